@@ -1,0 +1,28 @@
+#include "link/qt_serial_port.h"
+#include "platform/widget_message_service.h"
+#include "shell/app_context.h"
+#include "shell/form_inicio.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brisvana Remote"));
+    // The main window decides when the program ends, after its goodbye to the terminal.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    brisvana::WidgetMessageService messages;
+    brisvana::QtSerialPort port;
+    // The working folder is the current folder: the database files and the
+    // report templates are there.
+    brisvana::AppContext context(messages, port, QDir::currentPath());
+
+    brisvana::Form_inicio mainWindow(context);
+    QObject::connect(&mainWindow, &brisvana::Form_inicio::programEnded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    mainWindow.load();
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,120 @@
+#include "link/receiver.h"
+
+#include "link/serial_port.h"
+#include "platform/message_service.h"
+#include "store/database.h"
+#include "store/settings.h"
+
+namespace brisvana {
+
+const QString Receiver::kGeneralFailureText = QStringLiteral("A aplicação executou uma operação ilegal!");
+const QString Receiver::kBadFrameText = QStringLiteral("Erro na recepção da trama p.f. volte a ler o iButton!");
+const QString Receiver::kBadFrameTitle = QStringLiteral("Erro de erro");
+const QString Receiver::kProgramTitle = QStringLiteral("Brisvana Remote");
+
+namespace {
+
+constexpr int kIdentificationLength = 8;
+constexpr quint8 kAllPages = (1u << frame::kPagesPerRecord) - 1;
+
+// An answer shorter than the one the state expects.
+struct ShortAnswer : std::exception {
+    const char *what() const noexcept override { return "short answer from the terminal"; }
+};
+
+} // namespace
+
+Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages, QString workingFolder,
+                   QObject *parent)
+    : QObject(parent)
+    , m_port(port)
+    , m_state(state)
+    , m_messages(messages)
+    , m_workingFolder(std::move(workingFolder))
+{
+    connect(&m_port, &SerialPort::onComm, this, &Receiver::onComm);
+}
+
+void Receiver::onComm()
+{
+    if (!m_port.isOpen() || m_port.commEvent() != SerialPort::kReceiveEvent)
+        return;
+    const QByteArray received = m_port.input();
+    try {
+        if (!m_state.terminal_presente) {
+            // Only the first character counts: an "S" later in the same event does not.
+            if (received.startsWith('S'))
+                m_state.terminal_presente = true;
+            return;
+        }
+        if (m_state.estado_leitura == 0) {
+            // The key's identification; its content is not used.
+            if (received.size() < kIdentificationLength)
+                throw ShortAnswer();
+            m_state.estado_leitura = 1;
+            if (m_port.isOpen())
+                m_port.close();
+            m_port.setRThreshold(frame::kLength);
+            return;
+        }
+        takeFrame(received);
+    } catch (const std::exception &) {
+        // Whatever failed (a short answer, a database, the recording), the
+        // handling of this event ends here and nothing goes to the terminal.
+        m_messages.inform(kProgramTitle, kGeneralFailureText);
+    }
+}
+
+void Receiver::takeFrame(const QByteArray &received)
+{
+    {
+        Database definicoes(DatabaseFile::Definicoes, m_workingFolder);
+        m_state.numero_actualizacao = readUpdateNumber(definicoes);
+    }
+    if (m_handOffs)
+        m_handOffs->startTransferAnimation();
+    if (received.size() < frame::kLength)
+        throw ShortAnswer();
+    m_state.trama = received.left(frame::kLength); // anything beyond one frame is not part of it
+
+    if (frame::check(m_state.trama) != frame::Check::Valid) {
+        rejectFrame();
+        return;
+    }
+
+    m_state.numero_trama = static_cast<quint8>(frame::number(m_state.trama));
+    if (m_state.numero_trama < frame::kPagesPerRecord) {
+        m_state.paginas[m_state.numero_trama] = m_state.trama.mid(frame::kPageOffset, frame::kPageLength);
+        m_state.paginas_recebidas |= static_cast<quint8>(1u << m_state.numero_trama);
+    }
+    if (m_state.numero_trama == frame::kPagesPerRecord - 1) {
+        // A record is built only from six pages of this one device; a missing
+        // page makes the sequence a bad frame.
+        const bool complete = m_state.paginas_recebidas == kAllPages;
+        m_state.paginas_recebidas = 0;
+        if (!complete) {
+            rejectFrame();
+            return;
+        }
+        if (m_handOffs)
+            m_handOffs->decodeAndRecordDevice(m_state.paginas);
+        m_port.output("/1%");
+    }
+    // The end frame is told by its low frame-number digit alone.
+    if (m_state.trama[1] == '0' + frame::kEndFrameNumber) {
+        m_state.paginas_recebidas = 0;
+        if (m_handOffs)
+            m_handOffs->endTransfer(m_state.trama.mid(frame::kPageOffset, 8));
+    }
+}
+
+void Receiver::rejectFrame()
+{
+    m_state.paginas_recebidas = 0;
+    m_port.output("/2%");
+    if (m_handOffs)
+        m_handOffs->stopFailedTransfer();
+    m_messages.inform(kBadFrameTitle, kBadFrameText);
+}
+
+} // namespace brisvana

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+
+namespace brisvana {
+
+// Why a port could not be used. The kinds are told apart so that a caller can
+// say more than "it failed" where that helps.
+class PortError : public std::exception {
+public:
+    enum class Kind { NotFound, NoAccess, Busy, NotOpen, BadPortNumber, Other };
+
+    PortError(Kind kind, QString device, QString detail)
+        : m_kind(kind), m_device(std::move(device)), m_detail(std::move(detail))
+        , m_what((m_device + QStringLiteral(": ") + m_detail).toUtf8())
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+    const QString &device() const { return m_device; }
+    const QString &detail() const { return m_detail; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    Kind m_kind;
+    QString m_device;
+    QString m_detail;
+    QByteArray m_what;
+};
+
+// The serial port through which the program talks to the reader terminal, with
+// exactly the operations the program uses. The real one wraps QSerialPort;
+// tests use a scripted fake.
+//
+// Receive events: when at least rThreshold() characters are waiting, onComm()
+// is raised with commEvent() == kReceiveEvent. input() then takes at most
+// rThreshold() characters from the front and keeps the rest, so answers that
+// arrive back to back (frames above all) are handed over one per event and
+// never lost. Events are never nested: a handler that is still running (for
+// example behind a message box) gets the next event only after it returns.
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReceiveEvent = 2;
+
+    using QObject::QObject;
+
+    // Chooses the port number (1 for COM1...) used by the next open().
+    // Throws PortError(BadPortNumber) for a number the port refuses.
+    virtual void setCommPort(int number) = 0;
+    virtual int commPort() const = 0;
+
+    virtual bool isOpen() const = 0;
+    // Throws PortError when the port does not exist or cannot be had.
+    virtual void open() = 0;
+    // Closing drops whatever was received and not taken.
+    virtual void close() = 0;
+
+    virtual void setRThreshold(int characters) = 0;
+    virtual int rThreshold() const = 0;
+
+    // Sends the characters as they are, in order; they have left the program
+    // when output() returns. Throws PortError(NotOpen) on a closed port.
+    virtual void output(const QByteArray &characters) = 0;
+    virtual QByteArray input() = 0;
+    virtual int commEvent() const = 0;
+
+signals:
+    void onComm();
+};
+
+// The device behind port NUMBER: the environment variable BRISVANA_COM<NUMBER>
+// when set (for example BRISVANA_COM1=/dev/ttyUSB0), else /dev/ttyS<NUMBER-1>.
+QString serialDeviceForPort(int number);
+
+} // namespace brisvana

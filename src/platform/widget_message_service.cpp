@@ -1,0 +1,51 @@
+#include "platform/widget_message_service.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace brisvana {
+
+namespace {
+
+QMessageBox::Icon toBoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toBoxButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+MessageAnswer WidgetMessageService::show(const Message &message)
+{
+    QMessageBox box(toBoxIcon(message.icon), message.title, message.text,
+                    toBoxButtons(message.buttons), QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+void WidgetMessageService::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace brisvana

@@ -1,0 +1,258 @@
+#include "shell/form_inicio.h"
+
+#include "link/serial_port.h"
+#include "link/terminal_presence.h"
+#include "platform/message_service.h"
+#include "shell/app_context.h"
+#include "store/database.h"
+#include "store/settings.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace brisvana {
+
+namespace {
+
+QAction *namedAction(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QMenu *namedMenu(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *menu = new QMenu(caption, parent);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+} // namespace
+
+Form_inicio::Form_inicio(AppContext &context, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("Form_inicio"));
+    setWindowTitle(QStringLiteral("Brisvana Remote"));
+
+    Timer_sleep = new QTimer(this);
+    Timer_sleep->setObjectName(QStringLiteral("Timer_sleep"));
+    Timer_sleep->setSingleShot(true);
+    Timer_config = new QTimer(this);
+    Timer_config->setObjectName(QStringLiteral("Timer_config"));
+    Timer_config->setInterval(1);
+
+    buildMenus();
+    buildButtons();
+    setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
+}
+
+void Form_inicio::buildMenus()
+{
+    mnuconfiguracao = namedMenu(this, "mnuconfiguracao", QStringLiteral("Configuração"));
+    mnu_contadores = namedAction(mnuconfiguracao, "mnu_contadores", QStringLiteral("Contadores"));
+    mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("Password"));
+    menuBar()->addMenu(mnuconfiguracao);
+
+    mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Comunicações"));
+    for (int i = 0; i < 4; ++i) {
+        mnu_comm[i] = namedAction(mnu_comunicaos, QStringLiteral("mnu_comm%1").arg(i + 1).toLatin1().constData(),
+                                  QStringLiteral("Com %1").arg(i + 1));
+        mnu_comm[i]->setCheckable(true);
+        connect(mnu_comm[i], &QAction::triggered, this, [this, i] { selectPortFromMenu(i + 1); });
+    }
+    menuBar()->addMenu(mnu_comunicaos);
+
+    mnu_help = namedMenu(this, "mnu_help", QStringLiteral("Idioma"));
+    mnu_PT = namedAction(mnu_help, "mnu_PT", QStringLiteral("Português"));
+    mnu_EN = namedAction(mnu_help, "mnu_EN", QStringLiteral("English"));
+    mnu_PT->setCheckable(true);
+    mnu_EN->setCheckable(true);
+    mnu_PT->setChecked(true);
+    connect(mnu_PT, &QAction::triggered, this, [this] { switchLanguage(0); });
+    connect(mnu_EN, &QAction::triggered, this, [this] { switchLanguage(1); });
+    menuBar()->addMenu(mnu_help);
+
+    // Never on the menu bar: popped up by "Consultas" once the administrator
+    // has logged in.
+    mnu_opcoes_consulta = namedMenu(this, "mnu_opcoes_consulta", QStringLiteral("Opções de consulta"));
+    mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por Cliente"));
+    mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por Datas"));
+    mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por Actualização"));
+    mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("Visitas Prioritárias"));
+    mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("Relatórios"));
+}
+
+void Form_inicio::buildButtons()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QGridLayout(central);
+    layout->setContentsMargins(24, 24, 24, 8);
+    layout->setHorizontalSpacing(24);
+
+    const auto makeButton = [central](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
+        auto *button = new QToolButton(central);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setIcon(button->style()->standardIcon(icon));
+        button->setIconSize(QSize(64, 64));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumSize(160, 130);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return button;
+    };
+    Command_actulizacao = makeButton("Command_actulizacao", QStringLiteral("Transferir Dados"),
+                                     QStyle::SP_DriveHDIcon);
+    Command_consulta = makeButton("Command_consulta", QStringLiteral("Consultas"),
+                                  QStyle::SP_FileDialogDetailedView);
+    layout->addWidget(Command_actulizacao, 0, 0);
+    layout->addWidget(Command_consulta, 0, 1);
+
+    Label_versao = new QLabel(QStringLiteral("v. 3.4"), central);
+    Label_versao->setObjectName(QStringLiteral("Label_versao"));
+    layout->addWidget(Label_versao, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    setCentralWidget(central);
+
+    connect(Command_consulta, &QToolButton::clicked, this, &Form_inicio::showQueries);
+}
+
+void Form_inicio::setCaptions(int idioma)
+{
+    const bool en = idioma == 1;
+    mnuconfiguracao->setTitle(en ? QStringLiteral("Configuration") : QStringLiteral("Configuração"));
+    mnu_contadores->setText(en ? QStringLiteral("Pool Timers") : QStringLiteral("Contadores"));
+    mnu_pwd->setText(QStringLiteral("Password"));
+    mnu_opcoes_consulta->setTitle(en ? QStringLiteral("Queries") : QStringLiteral("Consulta"));
+    mun_cliente->setText(en ? QStringLiteral("By client") : QStringLiteral("Por cliente"));
+    mnu_datas->setText(en ? QStringLiteral("By dates") : QStringLiteral("Por datas"));
+    mnu_actualizacao->setText(en ? QStringLiteral("By update") : QStringLiteral("Por actualização"));
+    mnu_a_actualizar->setText(en ? QStringLiteral("Priority Readings") : QStringLiteral("Visitas Prioritárias"));
+    mnu_relatorios->setText(en ? QStringLiteral("Reports") : QStringLiteral("Relatórios"));
+    mnu_comunicaos->setTitle(en ? QStringLiteral("Communication") : QStringLiteral("Comunicação"));
+    mnu_help->setTitle(en ? QStringLiteral("Language") : QStringLiteral("Idioma"));
+    Command_actulizacao->setText(en ? QStringLiteral("Data Transfer") : QStringLiteral("Transferir Dados"));
+    Command_consulta->setText(en ? QStringLiteral("Queries") : QStringLiteral("Consultas"));
+}
+
+void Form_inicio::setLanguageMarks(int idioma)
+{
+    mnu_PT->setChecked(idioma == 0);
+    mnu_EN->setChecked(idioma == 1);
+}
+
+void Form_inicio::setPortMarks(int porta)
+{
+    m_markedPort = porta;
+    for (int i = 0; i < 4; ++i)
+        mnu_comm[i]->setChecked(porta == i + 1);
+}
+
+void Form_inicio::load()
+{
+    ProgramState &state = m_context.state;
+    state.transferencia_em_curso = 0;
+    state.sessao_iniciada = false;
+    state.link.estado_leitura = 0;
+    state.link.terminal_presente = false;
+
+    int porta = 0;
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        const CommunicationSettings settings = readCommunicationSettings(definicoes);
+        porta = settings.porta;
+        m_context.port.setCommPort(porta);
+
+        // The stored language is read here and never written back.
+        if (settings.idioma == QLatin1String("PT")) {
+            state.idioma = 0;
+            setLanguageMarks(0);
+            setCaptions(0);
+        } else if (settings.idioma == QLatin1String("EN")) {
+            state.idioma = 1;
+            setLanguageMarks(1);
+            setCaptions(1);
+        }
+
+        if (porta >= 1 && porta <= 4)
+            setPortMarks(porta);
+
+        runPresenceCheck(m_context.port, state.link, *Timer_sleep);
+    } catch (const DatabaseError &error) {
+        m_context.messages.inform(errorTitle(state.idioma), error.userText(state.idioma), MessageIcon::Error);
+        return;
+    } catch (const PortError &) {
+        m_context.messages.inform(errorTitle(state.idioma), portUnavailableText(porta, state.idioma),
+                                  MessageIcon::Error);
+        return;
+    }
+
+    state.arranque_feito = true;
+    loadPriorityVisitsWindow();
+}
+
+void Form_inicio::loadPriorityVisitsWindow()
+{
+    // The priority-visits window (loaded hidden, warning at start-up when
+    // devices are overdue) comes with the query windows.
+}
+
+void Form_inicio::switchLanguage(int idioma)
+{
+    // Only this run changes: nothing is stored.
+    m_context.state.idioma = idioma;
+    setLanguageMarks(idioma);
+    setCaptions(idioma);
+}
+
+void Form_inicio::selectPortFromMenu(int number)
+{
+    // Triggering a checkable item toggles its mark; the marks follow the
+    // outcome of the selection instead.
+    setPortMarks(m_markedPort);
+    const int idioma = m_context.state.idioma;
+    try {
+        selectPort(m_context.port, number);
+    } catch (const PortError &) {
+        m_context.messages.inform(errorTitle(idioma), portUnavailableText(number, idioma), MessageIcon::Error);
+        return;
+    }
+    setPortMarks(number);
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        storePort(definicoes, number);
+    } catch (const DatabaseError &error) {
+        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+    }
+}
+
+void Form_inicio::showQueries()
+{
+    if (m_context.state.sessao_iniciada) {
+        mnu_opcoes_consulta->popup(QCursor::pos());
+        return;
+    }
+    // Before the first login of the run the login window asks for the
+    // administrator password; it comes with the register and login windows.
+}
+
+void Form_inicio::closeEvent(QCloseEvent *event)
+{
+    if (!m_saidGoodbye) {
+        m_saidGoodbye = true;
+        sayGoodbye(m_context.port);
+    }
+    event->accept();
+    emit programEnded();
+}
+
+} // namespace brisvana

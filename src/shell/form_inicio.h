@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace brisvana {
+
+class AppContext;
+
+// The main window: start-up, the transfer and query buttons, and the menus
+// for the register, the password, the serial port and the language. Closing
+// it says goodbye to the terminal and ends the program.
+class Form_inicio : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form_inicio(AppContext &context, QWidget *parent = nullptr);
+
+    // The start-up: settings, language, port, presence check, then the
+    // priority-visits check. Call once, before showing the window.
+    void load();
+
+    QTimer &timerSleep() { return *Timer_sleep; }
+
+signals:
+    // The main window closed: the program ends with all its windows.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildButtons();
+    void setCaptions(int idioma);
+    void setLanguageMarks(int idioma);
+    void setPortMarks(int porta);
+    void switchLanguage(int idioma);
+    void selectPortFromMenu(int number);
+    void showQueries();
+    void loadPriorityVisitsWindow();
+
+    AppContext &m_context;
+    int m_markedPort = 0;
+    bool m_saidGoodbye = false;
+
+    QToolButton *Command_actulizacao = nullptr;
+    QToolButton *Command_consulta = nullptr;
+    QLabel *Label_versao = nullptr;
+    QMenu *mnuconfiguracao = nullptr;
+    QAction *mnu_contadores = nullptr;
+    QAction *mnu_pwd = nullptr;
+    QMenu *mnu_opcoes_consulta = nullptr;
+    QAction *mun_cliente = nullptr;
+    QAction *mnu_datas = nullptr;
+    QAction *mnu_actualizacao = nullptr;
+    QAction *mnu_a_actualizar = nullptr;
+    QAction *mnu_relatorios = nullptr;
+    QMenu *mnu_comunicaos = nullptr;
+    QAction *mnu_comm[4] = {};
+    QMenu *mnu_help = nullptr;
+    QAction *mnu_PT = nullptr;
+    QAction *mnu_EN = nullptr;
+    QTimer *Timer_sleep = nullptr;
+    QTimer *Timer_config = nullptr;
+};
+
+} // namespace brisvana

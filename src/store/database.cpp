@@ -1,0 +1,218 @@
+#include "store/database.h"
+
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+#include <atomic>
+
+namespace brisvana {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("brisvana-%1").arg(counter++);
+}
+
+QString filePath(DatabaseFile file, const QString &folder)
+{
+    return QDir(folder).filePath(databaseFileName(file));
+}
+
+// SQLite reports a file that is not a database only at the first statement.
+bool isNotADatabaseError(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String("26"); // SQLITE_NOTADB
+}
+
+} // namespace
+
+Database::Database(DatabaseFile file, const QString &folder)
+    : m_file(file)
+    , m_folder(QDir(folder).absolutePath())
+    , m_connectionName(nextConnectionName())
+{
+    const QString fileName = databaseFileName(file);
+    const QString path = filePath(file, m_folder);
+    if (!QFileInfo(path).isFile())
+        throw DatabaseError(DatabaseError::Kind::Missing, fileName, m_folder, QStringLiteral("missing"));
+
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // mode=rw: open an existing file for reading and writing, never create one.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    if (!m_db.open()) {
+        const QString detail = m_db.lastError().text();
+        closeConnection();
+        throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, detail);
+    }
+
+    int applicationId = 0;
+    int version = 0;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+            const QSqlError error = q.lastError();
+            q = QSqlQuery();
+            const auto kind = isNotADatabaseError(error) ? DatabaseError::Kind::NotADatabase
+                                                          : DatabaseError::Kind::Failed;
+            closeConnection();
+            throw DatabaseError(kind, fileName, m_folder, error.text());
+        }
+        applicationId = q.value(0).toInt();
+        q.exec(QStringLiteral("PRAGMA user_version"));
+        q.next();
+        version = q.value(0).toInt();
+    }
+    if (applicationId != schema::kApplicationId || version < 1) {
+        closeConnection();
+        throw DatabaseError(DatabaseError::Kind::NotADatabase, fileName, m_folder,
+                            QStringLiteral("not a database of this program"));
+    }
+    if (version > schema::kCurrentVersion) {
+        closeConnection();
+        throw DatabaseError(DatabaseError::Kind::TooNew, fileName, m_folder,
+                            QStringLiteral("schema version %1").arg(version));
+    }
+    if (version < schema::kCurrentVersion) {
+        QString error;
+        if (!schema::upgrade(m_db, version, &error)) {
+            closeConnection();
+            throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, error);
+        }
+    }
+}
+
+Database::~Database()
+{
+    closeConnection();
+}
+
+void Database::closeConnection() noexcept
+{
+    if (m_connectionName.isEmpty())
+        return;
+    if (m_db.isOpen()) {
+        if (m_inTransaction)
+            m_db.rollback(); // a transaction left open by a failure ends here, undone
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+}
+
+QString Database::path() const
+{
+    return filePath(m_file, m_folder);
+}
+
+void Database::fail(const QString &detail) const
+{
+    throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(m_file), m_folder, detail);
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(q.lastError().text());
+    return q;
+}
+
+QVariant Database::value(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = run(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void Database::beginTransaction()
+{
+    if (!m_db.transaction())
+        fail(m_db.lastError().text());
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_db.commit())
+        fail(m_db.lastError().text());
+    m_inTransaction = false;
+}
+
+void Database::rollback() noexcept
+{
+    if (m_inTransaction)
+        m_db.rollback();
+    m_inTransaction = false;
+}
+
+void createDatabaseFiles(const QString &folder)
+{
+    const QString absolute = QDir(folder).absolutePath();
+    for (DatabaseFile file : allDatabaseFiles()) {
+        if (QFileInfo::exists(filePath(file, absolute)))
+            throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute,
+                                QStringLiteral("already exists; nothing was created"));
+    }
+    if (!QDir().mkpath(absolute))
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes),
+                            absolute, QStringLiteral("the folder cannot be created"));
+
+    QStringList created;
+    try {
+        for (DatabaseFile file : allDatabaseFiles()) {
+            const QString path = filePath(file, absolute);
+            const QString connection = nextConnectionName();
+            QString error;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setDatabaseName(path);
+                if (db.open()) {
+                    created << path;
+                    QStringList statements = schema::createStatements(file);
+                    if (file == DatabaseFile::Definicoes)
+                        statements << QStringLiteral(
+                            "INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
+                            "VALUES (1, 'PT', '', 1)");
+                    statements << QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId)
+                               << QStringLiteral("PRAGMA user_version = %1").arg(schema::kCurrentVersion);
+                    db.transaction();
+                    QSqlQuery q(db);
+                    for (const QString &sql : std::as_const(statements)) {
+                        if (!q.exec(sql)) {
+                            error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+                            break;
+                        }
+                    }
+                    q = QSqlQuery();
+                    if (error.isEmpty() && !db.commit())
+                        error = db.lastError().text();
+                } else {
+                    error = db.lastError().text();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+            if (!error.isEmpty())
+                throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute, error);
+        }
+    } catch (...) {
+        // Leave nothing half made behind: only the files made here are removed.
+        for (const QString &path : std::as_const(created))
+            QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace brisvana

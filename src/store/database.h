@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/database_error.h"
+#include "store/database_file.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace brisvana {
+
+// One open database file. Every handler that touches a database opens the file
+// it needs with this class, works, and lets it close when the handler returns;
+// nothing stays open between handlers. The file must already exist: opening
+// never creates or overwrites one (see createDatabaseFiles for that).
+class Database {
+public:
+    // Opens FILE in FOLDER, the program's working folder. Throws DatabaseError
+    // when the file is missing, is not one of our databases, or is too new.
+    Database(DatabaseFile file, const QString &folder);
+    ~Database();
+
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    DatabaseFile file() const { return m_file; }
+    QString path() const;
+
+    // Runs SQL with VALUES bound to its placeholders, in order. Throws
+    // DatabaseError (kind Failed) when the statement fails. The query is
+    // positioned before its first row.
+    QSqlQuery run(const QString &sql, const QVariantList &values = {});
+
+    // Runs SQL and returns the first column of its first row, or an invalid
+    // QVariant when there is no row.
+    QVariant value(const QString &sql, const QVariantList &values = {});
+
+    void beginTransaction();
+    void commit();
+    void rollback() noexcept;
+
+    QSqlDatabase &connection() { return m_db; }
+
+    [[noreturn]] void fail(const QString &detail) const;
+
+private:
+    void closeConnection() noexcept;
+
+    DatabaseFile m_file;
+    QString m_folder;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_inTransaction = false;
+};
+
+// Creates the three files in FOLDER with every table and index, each marked
+// with the current schema version, and the one settings row. Refuses, changing
+// nothing, when any of the three is already there. Throws DatabaseError.
+void createDatabaseFiles(const QString &folder);
+
+} // namespace brisvana

@@ -1,0 +1,160 @@
+#include "store/schema.h"
+
+#include <QSqlDatabase>
+
+namespace brisvana::schema {
+
+namespace {
+
+// Column kinds as the program treats the values. The CHECK constraints make a
+// value that does not fit its column an error of the statement, as the
+// original engine's conversion errors were, instead of silently storing it.
+enum class Kind { Text, Byte, Integer, Long, Single, Date };
+
+struct Column {
+    const char *name;
+    Kind kind;
+    int width = 0; // text width in characters, 0 when not fixed
+};
+
+QString columnSql(const Column &c)
+{
+    const QString n = QStringLiteral("\"%1\"").arg(QLatin1String(c.name));
+    switch (c.kind) {
+    case Kind::Text:
+        if (c.width > 0)
+            return QStringLiteral("%1 TEXT CHECK (length(%1) <= %2)").arg(n).arg(c.width);
+        return n + QStringLiteral(" TEXT");
+    case Kind::Byte:
+        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 255)").arg(n);
+    case Kind::Integer:
+        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
+    case Kind::Long:
+        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)")
+            .arg(n);
+    case Kind::Single:
+        return n + QStringLiteral(" REAL NOT NULL DEFAULT 0");
+    case Kind::Date:
+        // A day without time, as ISO text; anything else is refused.
+        return QStringLiteral("%1 TEXT CHECK (%1 IS NULL OR %1 IS date(%1, '+0 days'))").arg(n);
+    }
+    return {};
+}
+
+QString tableSql(const char *table, std::initializer_list<Column> columns)
+{
+    QStringList parts;
+    for (const Column &c : columns)
+        parts << columnSql(c);
+    return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n) STRICT")
+        .arg(QString::fromUtf8(table), parts.join(QStringLiteral(",\n  ")));
+}
+
+QStringList definicoes()
+{
+    return {
+        tableSql("TbComunicações", {{"Porta", Kind::Integer}, {"idioma", Kind::Text},
+                                    {"pwd", Kind::Text}, {"NActualizacoes", Kind::Long}}),
+        tableSql("Tbdef", {{"tipo", Kind::Text, 1}, {"sn", Kind::Text, 7}, {"percentagem", Kind::Byte},
+                           {"descricao", Kind::Text}, {"Activo", Kind::Integer},
+                           {"Cliente_Nome", Kind::Text}, {"Cliente_localidade", Kind::Text},
+                           {"Cliente_morada", Kind::Text}, {"Cliente_telefone", Kind::Text},
+                           {"Cliente_telemovel", Kind::Text}, {"Cliente_contacto", Kind::Text},
+                           {"nc", Kind::Text}, {"obs", Kind::Text}, {"Data_ult_act", Kind::Text},
+                           {"Total_acumulado", Kind::Long}, {"total_hor0", Kind::Long},
+                           {"total_hor1", Kind::Long}, {"total_hor2", Kind::Long},
+                           {"total_hor3", Kind::Long}, {"total_hor4", Kind::Long},
+                           {"nresets", Kind::Integer}, {"njogos", Kind::Integer},
+                           {"nprogs", Kind::Integer}, {"Out1", Kind::Integer}, {"Out2", Kind::Integer}}),
+        tableSql("TbAuxiliar", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
+                                {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text}}),
+        tableSql("TbAparelhos", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
+                                 {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text},
+                                 {"n_dias", Kind::Text}}),
+        QStringLiteral("CREATE INDEX Tbdef_sn ON Tbdef (sn)"),
+    };
+}
+
+QStringList dados()
+{
+    return {
+        tableSql("TbActualizacoes",
+                 {{"NActualizacao", Kind::Long}, {"datasis", Kind::Text}, {"Nome", Kind::Text},
+                  {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7}, {"descricao", Kind::Text},
+                  {"percentagem", Kind::Byte}, {"apuro", Kind::Long}, {"receita", Kind::Single},
+                  {"Total_acumulado", Kind::Long}, {"DataHora", Kind::Text}, {"Ndias", Kind::Byte},
+                  {"total_hor0", Kind::Long}, {"total_hor1", Kind::Long}, {"total_hor2", Kind::Long},
+                  {"total_hor3", Kind::Long}, {"total_hor4", Kind::Long}, {"keysn", Kind::Text, 12},
+                  {"tars0", Kind::Long}, {"tars1", Kind::Long}, {"tars2", Kind::Long},
+                  {"tars3", Kind::Long}, {"tars4", Kind::Long}, {"tarf0", Kind::Long},
+                  {"tarf1", Kind::Long}, {"tarf2", Kind::Long}, {"tarf3", Kind::Long},
+                  {"tarf4", Kind::Long}, {"nresets", Kind::Integer}, {"njogos", Kind::Integer},
+                  {"nprogs", Kind::Byte},
+                  {"DOM_INI", Kind::Byte}, {"DOM_FIM", Kind::Byte}, {"DOM_HH", Kind::Byte},
+                  {"SEG_INI", Kind::Byte}, {"SEG_FIM", Kind::Byte}, {"SEG_HH", Kind::Byte},
+                  {"TER_INI", Kind::Byte}, {"TER_FIM", Kind::Byte}, {"TER_HH", Kind::Byte},
+                  {"QUA_INI", Kind::Byte}, {"QUA_FIM", Kind::Byte}, {"QUA_HH", Kind::Byte},
+                  {"QUI_INI", Kind::Byte}, {"QUI_FIM", Kind::Byte}, {"QUI_HH", Kind::Byte},
+                  {"SEX_INI", Kind::Byte}, {"SEX_FIM", Kind::Byte}, {"SEX_HH", Kind::Byte},
+                  {"SAB_INI", Kind::Byte}, {"SAB_FIM", Kind::Byte}, {"SAB_HH", Kind::Byte},
+                  {"IN_50", Kind::Byte}, {"IN_100", Kind::Byte}, {"IN_200", Kind::Byte},
+                  {"OUT_50", Kind::Byte}, {"OUT_100", Kind::Byte}, {"OUT_200", Kind::Byte},
+                  {"n50", Kind::Integer}, {"n100", Kind::Integer}, {"n200", Kind::Integer},
+                  {"Out1", Kind::Integer}, {"Out2", Kind::Integer}}),
+        tableSql("TbDiario", {{"tipo", Kind::Text, 1}, {"Cliente_Nome", Kind::Text},
+                              {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7},
+                              {"data", Kind::Date}, {"Valor", Kind::Long},
+                              {"Data_Actualizacao", Kind::Date}, {"Dia", Kind::Integer},
+                              {"percentagem", Kind::Byte}}),
+        tableSql("TbAuxiliar", {{"data", Kind::Date}, {"sn", Kind::Text}, {"percentagem", Kind::Text},
+                                {"apuro", Kind::Text}, {"Nome", Kind::Text}, {"Localidade", Kind::Text}}),
+        tableSql("TbAuxiliar1", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
+                                 {"total", Kind::Single}}),
+        tableSql("TbAuxiliar2", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
+                                 {"total", Kind::Long}, {"data_inicial", Kind::Date},
+                                 {"data_final", Kind::Date}}),
+        QStringLiteral("CREATE INDEX TbDiario_sn_data ON TbDiario (sn, data)"),
+        QStringLiteral("CREATE INDEX TbDiario_cliente_data ON TbDiario "
+                       "(Cliente_Nome, Cliente_localidade, data)"),
+        QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
+        QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
+    };
+}
+
+QString reportRowsTable(const char *name)
+{
+    return tableSql(name, {{"Datasys", Kind::Text}, {"Nome", Kind::Text}, {"Localidade", Kind::Text},
+                           {"sn", Kind::Text, 7}, {"descricao", Kind::Text}, {"apuro", Kind::Text},
+                           {"percentagem", Kind::Byte}, {"receita", Kind::Single},
+                           {"Acumulado", Kind::Text}, {"Data_hora", Kind::Text}, {"Ndias", Kind::Byte}});
+}
+
+QStringList reports()
+{
+    return {reportRowsTable("TbActualização"), reportRowsTable("Total")};
+}
+
+} // namespace
+
+QStringList createStatements(DatabaseFile file)
+{
+    switch (file) {
+    case DatabaseFile::Definicoes: return definicoes();
+    case DatabaseFile::Dados: return dados();
+    case DatabaseFile::Reports: return reports();
+    }
+    return {};
+}
+
+bool upgrade(QSqlDatabase &, int fromVersion, QString *error)
+{
+    // Version 1 is the first version; each later version adds one step here,
+    // applied in order from FROMVERSION up to kCurrentVersion.
+    if (fromVersion == kCurrentVersion)
+        return true;
+    if (error)
+        *error = QStringLiteral("unknown schema version %1").arg(fromVersion);
+    return false;
+}
+
+} // namespace brisvana::schema

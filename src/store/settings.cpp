@@ -1,0 +1,47 @@
+#include "store/settings.h"
+
+#include "store/database.h"
+
+#include <QSqlQuery>
+
+namespace brisvana {
+
+namespace {
+
+// "The first row" is the row added first.
+const QString kFirstRow = QStringLiteral("(SELECT min(rowid) FROM \"TbComunicações\")");
+
+} // namespace
+
+CommunicationSettings readCommunicationSettings(Database &definicoes)
+{
+    QSqlQuery q = definicoes.run(QStringLiteral(
+        "SELECT Porta, idioma, pwd, NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+    if (!q.next())
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+    CommunicationSettings s;
+    s.porta = q.value(0).toInt();
+    s.idioma = q.value(1).toString();
+    s.pwd = q.value(2).toString();
+    s.nActualizacoes = q.value(3).toInt();
+    return s;
+}
+
+void storePort(Database &definicoes, int porta)
+{
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + kFirstRow, {porta});
+    if (q.numRowsAffected() != 1)
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+}
+
+qint32 readUpdateNumber(Database &definicoes)
+{
+    const QVariant v = definicoes.value(
+        QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+    if (!v.isValid())
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+    return v.toInt();
+}
+
+} // namespace brisvana

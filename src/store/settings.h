@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace brisvana {
+
+class Database;
+
+// The one row of TbComunicações in Definições.mdb: the program's settings.
+struct CommunicationSettings {
+    int porta = 0;
+    QString idioma;
+    QString pwd;
+    qint32 nActualizacoes = 0;
+};
+
+// Reads the first row. Throws DatabaseError when there is none.
+CommunicationSettings readCommunicationSettings(Database &definicoes);
+
+// Stores the serial port number in the first row.
+void storePort(Database &definicoes, int porta);
+
+// The number the next update gets (TbComunicações.NActualizacoes).
+qint32 readUpdateNumber(Database &definicoes);
+
+} // namespace brisvana
