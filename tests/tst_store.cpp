@@ -1,0 +1,355 @@
+// The database files: creation, opening, names, types and row order.
+
+#include "store/amount_format.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "support/working_folder.h"
+
+#include <QProcess>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList columnsOf(Database &db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTableAndColumn_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+        const int def = int(DatabaseFile::Definicoes);
+        const int dad = int(DatabaseFile::Dados);
+        const int rep = int(DatabaseFile::Reports);
+        const QString reportColumns = QStringLiteral(
+            "Datasys Nome Localidade sn descricao apuro percentagem receita Acumulado Data_hora Ndias");
+        QTest::newRow("TbComunicações") << def << QStringLiteral("TbComunicações")
+                                         << QStringLiteral("Porta idioma pwd NActualizacoes");
+        QTest::newRow("Tbdef") << def << QStringLiteral("Tbdef")
+                               << QStringLiteral("tipo sn percentagem descricao Activo Cliente_Nome "
+                                                 "Cliente_localidade Cliente_morada Cliente_telefone "
+                                                 "Cliente_telemovel Cliente_contacto nc obs Data_ult_act "
+                                                 "Total_acumulado total_hor0 total_hor1 total_hor2 total_hor3 "
+                                                 "total_hor4 nresets njogos nprogs Out1 Out2");
+        QTest::newRow("TbAuxiliar (Definições)") << def << QStringLiteral("TbAuxiliar")
+                                                 << QStringLiteral("Nome Localidade sn descricao Data_ult_act");
+        QTest::newRow("TbAparelhos") << def << QStringLiteral("TbAparelhos")
+                                     << QStringLiteral("Nome Localidade sn descricao Data_ult_act n_dias");
+        QTest::newRow("TbActualizacoes")
+            << dad << QStringLiteral("TbActualizacoes")
+            << QStringLiteral("NActualizacao datasis Nome Cliente_localidade sn descricao percentagem apuro "
+                              "receita Total_acumulado DataHora Ndias total_hor0 total_hor1 total_hor2 "
+                              "total_hor3 total_hor4 keysn tars0 tars1 tars2 tars3 tars4 tarf0 tarf1 tarf2 "
+                              "tarf3 tarf4 nresets njogos nprogs DOM_INI DOM_FIM DOM_HH SEG_INI SEG_FIM "
+                              "SEG_HH TER_INI TER_FIM TER_HH QUA_INI QUA_FIM QUA_HH QUI_INI QUI_FIM QUI_HH "
+                              "SEX_INI SEX_FIM SEX_HH SAB_INI SAB_FIM SAB_HH IN_50 IN_100 IN_200 OUT_50 "
+                              "OUT_100 OUT_200 n50 n100 n200 Out1 Out2");
+        QTest::newRow("TbDiario") << dad << QStringLiteral("TbDiario")
+                                  << QStringLiteral("tipo Cliente_Nome Cliente_localidade sn data Valor "
+                                                    "Data_Actualizacao Dia percentagem");
+        QTest::newRow("TbAuxiliar (Dados)") << dad << QStringLiteral("TbAuxiliar")
+                                            << QStringLiteral("data sn percentagem apuro Nome Localidade");
+        QTest::newRow("TbAuxiliar1") << dad << QStringLiteral("TbAuxiliar1")
+                                     << QStringLiteral("Nome Localidade sn total");
+        QTest::newRow("TbAuxiliar2") << dad << QStringLiteral("TbAuxiliar2")
+                                     << QStringLiteral("Nome Localidade sn total data_inicial data_final");
+        QTest::newRow("TbActualização") << rep << QStringLiteral("TbActualização") << reportColumns;
+        QTest::newRow("Total") << rep << QStringLiteral("Total") << reportColumns;
+    }
+
+    void everyTableAndColumn()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        WorkingFolder folder;
+        Database db(DatabaseFile(file), folder.path());
+        QCOMPARE(columnsOf(db, table), columns.split(QLatin1Char(' ')));
+        QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    }
+
+    void indexesForTheQueries()
+    {
+        WorkingFolder folder;
+        Database dados(DatabaseFile::Dados, folder.path());
+        const auto plan = [&](const QString &sql) {
+            QString text;
+            QSqlQuery q = dados.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (q.next())
+                text += q.value(3).toString() + QLatin1Char('\n');
+            return text;
+        };
+        QVERIFY(plan("SELECT * FROM TbDiario WHERE sn = 'A010101' AND data BETWEEN '2026-01-01' AND '2026-12-31'")
+                    .contains("TbDiario_sn_data"));
+        QVERIFY(plan("SELECT * FROM TbDiario WHERE Cliente_Nome = 'x' AND Cliente_localidade = 'y' "
+                     "AND data >= '2026-01-01'")
+                    .contains("TbDiario_cliente_data"));
+        QVERIFY(plan("SELECT * FROM TbActualizacoes WHERE NActualizacao = 3").contains("TbActualizacoes_numero"));
+        QVERIFY(plan("SELECT * FROM TbActualizacoes WHERE datasis = 'x'").contains("TbActualizacoes_datasis"));
+    }
+
+    void firstSettingsRow()
+    {
+        WorkingFolder folder;
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        const CommunicationSettings s = readCommunicationSettings(definicoes);
+        QCOMPARE(s.porta, 1);
+        QCOMPARE(s.idioma, QStringLiteral("PT"));
+        QCOMPARE(s.pwd, QString(""));
+        QCOMPARE(s.nActualizacoes, 1);
+        QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM TbComunicações")).toInt(), 1);
+        storePort(definicoes, 3);
+        QCOMPARE(readCommunicationSettings(definicoes).porta, 3);
+        QCOMPARE(readUpdateNumber(definicoes), 1);
+    }
+
+    void creationRefusesExistingFiles_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("Definições") << QStringLiteral("Definições.mdb");
+        QTest::newRow("Dados") << QStringLiteral("Dados.mdb");
+        QTest::newRow("Reports") << QStringLiteral("Reports.mdb");
+    }
+
+    void creationRefusesExistingFiles()
+    {
+        QFETCH(QString, existing);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(existing));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious data");
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, createDatabaseFiles(dir.path()));
+        QCOMPARE(fileBytes(dir.filePath(existing)), QByteArray("precious data"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+    }
+
+    void openingFailures_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<int>("kind");
+        QTest::newRow("missing") << QByteArray() << int(DatabaseError::Kind::Missing);
+        QTest::newRow("text file") << QByteArray("just some text, not a database at all.....................")
+                                   << int(DatabaseError::Kind::NotADatabase);
+    }
+
+    void openingFailures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Dados.mdb"));
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        try {
+            Database db(DatabaseFile::Dados, dir.path());
+            QFAIL("opened");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(int(e.kind()), kind);
+            // The message names the file and the folder, in both languages.
+            for (int idioma : {0, 1}) {
+                QVERIFY(e.userText(idioma).contains(QStringLiteral("Dados.mdb")));
+                QVERIFY(e.userText(idioma).contains(QDir::toNativeSeparators(dir.path())));
+            }
+        }
+        // Nothing was created or changed.
+        QCOMPARE(QFileInfo::exists(path), !content.isEmpty());
+        if (!content.isEmpty())
+            QCOMPARE(fileBytes(path), content);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), content.isEmpty() ? 0 : 1);
+    }
+
+    void foreignAndNewerDatabasesAreRefused()
+    {
+        WorkingFolder folder;
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            dados.run(QStringLiteral("PRAGMA user_version = 99"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database(DatabaseFile::Dados, folder.path()));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(folder.file(QStringLiteral("Reports.mdb")));
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("PRAGMA application_id = 7"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        try {
+            Database reports(DatabaseFile::Reports, folder.path());
+            QFAIL("opened");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::NotADatabase);
+        }
+    }
+
+    void namesIgnoreLetterCase()
+    {
+        WorkingFolder folder;
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        QCOMPARE(definicoes.value(QStringLiteral("SELECT PORTA FROM TBComunicações")).toInt(), 1);
+        definicoes.run(QStringLiteral("INSERT INTO TbDef (SN, Descricao, Data_Ult_Act) VALUES ('A010101', 'x', 'y')"));
+        QCOMPARE(definicoes.value(QStringLiteral("SELECT Sn FROM tbdef")).toString(), QStringLiteral("A010101"));
+        Database reports(DatabaseFile::Reports, folder.path());
+        reports.run(QStringLiteral("INSERT INTO TBActualização (sn) VALUES ('B020202')"));
+        QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM TbActualização")).toInt(), 1);
+        QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM total")).toInt(), 0);
+    }
+
+    void rowsComeInInsertionOrder()
+    {
+        WorkingFolder folder;
+        Database reports(DatabaseFile::Reports, folder.path());
+        for (const char *sn : {"C", "A", "B", "D"})
+            reports.run(QStringLiteral("INSERT INTO Total (sn) VALUES (?)"), {QString::fromLatin1(sn)});
+        reports.run(QStringLiteral("DELETE FROM Total WHERE sn = 'A'"));
+        reports.run(QStringLiteral("INSERT INTO Total (sn) VALUES ('A')"));
+        QStringList order;
+        QSqlQuery q = reports.run(QStringLiteral("SELECT sn FROM Total ORDER BY rowid"));
+        while (q.next())
+            order << q.value(0).toString();
+        QCOMPARE(order, (QStringList{"C", "B", "D", "A"}));
+    }
+
+    void emptyingAnEmptyTable()
+    {
+        WorkingFolder folder;
+        Database reports(DatabaseFile::Reports, folder.path());
+        reports.run(QStringLiteral("DELETE FROM TbActualização"));
+        reports.run(QStringLiteral("DELETE FROM TbActualização"));
+        QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM TbActualização")).toInt(), 0);
+    }
+
+    void newRowsHoldZerosAndTextsMayBeEmpty()
+    {
+        WorkingFolder folder;
+        Database dados(DatabaseFile::Dados, folder.path());
+        dados.run(QStringLiteral("INSERT INTO TbActualizacoes (sn, Nome) VALUES ('A010101', '')"));
+        QSqlQuery q = dados.run(QStringLiteral("SELECT * FROM TbActualizacoes"));
+        QVERIFY(q.next());
+        const QSqlRecord row = q.record();
+        for (const char *numeric : {"NActualizacao", "percentagem", "apuro", "receita", "Ndias", "tars0", "n200",
+                                    "Out2", "SAB_HH"})
+            QCOMPARE(row.value(QLatin1String(numeric)).toDouble(), 0.0);
+        QCOMPARE(row.value(QStringLiteral("Nome")).toString(), QString(""));
+        QVERIFY(!row.value(QStringLiteral("Nome")).isNull());
+    }
+
+    void valuesMustFitTheirColumns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("accepted");
+        const QString diario = QStringLiteral("INSERT INTO TbDiario (sn, data, Valor, Dia, percentagem) VALUES ");
+        QTest::newRow("a plain row") << diario + "('A010101', '2026-03-01', 1500, 0, 40)" << true;
+        QTest::newRow("byte 255") << diario + "('A010101', '2026-03-01', 0, 0, 255)" << true;
+        QTest::newRow("byte 256") << diario + "('A010101', '2026-03-01', 0, 0, 256)" << false;
+        QTest::newRow("byte -1") << diario + "('A010101', '2026-03-01', 0, 0, -1)" << false;
+        QTest::newRow("integer 32768") << diario + "('A010101', '2026-03-01', 0, 32768, 0)" << false;
+        QTest::newRow("long 2^31") << diario + "('A010101', '2026-03-01', 2147483648, 0, 0)" << false;
+        QTest::newRow("number as text") << diario + "('A010101', '2026-03-01', '1500', 0, 0)" << true;
+        QTest::newRow("letters in a number") << diario + "('A010101', '2026-03-01', 'abc', 0, 0)" << false;
+        QTest::newRow("30 February") << diario + "('A010101', '2026-02-30', 0, 0, 0)" << false;
+        QTest::newRow("29 February 2024") << diario + "('A010101', '2024-02-29', 0, 0, 0)" << true;
+        QTest::newRow("date with a time") << diario + "('A010101', '2026-03-01 10:00', 0, 0, 0)" << false;
+        QTest::newRow("serial of 8") << diario + "('A0101011', '2026-03-01', 0, 0, 0)" << false;
+        QTest::newRow("single with fractions")
+            << QStringLiteral("INSERT INTO TbActualizacoes (receita) VALUES (123.456)") << true;
+    }
+
+    void valuesMustFitTheirColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, accepted);
+        WorkingFolder folder;
+        Database dados(DatabaseFile::Dados, folder.path());
+        bool ran = true;
+        try {
+            dados.run(sql);
+        } catch (const DatabaseError &e) {
+            ran = false;
+            QCOMPARE(e.kind(), DatabaseError::Kind::Failed);
+        }
+        QCOMPARE(ran, accepted);
+    }
+
+    void aFailedTransactionLeavesNothing()
+    {
+        WorkingFolder folder;
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            dados.beginTransaction();
+            dados.run(QStringLiteral("INSERT INTO TbDiario (sn) VALUES ('A010101')"));
+            // Closed without commit, as when a failure leaves the handler.
+        }
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbDiario")).toInt(), 0);
+    }
+
+    void formataValor_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1234") << qint64(1234) << QStringLiteral("12,34");
+        QTest::newRow("1205") << qint64(1205) << QStringLiteral("12,05");
+        QTest::newRow("5") << qint64(5) << QStringLiteral("0,05");
+        QTest::newRow("0") << qint64(0) << QStringLiteral("0,00");
+        QTest::newRow("no thousands separator") << qint64(123456789) << QStringLiteral("1234567,89");
+    }
+
+    void formataValor()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(formata_valor(cents), text);
+    }
+
+    void setUpTool()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("office"));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), folder});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        for (DatabaseFile file : allDatabaseFiles())
+            QVERIFY(QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))));
+        const QByteArray before = fileBytes(QDir(folder).filePath(QStringLiteral("Definições.mdb")));
+
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), folder});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY(tool.exitCode() != 0);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("already exists")));
+        QCOMPARE(fileBytes(QDir(folder).filePath(QStringLiteral("Definições.mdb"))), before);
+
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("create")});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY(tool.exitCode() != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
