@@ -1,0 +1,324 @@
+// The main window: start-up, captions and language, port selection, presence
+// check and goodbye, with a scripted port and recorded message boxes.
+
+#include "shell/app_context.h"
+#include "shell/form_inicio.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "support/fake_serial_port.h"
+#include "support/message_recorder.h"
+#include "support/working_folder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+struct Fixture {
+    WorkingFolder folder;
+    FakeSerialPort port;
+    MessageRecorder messages;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Form_inicio> window;
+
+    explicit Fixture(int porta = 1, const QString &idioma = QStringLiteral("PT"))
+    {
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        definicoes.run(QStringLiteral("UPDATE TbComunicações SET Porta = ?, idioma = ?"), {porta, idioma});
+    }
+
+    // A terminal that answers "S" to "&", a moment after it was sent.
+    void terminalAnswers()
+    {
+        port.onOutput = [this](const QByteArray &sent) {
+            if (sent == "&")
+                QTimer::singleShot(0, &port, [this] { port.deliver("S"); });
+        };
+    }
+
+    Form_inicio &start()
+    {
+        context = std::make_unique<AppContext>(messages, port, folder.path());
+        window = std::make_unique<Form_inicio>(*context);
+        window->load();
+        return *window;
+    }
+
+    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
+    QMenu *menu(const char *name) { return window->findChild<QMenu *>(QLatin1String(name)); }
+    QString button(const char *name) { return window->findChild<QToolButton *>(QLatin1String(name))->text(); }
+
+    QList<bool> portMarks()
+    {
+        QList<bool> marks;
+        for (const char *name : {"mnu_comm1", "mnu_comm2", "mnu_comm3", "mnu_comm4"})
+            marks << action(name)->isChecked();
+        return marks;
+    }
+
+    CommunicationSettings stored()
+    {
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        return readCommunicationSettings(definicoes);
+    }
+
+    int sentCount(const QByteArray &command) const { return int(port.sent.count(command)); }
+};
+
+} // namespace
+
+class TestFormInicio : public QObject {
+    Q_OBJECT
+private slots:
+    void startupCaptions_data()
+    {
+        QTest::addColumn<QString>("storedLanguage");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("ptMark");
+        QTest::addColumn<bool>("enMark");
+        QTest::addColumn<QStringList>("captions");
+        // mnuconfiguracao, mnu_contadores, mnu_comunicaos, mnu_help, mnu_opcoes_consulta,
+        // mun_cliente, mnu_actualizacao, mnu_a_actualizar, Command_actulizacao, Command_consulta
+        QTest::newRow("PT") << QStringLiteral("PT") << 0 << true << false
+                            << QStringList{"Configuração", "Contadores", "Comunicação", "Idioma", "Consulta",
+                                           "Por cliente", "Por actualização", "Visitas Prioritárias",
+                                           "Transferir Dados", "Consultas"};
+        QTest::newRow("EN") << QStringLiteral("EN") << 1 << false << true
+                            << QStringList{"Configuration", "Pool Timers", "Communication", "Language", "Queries",
+                                           "By client", "By update", "Priority Readings", "Data Transfer",
+                                           "Queries"};
+        // Neither "PT" nor "EN": the design captions stay.
+        QTest::newRow("pt in small letters")
+            << QStringLiteral("pt") << 0 << true << false
+            << QStringList{"Configuração", "Contadores", "Comunicações", "Idioma", "Opções de consulta",
+                           "Por Cliente", "Por Actualização", "Visitas Prioritárias", "Transferir Dados",
+                           "Consultas"};
+    }
+
+    void startupCaptions()
+    {
+        QFETCH(QString, storedLanguage);
+        QFETCH(int, idioma);
+        QFETCH(bool, ptMark);
+        QFETCH(bool, enMark);
+        QFETCH(QStringList, captions);
+        Fixture f(1, storedLanguage);
+        f.terminalAnswers();
+        Form_inicio &w = f.start();
+        QCOMPARE(f.context->state.idioma, idioma);
+        QCOMPARE(f.action("mnu_PT")->isChecked(), ptMark);
+        QCOMPARE(f.action("mnu_EN")->isChecked(), enMark);
+        const QStringList shown{f.menu("mnuconfiguracao")->title(), f.action("mnu_contadores")->text(),
+                                f.menu("mnu_comunicaos")->title(), f.menu("mnu_help")->title(),
+                                f.menu("mnu_opcoes_consulta")->title(), f.action("mun_cliente")->text(),
+                                f.action("mnu_actualizacao")->text(), f.action("mnu_a_actualizar")->text(),
+                                f.button("Command_actulizacao"), f.button("Command_consulta")};
+        QCOMPARE(shown, captions);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brisvana Remote"));
+        QCOMPARE(f.action("mnu_comm1")->text(), QStringLiteral("Com 1"));
+        QVERIFY(f.context->state.arranque_feito);
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    void startupPortMarks_data()
+    {
+        QTest::addColumn<int>("porta");
+        QTest::addColumn<QList<bool>>("marks");
+        QTest::newRow("1") << 1 << QList<bool>{true, false, false, false};
+        QTest::newRow("4") << 4 << QList<bool>{false, false, false, true};
+        QTest::newRow("5") << 5 << QList<bool>{false, false, false, false};
+    }
+
+    void startupPortMarks()
+    {
+        QFETCH(int, porta);
+        QFETCH(QList<bool>, marks);
+        Fixture f(porta);
+        f.start();
+        QCOMPARE(f.portMarks(), marks);
+        QCOMPARE(f.port.commPort(), porta);
+    }
+
+    void presenceCheck_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("answer at once") << true << 1;
+        QTest::newRow("no answer") << false << 11;
+    }
+
+    void presenceCheck()
+    {
+        QFETCH(bool, answers);
+        QFETCH(int, asked);
+        Fixture f;
+        if (answers)
+            f.terminalAnswers();
+        f.start();
+        QCOMPARE(f.sentCount("&"), asked);
+        QCOMPARE(f.port.sent.size(), asked);
+        QCOMPARE(f.port.threshold, 1);
+        QCOMPARE(f.context->state.link.terminal_presente, answers);
+        QVERIFY(!f.port.isOpen());
+        // A silent terminal is not reported at start-up.
+        QVERIFY(f.messages.messages.isEmpty());
+        QVERIFY(f.context->state.arranque_feito);
+    }
+
+    void startupPortFailure_data()
+    {
+        QTest::addColumn<int>("porta");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing port, Portuguese")
+            << 2 << QStringLiteral("PT") << QStringLiteral("Erro")
+            << QStringLiteral("A porta 2 não existe ou está a ser utilizada! Selecione outra porta.");
+        QTest::newRow("missing port, English")
+            << 2 << QStringLiteral("EN") << QStringLiteral("Error")
+            << QStringLiteral("COM 2 doesn't exist or its been used! Select another COM.");
+        // Refused before the language is read: Portuguese.
+        QTest::newRow("port number refused")
+            << 0 << QStringLiteral("EN") << QStringLiteral("Erro")
+            << QStringLiteral("A porta 0 não existe ou está a ser utilizada! Selecione outra porta.");
+    }
+
+    void startupPortFailure()
+    {
+        QFETCH(int, porta);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Fixture f(porta, language);
+        f.port.missingPorts = {2};
+        f.start();
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].title, title);
+        QCOMPARE(f.messages.messages[0].text, text);
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+        QVERIFY(!f.context->state.arranque_feito);
+        QVERIFY(!f.context->state.link.terminal_presente);
+        QVERIFY(f.port.sent.isEmpty());
+    }
+
+    void missingDatabaseIsReportedAsSuch()
+    {
+        Fixture f;
+        const QString path = f.folder.file(QStringLiteral("Definições.mdb"));
+        QVERIFY(QFile::remove(path));
+        Form_inicio &w = f.start();
+        QCOMPARE(f.messages.messages.size(), 1);
+        const QString text = f.messages.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Definições.mdb")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(f.folder.path())), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("porta")));
+        QVERIFY(!f.context->state.arranque_feito);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(f.port.sent.isEmpty());
+        // The window is there all the same.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+    void languageSwitchIsNeverStored()
+    {
+        Fixture f;
+        f.start();
+        f.action("mnu_EN")->trigger();
+        QCOMPARE(f.context->state.idioma, 1);
+        QVERIFY(f.action("mnu_EN")->isChecked());
+        QVERIFY(!f.action("mnu_PT")->isChecked());
+        QCOMPARE(f.menu("mnu_comunicaos")->title(), QStringLiteral("Communication"));
+        QCOMPARE(f.button("Command_consulta"), QStringLiteral("Queries"));
+        QCOMPARE(f.stored().idioma, QStringLiteral("PT"));
+
+        f.action("mnu_PT")->trigger();
+        QCOMPARE(f.context->state.idioma, 0);
+        QVERIFY(f.action("mnu_PT")->isChecked());
+        QVERIFY(!f.action("mnu_EN")->isChecked());
+        QCOMPARE(f.menu("mnuconfiguracao")->title(), QStringLiteral("Configuração"));
+        QCOMPARE(f.stored().idioma, QStringLiteral("PT"));
+    }
+
+    void portSelection()
+    {
+        Fixture f;
+        f.terminalAnswers();
+        f.start();
+        const int opensBefore = f.port.opens;
+        f.action("mnu_comm3")->trigger();
+        QCOMPARE(f.portMarks(), (QList<bool>{false, false, true, false}));
+        QCOMPARE(f.stored().porta, 3);
+        QCOMPARE(f.port.commPort(), 3);
+        QCOMPARE(f.port.opens, opensBefore + 1);
+        QVERIFY(!f.port.isOpen());
+        QVERIFY(f.messages.messages.isEmpty());
+        // The selection does not ask the terminal again.
+        QCOMPARE(f.sentCount("&"), 1);
+        QVERIFY(f.context->state.link.terminal_presente);
+    }
+
+    void failedPortSelectionKeepsTheStoredPort_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Portuguese") << QStringLiteral("PT")
+                                    << QStringLiteral("A porta 2 não existe ou está a ser utilizada! "
+                                                      "Selecione outra porta.");
+        QTest::newRow("English") << QStringLiteral("EN")
+                                 << QStringLiteral("COM 2 doesn't exist or its been used! Select another COM.");
+    }
+
+    void failedPortSelectionKeepsTheStoredPort()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Fixture f(1, language);
+        f.port.missingPorts = {2};
+        f.start();
+        f.action("mnu_comm2")->trigger();
+        QCOMPARE(f.portMarks(), (QList<bool>{true, false, false, false}));
+        QCOMPARE(f.stored().porta, 1);
+        // The port object stays on the chosen number; the next transfer tries it.
+        QCOMPARE(f.port.commPort(), 2);
+        QCOMPARE(f.messages.texts(), QStringList{text});
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+    }
+
+    void closingSaysGoodbyeOnce()
+    {
+        Fixture f;
+        f.terminalAnswers();
+        Form_inicio &w = f.start();
+        QSignalSpy ended(&w, &Form_inicio::programEnded);
+        w.show();
+        QVERIFY(w.close());
+        QCOMPARE(f.sentCount("RRRR"), 1);
+        QCOMPARE(f.port.sent.last(), QByteArray("RRRR"));
+        QVERIFY(!f.port.isOpen());
+        QCOMPARE(ended.count(), 1);
+        w.show();
+        w.close();
+        QCOMPARE(f.sentCount("RRRR"), 1);
+    }
+
+    void goodbyeWithoutAPortSendsNothing()
+    {
+        Fixture f;
+        f.start();
+        f.port.sent.clear();
+        f.port.missingPorts = {1};
+        f.window->close();
+        QVERIFY(f.port.sent.isEmpty());
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFormInicio)
+#include "tst_form_inicio.moc"
