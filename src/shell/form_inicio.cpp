@@ -3,6 +3,7 @@
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
 #include "platform/message_service.h"
+#include "platform/pictograms.h"
 #include "shell/app_context.h"
 #include "store/database.h"
 #include "store/settings.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -100,21 +100,19 @@ void Form_inicio::buildButtons()
     layout->setContentsMargins(24, 24, 24, 8);
     layout->setHorizontalSpacing(24);
 
-    const auto makeButton = [central](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
+    const auto makeButton = [central](const char *name, const QString &caption, const QIcon &icon) {
         auto *button = new QToolButton(central);
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
-        button->setIcon(button->style()->standardIcon(icon));
-        button->setIconSize(QSize(64, 64));
+        button->setIcon(icon);
+        button->setIconSize(QSize(72, 72));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(160, 130);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return button;
     };
-    Command_actulizacao = makeButton("Command_actulizacao", QStringLiteral("Transferir Dados"),
-                                     QStyle::SP_DriveHDIcon);
-    Command_consulta = makeButton("Command_consulta", QStringLiteral("Consultas"),
-                                  QStyle::SP_FileDialogDetailedView);
+    Command_actulizacao = makeButton("Command_actulizacao", QStringLiteral("Transferir Dados"), transferPictogram());
+    Command_consulta = makeButton("Command_consulta", QStringLiteral("Consultas"), queriesPictogram());
     layout->addWidget(Command_actulizacao, 0, 0);
     layout->addWidget(Command_consulta, 0, 1);
 
