@@ -2,6 +2,7 @@
 
 #include "store/amount_format.h"
 #include "store/database.h"
+#include "store/password.h"
 #include "store/settings.h"
 #include "support/working_folder.h"
 
@@ -116,7 +117,9 @@ private slots:
         const CommunicationSettings s = readCommunicationSettings(definicoes);
         QCOMPARE(s.porta, 1);
         QCOMPARE(s.idioma, QStringLiteral("PT"));
-        QCOMPARE(s.pwd, QString(""));
+        // The empty password, kept as a salted hash.
+        QVERIFY(s.pwd.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(passwordMatches(QString(), s.pwd));
         QCOMPARE(s.nActualizacoes, 1);
         QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM TbComunicações")).toInt(), 1);
         storePort(definicoes, 3);

@@ -4,7 +4,10 @@
 #include "link/terminal_presence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
+#include "register/form_configuracao.h"
 #include "shell/app_context.h"
+#include "shell/form_login.h"
+#include "shell/form_palavra_passe.h"
 #include "store/database.h"
 #include "store/settings.h"
 
@@ -62,6 +65,8 @@ void Form_inicio::buildMenus()
     mnuconfiguracao = namedMenu(this, "mnuconfiguracao", QStringLiteral("Configuração"));
     mnu_contadores = namedAction(mnuconfiguracao, "mnu_contadores", QStringLiteral("Contadores"));
     mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("Password"));
+    connect(mnu_contadores, &QAction::triggered, this, [this] { equipmentEditor().openFromMenu(); });
+    connect(mnu_pwd, &QAction::triggered, this, &Form_inicio::showPasswordWindow);
     menuBar()->addMenu(mnuconfiguracao);
 
     mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Comunicações"));
@@ -240,7 +245,34 @@ void Form_inicio::showQueries()
         return;
     }
     // Before the first login of the run the login window asks for the
-    // administrator password; it comes with the register and login windows.
+    // administrator password; after a correct one it pops the menu up itself.
+    // A window that was closed and awaits its deletion does not count.
+    if (!m_login || !m_login->isVisible()) {
+        m_login = new form_login(m_context, mnu_opcoes_consulta, this);
+        m_login->show();
+    }
+    m_login->raise();
+    m_login->activateWindow();
+}
+
+void Form_inicio::showPasswordWindow()
+{
+    // No login is asked: the window asks for the old password instead.
+    if (!m_passwordWindow || !m_passwordWindow->isVisible()) {
+        m_passwordWindow = new Form_palavra_passe(m_context, this);
+        m_passwordWindow->show();
+    }
+    m_passwordWindow->raise();
+    m_passwordWindow->activateWindow();
+}
+
+Form_configuracao &Form_inicio::equipmentEditor()
+{
+    if (!m_editor) {
+        m_editor = new Form_configuracao(m_context, this);
+        m_editor->load();
+    }
+    return *m_editor;
 }
 
 void Form_inicio::closeEvent(QCloseEvent *event)

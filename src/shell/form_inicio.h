@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -11,6 +12,9 @@ class QToolButton;
 namespace brisvana {
 
 class AppContext;
+class Form_configuracao;
+class Form_palavra_passe;
+class form_login;
 
 // The main window: start-up, the transfer and query buttons, and the menus
 // for the register, the password, the serial port and the language. Closing
@@ -25,6 +29,9 @@ public:
     void load();
 
     QTimer &timerSleep() { return *Timer_sleep; }
+
+    // The equipment and client editor, loaded when it is first needed.
+    Form_configuracao &equipmentEditor();
 
 signals:
     // The main window closed: the program ends with all its windows.
@@ -42,11 +49,15 @@ private:
     void switchLanguage(int idioma);
     void selectPortFromMenu(int number);
     void showQueries();
+    void showPasswordWindow();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
     int m_markedPort = 0;
     bool m_saidGoodbye = false;
+    QPointer<Form_configuracao> m_editor;
+    QPointer<form_login> m_login;
+    QPointer<Form_palavra_passe> m_passwordWindow;
 
     QToolButton *Command_actulizacao = nullptr;
     QToolButton *Command_consulta = nullptr;

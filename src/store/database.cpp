@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/password.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -52,39 +53,70 @@ Database::Database(DatabaseFile file, const QString &folder)
         throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, detail);
     }
 
+    try {
+        checkSchema(file, QStringLiteral("main"));
+    } catch (...) {
+        closeConnection();
+        throw;
+    }
+}
+
+void Database::checkSchema(DatabaseFile file, const QString &schemaName)
+{
+    const QString fileName = databaseFileName(file);
     int applicationId = 0;
     int version = 0;
     {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        if (!q.exec(QStringLiteral("PRAGMA %1.application_id").arg(schemaName)) || !q.next()) {
             const QSqlError error = q.lastError();
             q = QSqlQuery();
             const auto kind = isNotADatabaseError(error) ? DatabaseError::Kind::NotADatabase
                                                           : DatabaseError::Kind::Failed;
-            closeConnection();
             throw DatabaseError(kind, fileName, m_folder, error.text());
         }
         applicationId = q.value(0).toInt();
-        q.exec(QStringLiteral("PRAGMA user_version"));
+        q.exec(QStringLiteral("PRAGMA %1.user_version").arg(schemaName));
         q.next();
         version = q.value(0).toInt();
     }
     if (applicationId != schema::kApplicationId || version < 1) {
-        closeConnection();
         throw DatabaseError(DatabaseError::Kind::NotADatabase, fileName, m_folder,
                             QStringLiteral("not a database of this program"));
     }
     if (version > schema::kCurrentVersion) {
-        closeConnection();
         throw DatabaseError(DatabaseError::Kind::TooNew, fileName, m_folder,
                             QStringLiteral("schema version %1").arg(version));
     }
     if (version < schema::kCurrentVersion) {
         QString error;
         if (!schema::upgrade(m_db, version, &error)) {
-            closeConnection();
             throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, error);
         }
+    }
+}
+
+void Database::attach(DatabaseFile file, const QString &alias)
+{
+    const QString path = filePath(file, m_folder);
+    if (!QFileInfo(path).isFile())
+        throw DatabaseError(DatabaseError::Kind::Missing, databaseFileName(file), m_folder,
+                            QStringLiteral("missing"));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+    q.addBindValue(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        throw DatabaseError(isNotADatabaseError(error) ? DatabaseError::Kind::NotADatabase
+                                                       : DatabaseError::Kind::Failed,
+                            databaseFileName(file), m_folder, error.text());
+    }
+    q = QSqlQuery();
+    try {
+        checkSchema(file, alias);
+    } catch (...) {
+        QSqlQuery(m_db).exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+        throw;
     }
 }
 
@@ -169,6 +201,11 @@ void createDatabaseFiles(const QString &folder)
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes),
                             absolute, QStringLiteral("the folder cannot be created"));
 
+    // The password of a new installation is empty, kept as its hash like any
+    // other, so that an empty password opens the queries until the
+    // administrator sets one.
+    const QString emptyPasswordHash = hashPassword(QString());
+
     QStringList created;
     try {
         for (DatabaseFile file : allDatabaseFiles()) {
@@ -181,10 +218,6 @@ void createDatabaseFiles(const QString &folder)
                 if (db.open()) {
                     created << path;
                     QStringList statements = schema::createStatements(file);
-                    if (file == DatabaseFile::Definicoes)
-                        statements << QStringLiteral(
-                            "INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
-                            "VALUES (1, 'PT', '', 1)");
                     statements << QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId)
                                << QStringLiteral("PRAGMA user_version = %1").arg(schema::kCurrentVersion);
                     db.transaction();
@@ -194,6 +227,16 @@ void createDatabaseFiles(const QString &folder)
                             error = q.lastError().text() + QStringLiteral(" in: ") + sql;
                             break;
                         }
+                    }
+                    // The one settings row.
+                    if (error.isEmpty() && file == DatabaseFile::Definicoes) {
+                        const QString sql = QStringLiteral(
+                            "INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
+                            "VALUES (1, 'PT', ?, 1)");
+                        q.prepare(sql);
+                        q.addBindValue(emptyPasswordHash);
+                        if (!q.exec())
+                            error = q.lastError().text() + QStringLiteral(" in: ") + sql;
                     }
                     q = QSqlQuery();
                     if (error.isEmpty() && !db.commit())

@@ -36,6 +36,11 @@ public:
     // QVariant when there is no row.
     QVariant value(const QString &sql, const QVariantList &values = {});
 
+    // Makes FILE, from the same folder, reachable on this connection as
+    // ALIAS (tables named ALIAS.table), so that one transaction can span
+    // several files. Throws DatabaseError as the constructor does.
+    void attach(DatabaseFile file, const QString &alias);
+
     void beginTransaction();
     void commit();
     void rollback() noexcept;
@@ -46,6 +51,9 @@ public:
 
 private:
     void closeConnection() noexcept;
+    // Checks that SCHEMANAME of this connection is one of our files at a version
+    // this program knows; brings older versions up to date.
+    void checkSchema(DatabaseFile file, const QString &schemaName);
 
     DatabaseFile m_file;
     QString m_folder;

@@ -9,7 +9,7 @@ namespace {
 // Column kinds as the program treats the values. The CHECK constraints make a
 // value that does not fit its column an error of the statement, as the
 // original engine's conversion errors were, instead of silently storing it.
-enum class Kind { Text, Byte, Integer, Long, Single, Date };
+enum class Kind { Text, Byte, Integer, Word, Long, Single, Date };
 
 struct Column {
     const char *name;
@@ -29,6 +29,9 @@ QString columnSql(const Column &c)
         return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 255)").arg(n);
     case Kind::Integer:
         return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
+    case Kind::Word:
+        // A device's own 16-bit count, unsigned.
+        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 65535)").arg(n);
     case Kind::Long:
         return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)")
             .arg(n);
@@ -64,8 +67,9 @@ QStringList definicoes()
                            {"Total_acumulado", Kind::Long}, {"total_hor0", Kind::Long},
                            {"total_hor1", Kind::Long}, {"total_hor2", Kind::Long},
                            {"total_hor3", Kind::Long}, {"total_hor4", Kind::Long},
-                           {"nresets", Kind::Integer}, {"njogos", Kind::Integer},
-                           {"nprogs", Kind::Integer}, {"Out1", Kind::Integer}, {"Out2", Kind::Integer}}),
+                           // Running sums over every reading: they outgrow 16 bits.
+                           {"nresets", Kind::Long}, {"njogos", Kind::Long},
+                           {"nprogs", Kind::Long}, {"Out1", Kind::Long}, {"Out2", Kind::Long}}),
         tableSql("TbAuxiliar", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
                                 {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text}}),
         tableSql("TbAparelhos", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
@@ -88,7 +92,7 @@ QStringList dados()
                   {"tars0", Kind::Long}, {"tars1", Kind::Long}, {"tars2", Kind::Long},
                   {"tars3", Kind::Long}, {"tars4", Kind::Long}, {"tarf0", Kind::Long},
                   {"tarf1", Kind::Long}, {"tarf2", Kind::Long}, {"tarf3", Kind::Long},
-                  {"tarf4", Kind::Long}, {"nresets", Kind::Integer}, {"njogos", Kind::Integer},
+                  {"tarf4", Kind::Long}, {"nresets", Kind::Word}, {"njogos", Kind::Word},
                   {"nprogs", Kind::Byte},
                   {"DOM_INI", Kind::Byte}, {"DOM_FIM", Kind::Byte}, {"DOM_HH", Kind::Byte},
                   {"SEG_INI", Kind::Byte}, {"SEG_FIM", Kind::Byte}, {"SEG_HH", Kind::Byte},
@@ -99,8 +103,8 @@ QStringList dados()
                   {"SAB_INI", Kind::Byte}, {"SAB_FIM", Kind::Byte}, {"SAB_HH", Kind::Byte},
                   {"IN_50", Kind::Byte}, {"IN_100", Kind::Byte}, {"IN_200", Kind::Byte},
                   {"OUT_50", Kind::Byte}, {"OUT_100", Kind::Byte}, {"OUT_200", Kind::Byte},
-                  {"n50", Kind::Integer}, {"n100", Kind::Integer}, {"n200", Kind::Integer},
-                  {"Out1", Kind::Integer}, {"Out2", Kind::Integer}}),
+                  {"n50", Kind::Word}, {"n100", Kind::Word}, {"n200", Kind::Word},
+                  {"Out1", Kind::Word}, {"Out2", Kind::Word}}),
         tableSql("TbDiario", {{"tipo", Kind::Text, 1}, {"Cliente_Nome", Kind::Text},
                               {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7},
                               {"data", Kind::Date}, {"Valor", Kind::Long},
@@ -118,6 +122,12 @@ QStringList dados()
                        "(Cliente_Nome, Cliente_localidade, data)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
+        QStringLiteral("CREATE INDEX TbActualizacoes_leitura ON TbActualizacoes (sn, DataHora)"),
+        // Every device record as it was received: the six pages of 64
+        // hexadecimal digits, one after the other, so that a reading can be
+        // checked or decoded again.
+        tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long}, {"sn", Kind::Text, 10},
+                                      {"paginas", Kind::Text}, {"recebido", Kind::Text}}),
     };
 }
 

@@ -35,6 +35,14 @@ void storePort(Database &definicoes, int porta)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
+void storePasswordHash(Database &definicoes, const QString &hash)
+{
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("UPDATE \"TbComunicações\" SET pwd = ? WHERE rowid = ") + kFirstRow, {hash});
+    if (q.numRowsAffected() != 1)
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+}
+
 qint32 readUpdateNumber(Database &definicoes)
 {
     const QVariant v = definicoes.value(

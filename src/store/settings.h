@@ -20,6 +20,9 @@ CommunicationSettings readCommunicationSettings(Database &definicoes);
 // Stores the serial port number in the first row.
 void storePort(Database &definicoes, int porta);
 
+// Stores the administrator password, as made by hashPassword, in the first row.
+void storePasswordHash(Database &definicoes, const QString &hash);
+
 // The number the next update gets (TbComunicações.NActualizacoes).
 qint32 readUpdateNumber(Database &definicoes);
 

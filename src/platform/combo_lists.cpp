@@ -1,0 +1,71 @@
+#include "platform/combo_lists.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace brisvana::combo_lists {
+
+namespace {
+
+bool sortsBefore(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+int insertPosition(const QComboBox *combo, const QString &value, bool sorted)
+{
+    if (!sorted)
+        return combo->count();
+    int low = 0;
+    int high = combo->count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (sortsBefore(value, combo->itemText(mid)))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+// Changes the list with the box's signals held back, then puts back the text
+// the box showed (a model change may replace it with an entry).
+template <typename Change>
+void changeList(QComboBox *combo, Change change)
+{
+    const QSignalBlocker blocker(combo);
+    const QString text = combo->currentText();
+    change();
+    if (combo->currentText() != text)
+        combo->setEditText(text);
+}
+
+} // namespace
+
+void appendIfMissing(QComboBox *combo, const QString &value, bool sorted)
+{
+    appendMissing(combo, QStringList{value}, sorted);
+}
+
+void appendMissing(QComboBox *combo, const QStringList &values, bool sorted)
+{
+    changeList(combo, [&] {
+        for (const QString &value : values) {
+            if (value.isEmpty() || combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+                continue;
+            combo->insertItem(insertPosition(combo, value, sorted), value);
+        }
+    });
+}
+
+void replaceItems(QComboBox *combo, const QStringList &items, bool sorted)
+{
+    changeList(combo, [&] {
+        combo->clear();
+        for (const QString &item : items)
+            combo->insertItem(insertPosition(combo, item, sorted), item);
+    });
+}
+
+} // namespace brisvana::combo_lists

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+
+namespace brisvana {
+
+// List handling for editable combo boxes that behaves like the classic list
+// boxes the program's windows are built on: changing the list never changes
+// the text in the box and never raises its change event, entries are compared
+// exactly (letter case included), empty values never enter a list, and a
+// sorted list keeps its entries in alphabetical order, ignoring letter case.
+namespace combo_lists {
+
+// Appends VALUE unless an equal entry is already there.
+void appendIfMissing(QComboBox *combo, const QString &value, bool sorted);
+
+// Appends every value of VALUES that is not there yet.
+void appendMissing(QComboBox *combo, const QStringList &values, bool sorted);
+
+// Replaces the whole list by ITEMS, duplicates included. The text in the
+// box is kept.
+void replaceItems(QComboBox *combo, const QStringList &items, bool sorted);
+
+} // namespace combo_lists
+} // namespace brisvana

@@ -1,0 +1,613 @@
+#include "register/form_configuracao.h"
+
+#include "platform/combo_lists.h"
+#include "register/device_register.h"
+#include "register/percentage_text.h"
+#include "shell/app_context.h"
+#include "store/database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brisvana {
+
+namespace {
+
+constexpr bool kSorted = true;
+constexpr bool kUnsorted = false;
+
+template <typename W>
+W *named(QWidget *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox *editableCombo(QWidget *parent, const char *name)
+{
+    auto *combo = named<QComboBox>(parent, name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert); // Enter does not add to the list
+    // No completion: the box holds exactly what was typed, and the client
+    // lookup sees every keystroke.
+    combo->setCompleter(nullptr);
+    combo->setMinimumContentsLength(18);
+    return combo;
+}
+
+QPlainTextEdit *multiLine(QWidget *parent, const char *name)
+{
+    auto *edit = named<QPlainTextEdit>(parent, name);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(64);
+    return edit;
+}
+
+// Client names need 4 characters at least.
+bool isTooShortName(const QString &name)
+{
+    return name.size() < 4;
+}
+
+bool percentageOutOfRange(const QString &text)
+{
+    const double value = leadingNumber(text);
+    return value < 0 || value > 100;
+}
+
+} // namespace
+
+Form_configuracao::Form_configuracao(AppContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("Form_configuracao"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+}
+
+Form_configuracao::~Form_configuracao()
+{
+    // The inputs still report focus changes while the window is torn down;
+    // none of them may reach this half-destroyed window.
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+}
+
+void Form_configuracao::buildWindow()
+{
+    // The equipment group.
+    Label_aparelho = named<QGroupBox>(this, "Label_aparelho");
+    auto *device = new QFormLayout(Label_aparelho);
+    device->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    Combo_ns = editableCombo(Label_aparelho, "Combo_ns");
+    Combo_ns->lineEdit()->setMaxLength(32);
+    Text_percentagem = named<QLineEdit>(Label_aparelho, "Text_percentagem");
+    Text_percentagem->setAlignment(Qt::AlignCenter);
+    Text_percentagem->setMaximumWidth(60);
+    auto *percentRow = new QHBoxLayout;
+    percentRow->addWidget(Text_percentagem);
+    percentRow->addWidget(new QLabel(QStringLiteral("%"), Label_aparelho));
+    percentRow->addStretch();
+    Combo_descricao = editableCombo(Label_aparelho, "Combo_descricao");
+    Check_activo = named<QCheckBox>(Label_aparelho, "Check_activo");
+    Text_observacoes = multiLine(Label_aparelho, "Text_observacoes");
+
+    Label_ns = named<QLabel>(Label_aparelho, "Label_ns");
+    Label_percentagem = named<QLabel>(Label_aparelho, "Label_percentagem");
+    Label_descricao = named<QLabel>(Label_aparelho, "Label_descricao");
+    Label2 = named<QLabel>(Label_aparelho, "Label2");
+    device->addRow(Label_ns, Combo_ns);
+    device->addRow(Label_percentagem, percentRow);
+    device->addRow(Label_descricao, Combo_descricao);
+    device->addRow(QString(), Check_activo);
+    device->addRow(Label2, Text_observacoes);
+    Label_ns->setBuddy(Combo_ns);
+    Label_percentagem->setBuddy(Text_percentagem);
+    Label_descricao->setBuddy(Combo_descricao);
+    Label2->setBuddy(Text_observacoes);
+
+    // The client group.
+    Label3 = named<QGroupBox>(this, "Label3");
+    auto *client = new QFormLayout(Label3);
+    client->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    Combo_nome = editableCombo(Label3, "Combo_nome");
+    Text_telefone = named<QLineEdit>(Label3, "Text_telefone");
+    Text_contacto = named<QLineEdit>(Label3, "Text_contacto");
+    Text_telemovel = named<QLineEdit>(Label3, "Text_telemovel");
+    Text_morada = multiLine(Label3, "Text_morada");
+    Text_nc = named<QLineEdit>(Label3, "Text_nc");
+    Combo_localidade = editableCombo(Label3, "Combo_localidade");
+
+    Label_nome = named<QLabel>(Label3, "Label_nome");
+    Label_telefone = named<QLabel>(Label3, "Label_telefone");
+    Label_contacto = named<QLabel>(Label3, "Label_contacto");
+    Label_telemovel = named<QLabel>(Label3, "Label_telemovel");
+    Label_morada = named<QLabel>(Label3, "Label_morada");
+    Label_nc = named<QLabel>(Label3, "Label_nc");
+    Label_localidade = named<QLabel>(Label3, "Label_localidade");
+    client->addRow(Label_nome, Combo_nome);
+    client->addRow(Label_telefone, Text_telefone);
+    client->addRow(Label_contacto, Text_contacto);
+    client->addRow(Label_telemovel, Text_telemovel);
+    client->addRow(Label_morada, Text_morada);
+    client->addRow(Label_nc, Text_nc);
+    client->addRow(Label_localidade, Combo_localidade);
+    const std::pair<QLabel *, QWidget *> clientBuddies[] = {
+        {Label_nome, Combo_nome},       {Label_telefone, Text_telefone}, {Label_contacto, Text_contacto},
+        {Label_telemovel, Text_telemovel}, {Label_morada, Text_morada},  {Label_nc, Text_nc},
+        {Label_localidade, Combo_localidade}};
+    for (const auto &[label, input] : clientBuddies)
+        label->setBuddy(input);
+
+    // The buttons along the bottom.
+    Command_ok = named<QPushButton>(this, "Command_ok");
+    Command_alterar = named<QPushButton>(this, "Command_alterar");
+    Command_cancelar = named<QPushButton>(this, "Command_cancelar");
+    Command_retroceder = named<QPushButton>(this, "Command_retroceder");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {Command_ok, Command_alterar, Command_cancelar, Command_retroceder})
+        buttons->addWidget(b);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(Label_aparelho);
+    groups->addWidget(Label3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    Command_ok->setEnabled(false);
+    Command_cancelar->setEnabled(false);
+    setCaptions();
+
+    // Change events fire for typing and for texts set from code alike;
+    // "activated" is an entry picked from the list.
+    connect(Combo_ns, &QComboBox::editTextChanged, this, &Form_configuracao::serialChanged);
+    connect(Combo_ns, &QComboBox::activated, this,
+            [this](int index) { serialPicked(Combo_ns->itemText(index)); });
+    connect(Combo_nome, &QComboBox::editTextChanged, this, &Form_configuracao::clientLookup);
+    connect(Combo_nome, &QComboBox::activated, this, &Form_configuracao::clientLookup);
+    Combo_ns->installEventFilter(this);
+    Combo_nome->installEventFilter(this);
+    Combo_descricao->installEventFilter(this);
+
+    for (QLineEdit *edit : {Text_percentagem, Text_telefone, Text_telemovel, Text_nc, Text_contacto})
+        connect(edit, &QLineEdit::textChanged, this, &Form_configuracao::inputEdited);
+    for (QComboBox *combo : {Combo_descricao, Combo_nome, Combo_localidade})
+        connect(combo, &QComboBox::editTextChanged, this, &Form_configuracao::inputEdited);
+    for (QPlainTextEdit *edit : {Text_observacoes, Text_morada})
+        connect(edit, &QPlainTextEdit::textChanged, this, &Form_configuracao::inputEdited);
+    connect(Check_activo, &QCheckBox::toggled, this, &Form_configuracao::inputEdited);
+
+    connect(Command_ok, &QPushButton::clicked, this, &Form_configuracao::ok);
+    connect(Command_alterar, &QPushButton::clicked, this, &Form_configuracao::enterChangeMode);
+    connect(Command_cancelar, &QPushButton::clicked, this, &Form_configuracao::cancel);
+    connect(Command_retroceder, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Form_configuracao::setCaptions()
+{
+    const bool en = m_context.state.idioma == 1;
+    const auto t = [en](const char *pt, const char *english) {
+        return en ? QString::fromUtf8(english) : QString::fromUtf8(pt);
+    };
+    setWindowTitle(t("Adicionar Equipamento", "Add Equipment"));
+    Label_aparelho->setTitle(t("Equipamento", "Equipment"));
+    Label_ns->setText(t("Nº &Série", "&Serial Number"));
+    Label_percentagem->setText(t("&Percentagem", "&Percentage"));
+    Label_descricao->setText(t("&Descrição", "&Description"));
+    Check_activo->setText(t("&Activo", "&Active"));
+    Label2->setText(t("O&bservações", "O&bservations"));
+    Label3->setTitle(t("Cliente", "Client"));
+    Label_nome->setText(t("&Nome", "&Name"));
+    Label_telefone->setText(t("&Telefone", "P&hone"));
+    Label_telemovel->setText(t("Tele&móvel", "&Mobile Phone"));
+    Label_nc->setText(t("Cont&ribuinte", "N&IF"));
+    Label_localidade->setText(t("&Localidade", "&Location"));
+    Label_contacto->setText(t("&Contacto", "&Contact"));
+    Label_morada->setText(t("M&orada", "Add&ress"));
+    Command_ok->setText(QStringLiteral("OK"));
+    Command_alterar->setText(t("Alterar", "Change"));
+    Command_cancelar->setText(t("Cancelar", "Cancel"));
+    Command_retroceder->setText(t("Voltar", "Back"));
+}
+
+QList<QWidget *> Form_configuracao::elevenInputs() const
+{
+    return {Text_percentagem, Combo_descricao, Check_activo, Text_observacoes, Combo_nome, Text_telefone,
+            Text_telemovel, Text_nc, Combo_localidade, Text_contacto, Text_morada};
+}
+
+void Form_configuracao::setInputsEnabled(bool enabled, bool serialToo)
+{
+    for (QWidget *input : elevenInputs())
+        input->setEnabled(enabled);
+    if (serialToo)
+        Combo_ns->setEnabled(enabled);
+}
+
+void Form_configuracao::setOkCancelEnabled(bool enabled)
+{
+    Command_ok->setEnabled(enabled);
+    Command_cancelar->setEnabled(enabled);
+}
+
+void Form_configuracao::load()
+{
+    setCaptions();
+    setInputsEnabled(false, true);
+    refillSerialNumbers();
+    rebuildLocalities();
+}
+
+void Form_configuracao::openFromMenu()
+{
+    setWindowTitle(QStringLiteral("Adicionar"));
+    m_context.state.tipo_a_adicionar = QLatin1Char('A');
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form_configuracao::openForUnknownDevice(const QString &sn)
+{
+    ProgramState &state = m_context.state;
+    state.dispositivo_desconhecido = 1;
+    const bool poolTimer = sn.startsWith(QLatin1Char('A'));
+    setWindowTitle(poolTimer ? QStringLiteral("Adicionar contador") : QStringLiteral("Adicionar máquina"));
+    state.tipo_a_adicionar = poolTimer ? QLatin1Char('A') : QLatin1Char('B');
+    // The device is added, whatever the window was doing before.
+    state.modo_alteracao = false;
+    show();
+    raise();
+    activateWindow();
+    Combo_ns->setEditText(sn); // a change of the box: Ok and Cancelar come on
+    setInputsEnabled(true, false);
+    Text_percentagem->setFocus();
+}
+
+// --- lists -------------------------------------------------------------------
+
+void Form_configuracao::refillSerialNumbers()
+{
+    // Emptying the list empties the box, which is a change of the box when
+    // it held a serial number.
+    const bool hadText = !Combo_ns->currentText().isEmpty();
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        combo_lists::replaceItems(Combo_ns, device_register::serialNumbers(definicoes), kSorted);
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+    }
+    if (hadText)
+        Combo_ns->setEditText(QString());
+}
+
+void Form_configuracao::rebuildLocalities()
+{
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        combo_lists::replaceItems(Combo_localidade, {}, kSorted);
+        combo_lists::appendMissing(Combo_localidade,
+                                   device_register::fieldValues(definicoes, RegisterListField::Locality), kSorted);
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+    }
+}
+
+void Form_configuracao::growList(QComboBox *combo)
+{
+    const bool names = combo == Combo_nome;
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        combo_lists::appendMissing(
+            combo,
+            device_register::fieldValues(definicoes, names ? RegisterListField::ClientName
+                                                           : RegisterListField::Description),
+            names ? kSorted : kUnsorted);
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+    }
+}
+
+bool Form_configuracao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == Combo_nome || watched == Combo_descricao))
+        growList(static_cast<QComboBox *>(watched));
+    // Enter on a listed serial number picks it, as choosing it from the list
+    // does (the box itself reports no pick when the entry was already current).
+    if (watched == Combo_ns && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QString sn = Combo_ns->currentText();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+            && Combo_ns->findText(sn, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
+            serialPicked(sn);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- handlers ----------------------------------------------------------------
+
+void Form_configuracao::serialChanged()
+{
+    setOkCancelEnabled(true);
+}
+
+void Form_configuracao::inputEdited()
+{
+    // In an add for a transfer the serial-number box is locked: editing any
+    // other input after a refused Ok is what brings Ok back.
+    if (m_context.state.dispositivo_desconhecido == 1 && !m_context.state.modo_alteracao
+        && !Combo_ns->currentText().isEmpty())
+        setOkCancelEnabled(true);
+}
+
+void Form_configuracao::serialPicked(const QString &sn)
+{
+    setInputsEnabled(true, false);
+    setOkCancelEnabled(true);
+    std::vector<RegisterEntry> entries;
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        entries = device_register::entriesWithSerial(definicoes, sn);
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+        return;
+    }
+    for (const RegisterEntry &e : entries) {
+        // In this order: setting the name runs the client lookup, whose mobile
+        // phone and address stay; the fields set after it are the device's own.
+        Text_telemovel->setText(e.telemovel);
+        Text_morada->setPlainText(e.morada);
+        Combo_nome->setEditText(e.nome);
+        Combo_descricao->setEditText(e.descricao);
+        Combo_localidade->setEditText(e.localidade);
+        Text_percentagem->setText(QString::number(e.percentagem));
+        Text_telefone->setText(e.telefone);
+        Text_contacto->setText(e.contacto);
+        Text_nc->setText(e.nc);
+        Text_observacoes->setPlainText(e.obs);
+        Check_activo->setChecked(e.activo == 1);
+    }
+}
+
+void Form_configuracao::clientLookup()
+{
+    std::vector<ClientDetails> records;
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        records = device_register::clientRecords(definicoes, Combo_nome->currentText());
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+        return;
+    }
+    if (records.empty())
+        return;
+    // With several records of the same client, the last one wins.
+    const ClientDetails &c = records.back();
+    Text_telefone->setText(c.telefone);
+    Text_contacto->setText(c.contacto);
+    Text_telemovel->setText(c.telemovel);
+    Text_nc->setText(c.nc);
+    Combo_localidade->setEditText(c.localidade);
+    Text_morada->setPlainText(c.morada);
+}
+
+void Form_configuracao::ok()
+{
+    if (m_context.state.modo_alteracao)
+        change();
+    else
+        add();
+}
+
+void Form_configuracao::add()
+{
+    const QString sn = Combo_ns->currentText();
+    const QString percent = Text_percentagem->text();
+    bool stored = false;
+
+    std::optional<EditorMessage> refusal;
+    if (sn.isEmpty())
+        refusal = EditorMessage::SerialEmpty;
+    else if (sn.size() != 7)
+        refusal = EditorMessage::SerialInvalid;
+    else if (sn.at(0) != m_context.state.tipo_a_adicionar)
+        refusal = EditorMessage::SerialWrongType;
+
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        if (!refusal && device_register::containsSerial(definicoes, sn)) {
+            // Ends the add at once: Ok and Cancelar stay as they are.
+            tell(EditorMessage::SerialExists);
+            return;
+        }
+        if (refusal) {
+            // already decided by the serial number
+        } else if (percent.isEmpty()) {
+            refusal = EditorMessage::AddPercentageEmpty;
+        } else if (percentageOutOfRange(percent) || !storablePercentage(percent)) {
+            // Only a plain whole number from 0 to 100 can be stored.
+            refusal = EditorMessage::PercentageInvalid;
+        } else if (isTooShortName(Combo_nome->currentText())) {
+            refusal = EditorMessage::AddNameTooShort;
+        } else if (Combo_localidade->currentText().isEmpty()) {
+            refusal = EditorMessage::LocalityEmpty;
+        }
+
+        if (refusal) {
+            tell(*refusal);
+        } else {
+            RegisterEntry entry = entryFromBoxes();
+            entry.tipo = QString(m_context.state.tipo_a_adicionar);
+            entry.dataUltAct = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+            device_register::addDevice(definicoes, entry);
+            stored = true;
+        }
+    } catch (const DatabaseError &error) {
+        // Nothing was stored; the window stays as it was.
+        tellDatabaseFailure(error);
+        return;
+    }
+    if (stored) {
+        refillSerialNumbers();
+        clearForm();
+    }
+
+    // Back to the transfer only once the device it met is in the register.
+    if (stored && m_context.state.dispositivo_desconhecido == 1)
+        returnToTransfer();
+    rebuildLocalities();
+    setOkCancelEnabled(false);
+}
+
+void Form_configuracao::returnToTransfer()
+{
+    // The return happens once: a later add is an ordinary one. The terminal
+    // is still known to be there, so the user can go on with the transfer.
+    m_context.state.dispositivo_desconhecido = 0;
+    hide();
+    if (showTransferWindow)
+        showTransferWindow();
+    tell(EditorMessage::ContinueTransfer);
+    if (unloadTransferWindow)
+        unloadTransferWindow();
+}
+
+void Form_configuracao::change()
+{
+    setOkCancelEnabled(false);
+    const int idioma = m_context.state.idioma;
+    if (m_context.messages.show(editorMessage(EditorMessage::ConfirmChange, idioma)) != MessageAnswer::Ok) {
+        setOkCancelEnabled(true);
+        return;
+    }
+    const QString sn = Combo_ns->currentText();
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        if (device_register::containsSerial(definicoes, sn)) {
+            const QString percent = Text_percentagem->text();
+            std::optional<EditorMessage> refusal;
+            if (isTooShortName(Combo_nome->currentText()))
+                refusal = EditorMessage::ChangeNameTooShort;
+            else if (Combo_localidade->currentText().isEmpty())
+                refusal = EditorMessage::LocalityEmpty;
+            else if (percent.isEmpty())
+                refusal = EditorMessage::ChangePercentageEmpty;
+            else if (percentageOutOfRange(percent) || !storablePercentage(percent))
+                refusal = EditorMessage::PercentageInvalid;
+            if (refusal) {
+                // Change mode stays on, Ok and Cancelar off.
+                tell(*refusal);
+                return;
+            }
+            RegisterEntry entry = entryFromBoxes();
+            entry.sn = sn;
+            device_register::changeDevice(definicoes, entry);
+            tell(EditorMessage::ChangeDone);
+            setInputsEnabled(false, true);
+        }
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+        setOkCancelEnabled(true);
+        return;
+    }
+
+    clearForm();
+    m_context.state.modo_alteracao = false;
+    setOkCancelEnabled(true);
+    Command_alterar->setEnabled(true);
+    setWindowTitle(idioma == 1 ? QStringLiteral("Add Equipment") : QStringLiteral("Adicionar Equipamento"));
+    rebuildLocalities();
+    setOkCancelEnabled(false);
+}
+
+void Form_configuracao::enterChangeMode()
+{
+    refillSerialNumbers();
+    clearForm();
+    m_context.state.modo_alteracao = true;
+    Command_alterar->setEnabled(false);
+    setWindowTitle(m_context.state.idioma == 1 ? QStringLiteral("Change Equipment")
+                                               : QStringLiteral("Alterar Equipamento"));
+    Combo_ns->setEnabled(true);
+}
+
+void Form_configuracao::cancel()
+{
+    clearForm();
+    m_context.state.modo_alteracao = false;
+    setInputsEnabled(false, true);
+    Command_alterar->setEnabled(true);
+    setOkCancelEnabled(false);
+}
+
+void Form_configuracao::clearForm()
+{
+    // In this order; emptying the name runs the client lookup with an empty
+    // name, emptying the serial number is a change of that box.
+    Text_telemovel->clear();
+    Text_morada->clear();
+    Combo_nome->setEditText(QString());
+    Combo_descricao->setEditText(QString());
+    Combo_ns->setEditText(QString());
+    Combo_localidade->setEditText(QString());
+    Text_percentagem->clear();
+    Text_telefone->clear();
+    Text_contacto->clear();
+    Text_nc->clear();
+    Text_observacoes->clear();
+    Check_activo->setChecked(false);
+}
+
+RegisterEntry Form_configuracao::entryFromBoxes() const
+{
+    RegisterEntry e;
+    e.sn = Combo_ns->currentText();
+    e.percentagem = storablePercentage(Text_percentagem->text()).value_or(0);
+    e.nome = Combo_nome->currentText();
+    e.morada = Text_morada->toPlainText();
+    e.telefone = Text_telefone->text();
+    e.telemovel = Text_telemovel->text();
+    e.localidade = Combo_localidade->currentText();
+    e.contacto = Text_contacto->text();
+    e.descricao = Combo_descricao->currentText();
+    e.nc = Text_nc->text();
+    e.obs = Text_observacoes->toPlainText();
+    e.activo = Check_activo->isChecked() ? 1 : 0;
+    return e;
+}
+
+void Form_configuracao::tell(EditorMessage which)
+{
+    m_context.messages.show(editorMessage(which, m_context.state.idioma));
+}
+
+void Form_configuracao::tellDatabaseFailure(const std::exception &error)
+{
+    const int idioma = m_context.state.idioma;
+    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
+    m_context.messages.inform(errorTitle(idioma),
+                              databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
+                              MessageIcon::Error);
+}
+
+} // namespace brisvana

@@ -1,0 +1,119 @@
+#include "shell/form_palavra_passe.h"
+
+#include "platform/message_service.h"
+#include "shell/app_context.h"
+#include "store/database.h"
+#include "store/password.h"
+#include "store/settings.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brisvana {
+
+namespace {
+
+QLineEdit *passwordBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEchoMode(QLineEdit::Password);
+    box->setMinimumWidth(200);
+    return box;
+}
+
+QLabel *captionOf(QLineEdit *box, const char *name, const QString &caption)
+{
+    auto *label = new QLabel(caption, box->parentWidget());
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(box);
+    return label;
+}
+
+} // namespace
+
+Form_palavra_passe::Form_palavra_passe(AppContext &context, QWidget *parent)
+    // A close box only: no minimise or maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("Form_palavra_passe"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    const bool en = m_context.state.idioma == 1;
+    setWindowTitle(en ? QStringLiteral("Change Password") : QStringLiteral("Alterar Password"));
+
+    Text_old_pwd = passwordBox(this, "Text_old_pwd");
+    Text_new_pwd = passwordBox(this, "Text_new_pwd");
+    Text_new1_pwd = passwordBox(this, "Text_new1_pwd");
+    Label1 = captionOf(Text_old_pwd, "Label1", en ? QStringLiteral("Old password") : QStringLiteral("Password antiga"));
+    Label2 = captionOf(Text_new_pwd, "Label2", en ? QStringLiteral("New password") : QStringLiteral("Password nova"));
+    Label3 = captionOf(Text_new1_pwd, "Label3",
+                       en ? QStringLiteral("Confirm new password") : QStringLiteral("Confirmar nova password"));
+
+    Command_ok = new QPushButton(QStringLiteral("OK"), this);
+    Command_ok->setObjectName(QStringLiteral("Command_ok"));
+    Command_cancelar = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("Cancelar"), this);
+    Command_cancelar->setObjectName(QStringLiteral("Command_cancelar"));
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(Text_old_pwd, 0, 1);
+    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(Text_new_pwd, 1, 1);
+    layout->addWidget(Label3, 2, 0);
+    layout->addWidget(Text_new1_pwd, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command_ok);
+    buttons->addWidget(Command_cancelar);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Text_old_pwd->setFocus();
+
+    connect(Command_ok, &QPushButton::clicked, this, &Form_palavra_passe::changePassword);
+    connect(Command_cancelar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Form_palavra_passe::hideEvent(QHideEvent *event)
+{
+    // The typed passwords do not stay behind when the window goes.
+    Text_old_pwd->clear();
+    Text_new_pwd->clear();
+    Text_new1_pwd->clear();
+    QDialog::hideEvent(event);
+}
+
+void Form_palavra_passe::changePassword()
+{
+    const int idioma = m_context.state.idioma;
+    const bool en = idioma == 1;
+    Message message{errorTitle(idioma), {}, MessageIcon::None, MessageButtons::Ok};
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        if (!passwordMatches(Text_old_pwd->text(), readCommunicationSettings(definicoes).pwd)) {
+            message.text = en ? QStringLiteral("Wrong password!") : QStringLiteral("password errada!");
+        } else if (Text_new_pwd->text().toLower() != Text_new1_pwd->text().toLower()) {
+            message.text = en ? QStringLiteral("Error in password confirmation!")
+                              : QStringLiteral("Erro na confirmação da palavra passe!");
+        } else {
+            // Kept in lower case, as a salted hash; it takes effect at the next login.
+            storePasswordHash(definicoes, hashPassword(Text_new_pwd->text()));
+            message.title = QStringLiteral("Password");
+            message.text = en ? QStringLiteral("Password successfully changed!")
+                              : QStringLiteral("Password correctamente alterada!");
+        }
+    } catch (const DatabaseError &error) {
+        message = Message{errorTitle(idioma), error.userText(idioma), MessageIcon::Error, MessageButtons::Ok};
+    }
+    // The database is closed by now. Whatever the outcome, the window ends.
+    m_context.messages.show(message);
+    close();
+}
+
+} // namespace brisvana

@@ -1,0 +1,40 @@
+#include "store/collection_record.h"
+
+namespace brisvana {
+
+namespace {
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString RegistoRecolha::sn_texto() const
+{
+    return QString(QChar::fromLatin1(tipo_equipamento)) + twoDigits(sn_par1) + twoDigits(sn_par2)
+        + twoDigits(sn_par3);
+}
+
+QString RegistoRecolha::data_leitura_texto() const
+{
+    return twoDigits(dia_leitura) + QLatin1Char('-') + twoDigits(mes_leitura) + QLatin1Char('-')
+        + QString::number(2000 + ano_leitura) + QStringLiteral(" às ") + twoDigits(hora_leitura)
+        + QLatin1Char(':') + twoDigits(minuto_leitura);
+}
+
+QDate RegistoRecolha::dataLeitura() const
+{
+    return QDate(2000 + ano_leitura, mes_leitura, dia_leitura);
+}
+
+qint64 RegistoRecolha::apuro() const
+{
+    qint64 sum = 0;
+    for (qint32 slot : total_hor)
+        sum += slot;
+    return sum;
+}
+
+} // namespace brisvana

@@ -1,0 +1,227 @@
+#include "store/recording.h"
+
+#include "store/amount_format.h"
+#include "store/database.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+#include <cfenv>
+#include <cmath>
+
+namespace brisvana {
+
+namespace {
+
+constexpr int kMaxDailyRows = 40;
+
+struct RegisterData {
+    QString nome;
+    QString localidade;
+    int percentagem = 0;
+    QString descricao;
+};
+
+// The register row of SN; with several rows, the last one counts.
+std::optional<RegisterData> lookUp(Database &db, const QString &sn)
+{
+    QSqlQuery q = db.run(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, percentagem, descricao "
+                                        "FROM Tbdef WHERE sn = ? ORDER BY rowid DESC LIMIT 1"),
+                         {sn});
+    if (!q.next())
+        return std::nullopt;
+    return RegisterData{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
+}
+
+bool alreadyStored(Database &db, const RegistoRecolha &r, const QString &sn)
+{
+    return db.value(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
+                                   "AND keysn = ? AND Total_acumulado = ? LIMIT 1"),
+                    {sn, r.data_leitura_texto(), r.keysn, r.Total_acumulado})
+        .isValid();
+}
+
+QString systemStamp(const QDateTime &now)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" @ ")
+        + locale.toString(now.time(), QLocale::ShortFormat);
+}
+
+void addReportRows(Database &db, const ReportRowTexts &row, int percent, double euros, int ndias,
+                   const QDateTime &now)
+{
+    for (const char *table : {"reports.\"TbActualização\"", "reports.Total"}) {
+        db.run(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, "
+                              "receita, Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(QString::fromUtf8(table)),
+               {systemStamp(now), row[0], row[1], row[2], row[3], row[4], percent, euros, row[7], row[8], ndias});
+    }
+}
+
+void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
+{
+    if (r.tipo_equipamento == 'A') {
+        db.run(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, nresets = nresets + ?, njogos = njogos + ?, "
+                              "nprogs = nprogs + ?, Data_ult_act = ? WHERE sn = ?"),
+               {r.Total_acumulado, r.nresets, r.njogos, r.nprogs, r.data_leitura_texto(), sn});
+    } else {
+        db.run(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, Data_ult_act = ?, Out1 = Out1 + ?, "
+                              "Out2 = Out2 + ? WHERE sn = ?"),
+               {r.Total_acumulado, r.data_leitura_texto(), r.Out1, r.Out2, sn});
+    }
+}
+
+void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
+                float income, const QString &datasis, qint32 numero)
+{
+    QStringList columns{"Nome", "Cliente_localidade", "sn", "apuro", "percentagem", "descricao", "receita",
+                        "Total_acumulado", "DataHora", "Ndias", "datasis", "total_hor0", "total_hor1",
+                        "total_hor2", "total_hor3", "total_hor4"};
+    QVariantList values{reg.nome, reg.localidade, sn, apuro, reg.percentagem, reg.descricao, double(income),
+                        r.Total_acumulado, r.data_leitura_texto(), r.Ndias, datasis};
+    for (qint32 slot : r.total_hor)
+        values << slot;
+    if (r.tipo_equipamento == 'A') {
+        for (int band = 0; band < 5; ++band) {
+            columns << QStringLiteral("tars%1").arg(band);
+            values << r.tars[band];
+        }
+        for (int band = 0; band < 5; ++band) {
+            columns << QStringLiteral("tarf%1").arg(band);
+            values << r.tarf[band];
+        }
+        columns << "nresets" << "njogos" << "nprogs";
+        values << r.nresets << r.njogos << r.nprogs;
+    } else {
+        static const char *const days[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
+        static const char *const parts[] = {"INI", "FIM", "HH"};
+        for (int i = 0; i < 21; ++i) {
+            columns << QStringLiteral("%1_%2").arg(QLatin1String(days[i / 3]), QLatin1String(parts[i % 3]));
+            values << r.happy_hours[i];
+        }
+        columns << "IN_50" << "IN_100" << "IN_200" << "OUT_50" << "OUT_100" << "OUT_200" << "n50" << "n100"
+                << "n200";
+        values << r.IN_50 << r.IN_100 << r.IN_200 << r.OUT_50 << r.OUT_100 << r.OUT_200 << r.n50 << r.n100
+               << r.n200;
+    }
+    columns << "keysn";
+    values << r.keysn;
+    if (r.tipo_equipamento != 'A') {
+        columns << "Out1" << "Out2";
+        values << r.Out1 << r.Out2;
+    }
+    columns << "NActualizacao";
+    values << numero;
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    db.run(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
+               .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+           values);
+}
+
+// One row per day, from the reading day backwards through the ring of daily
+// values: Ndias + 1 days, 40 at most.
+void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg,
+                     const QDate &readingDay)
+{
+    const int days = qMin<int>(r.Ndias, kMaxDailyRows - 1);
+    int position = r.Ndias % kMaxDailyRows;
+    const QString readingDayText = readingDay.toString(Qt::ISODate);
+    for (int d = 0; d <= days; ++d) {
+        db.run(QStringLiteral("INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, "
+                              "Valor, Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
+                r.valores_diarios[position], readingDayText, d, reg.percentagem});
+        position = (position + kMaxDailyRows - 1) % kMaxDailyRows;
+    }
+}
+
+} // namespace
+
+float receita(qint64 takingsCents, int percent)
+{
+    return float(double(takingsCents * percent) / 100.0);
+}
+
+double eurosRounded(float cents)
+{
+    const float euros = cents / 100.0f;
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST); // ties to even
+    const double rounded = std::nearbyint(double(euros) * 1000.0) / 1000.0;
+    std::fesetround(previous);
+    return rounded;
+}
+
+QString eurosText(float cents)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(float(eurosRounded(cents)), 'g', 7);
+}
+
+RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
+                                 qint32 numero, UpdateReportTotals &totals, const QDateTime &now)
+{
+    RecordingResult result;
+    result.sn = r.sn_texto();
+
+    Database db(DatabaseFile::Definicoes, workingFolder);
+    const std::optional<RegisterData> reg = lookUp(db, result.sn);
+    if (!reg) {
+        result.outcome = RecordingResult::Outcome::Unregistered;
+        return result;
+    }
+    const QDate readingDay = r.dataLeitura();
+    if (!readingDay.isValid())
+        throw RecordingError("the device's clock gave an impossible reading date");
+
+    db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
+    db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
+    db.beginTransaction();
+    if (alreadyStored(db, r, result.sn)) {
+        db.rollback();
+        ++totals.readingsSkipped;
+        result.outcome = RecordingResult::Outcome::AlreadyStored;
+        return result;
+    }
+
+    const QString datasis = totals.data_sistema.isEmpty()
+        ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"))
+        : totals.data_sistema;
+    const qint64 apuro = r.apuro();
+    const float income = receita(apuro, reg->percentagem);
+
+    ReportRowTexts &row = result.row;
+    row[0] = reg->nome;
+    row[1] = reg->localidade;
+    row[2] = result.sn;
+    row[3] = reg->descricao;
+    row[4] = formata_valor(apuro);
+    row[5] = QString::number(reg->percentagem);
+    row[6] = eurosText(income);
+    row[7] = formata_valor(r.Total_acumulado);
+    row[8] = r.data_leitura_texto();
+    row[9] = QString::number(r.Ndias);
+
+    addReportRows(db, row, reg->percentagem, eurosRounded(income), r.Ndias, now);
+    updateRegister(db, r, result.sn);
+    addReading(db, r, result.sn, *reg, apuro, income, datasis, numero);
+    addDailyTakings(db, r, result.sn, *reg, readingDay);
+    db.run(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
+                          "VALUES (?, ?, ?, ?)"),
+           {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
+    db.commit();
+
+    // Counted only once everything is stored.
+    totals.linhas_relatorio += 1;
+    totals.total_apuro += apuro;
+    totals.total_receita = totals.total_receita + income;
+    totals.data_sistema = datasis;
+    result.outcome = RecordingResult::Outcome::Recorded;
+    return result;
+}
+
+} // namespace brisvana
