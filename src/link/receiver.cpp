@@ -55,6 +55,7 @@ void Receiver::onComm()
             if (m_port.isOpen())
                 m_port.close();
             m_port.setRThreshold(frame::kLength);
+            emit identificationReceived();
             return;
         }
         takeFrame(received);

@@ -54,6 +54,10 @@ public:
     // The receive event of the port.
     void onComm();
 
+signals:
+    // The key's identification arrived: reading can start.
+    void identificationReceived();
+
 private:
     void takeFrame(const QByteArray &received);
     void rejectFrame();

@@ -2,6 +2,7 @@
 
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
+#include "link/transfer_sequence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
 #include "register/form_configuracao.h"
@@ -57,6 +58,9 @@ Form_inicio::Form_inicio(AppContext &context, QWidget *parent)
 
     buildMenus();
     buildButtons();
+    m_transfer = new TransferSequence(m_context, this, *Timer_config,
+                                      [this]() -> Form_configuracao & { return equipmentEditor(); }, this);
+    connect(Command_actulizacao, &QToolButton::clicked, m_transfer, &TransferSequence::open);
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
 }
 

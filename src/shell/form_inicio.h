@@ -13,6 +13,7 @@ namespace brisvana {
 
 class AppContext;
 class Form_configuracao;
+class TransferSequence;
 class Form_palavra_passe;
 class form_login;
 
@@ -32,6 +33,7 @@ public:
 
     // The equipment and client editor, loaded when it is first needed.
     Form_configuracao &equipmentEditor();
+    TransferSequence &transfer() { return *m_transfer; }
 
 signals:
     // The main window closed: the program ends with all its windows.
@@ -55,6 +57,7 @@ private:
     AppContext &m_context;
     int m_markedPort = 0;
     bool m_saidGoodbye = false;
+    TransferSequence *m_transfer = nullptr;
     QPointer<Form_configuracao> m_editor;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;

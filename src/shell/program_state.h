@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/link_state.h"
+#include "store/collection_record.h"
+#include "store/recording.h"
 
 #include <QChar>
 
@@ -17,6 +19,10 @@ struct ProgramState {
     int idioma = 0;
     // 1 while a transfer is reading.
     quint8 transferencia_em_curso = 0;
+    // The last decoded device record.
+    RegistoRecolha registo_recolha;
+    // The rows and totals of the update report being built.
+    UpdateReportTotals relatorio;
     // Direction of the transfer icon's vertical movement, true while it rises.
     bool icone_sobe = true;
     // Start-up has run through; cleared by the first priority-visits refresh.

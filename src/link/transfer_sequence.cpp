@@ -1,0 +1,276 @@
+#include "link/transfer_sequence.h"
+
+#include "link/decoding.h"
+#include "link/form_actualizacao.h"
+#include "link/serial_port.h"
+#include "platform/message_service.h"
+#include "queries/form_rel_act.h"
+#include "register/form_configuracao.h"
+#include "shell/app_context.h"
+#include "store/database.h"
+#include "store/recording.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace brisvana {
+
+namespace {
+
+QString selectedPortText(int idioma)
+{
+    return idioma == 1 ? QStringLiteral("The selected COM doesn't exist or its been used! Select another COM.")
+                       : QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! "
+                                        "Selecione outra porta.");
+}
+
+} // namespace
+
+TransferSequence::TransferSequence(AppContext &context, QWidget *mainWindow, QTimer &timerConfig,
+                                   std::function<Form_configuracao &()> editor, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_mainWindow(mainWindow)
+    , m_timerConfig(timerConfig)
+    , m_editor(std::move(editor))
+{
+    m_timerConfig.setSingleShot(true);
+    m_timerConfig.setInterval(1);
+    connect(&m_timerConfig, &QTimer::timeout, this, &TransferSequence::prepare);
+    connect(&m_context.receiver, &Receiver::identificationReceived, this, [this] {
+        if (m_phase == Phase::WaitingForKey) {
+            m_phase = Phase::Idle;
+            if (m_transferWindow)
+                m_transferWindow->startButton()->click();
+        }
+    });
+    m_context.receiver.setHandOffs(this);
+}
+
+TransferSequence::~TransferSequence()
+{
+    m_context.receiver.setHandOffs(nullptr);
+}
+
+bool TransferSequence::isRunning() const
+{
+    return m_phase == Phase::WaitingForKey || m_timerConfig.isActive() || m_context.state.transferencia_em_curso == 1;
+}
+
+Form_actualizacao &TransferSequence::ensureTransferWindow()
+{
+    if (!m_transferWindow) {
+        m_transferWindow = new Form_actualizacao(m_context.state.idioma, m_context.state.icone_sobe, m_mainWindow);
+        connect(m_transferWindow->startButton(), &QPushButton::clicked, this, &TransferSequence::startReading);
+    }
+    return *m_transferWindow;
+}
+
+Form_rel_act &TransferSequence::ensureReportWindow()
+{
+    if (!m_reportWindow)
+        m_reportWindow = new Form_rel_act(m_context, m_mainWindow);
+    return *m_reportWindow;
+}
+
+void TransferSequence::unloadTransferWindow()
+{
+    if (m_transferWindow) {
+        m_transferWindow->hide();
+        m_transferWindow->deleteLater();
+        m_transferWindow = nullptr;
+    }
+}
+
+void TransferSequence::open()
+{
+    if (isRunning()) {
+        // A transfer is on: its window comes to the front, nothing restarts.
+        Form_actualizacao &w = ensureTransferWindow();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        return;
+    }
+    Form_actualizacao &w = ensureTransferWindow();
+    w.show();
+    w.raise();
+    m_timerConfig.start();
+}
+
+void TransferSequence::tellPortUnavailable()
+{
+    const int idioma = m_context.state.idioma;
+    m_context.messages.inform(errorTitle(idioma), selectedPortText(idioma), MessageIcon::Error);
+}
+
+void TransferSequence::prepare()
+{
+    ProgramState &state = m_context.state;
+    state.link.estado_leitura = 0;
+    // A new reading: no page of an earlier attempt may complete a record.
+    state.link.paginas_recebidas = 0;
+    SerialPort &port = m_context.port;
+    if (port.isOpen())
+        port.close();
+    if (!state.link.terminal_presente) {
+        if (m_transferWindow)
+            m_transferWindow->hide();
+        if (m_mainWindow)
+            m_mainWindow->show();
+        const bool en = state.idioma == 1;
+        m_context.messages.inform(
+            en ? QStringLiteral("Error") : QStringLiteral("Erro"),
+            en ? QStringLiteral("Check if the connection interface is connected to the computer and repeat the process!")
+               : QStringLiteral("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
+        return;
+    }
+    try {
+        port.setRThreshold(8);
+        if (!port.isOpen())
+            port.open();
+        port.output("/*%");
+    } catch (const PortError &) {
+        tellPortUnavailable();
+        return;
+    }
+    // Waits, without blocking anything, until the key is in the terminal
+    // and the receiver has taken its identification.
+    m_phase = Phase::WaitingForKey;
+}
+
+void TransferSequence::startReading()
+{
+    ProgramState &state = m_context.state;
+    state.relatorio.data_sistema.clear();
+    if (state.transferencia_em_curso == 1) {
+        m_context.messages.beep();
+        return;
+    }
+    try {
+        {
+            Database reports(DatabaseFile::Reports, m_context.workingFolder);
+            reports.run(QStringLiteral("DELETE FROM \"TbActualização\""));
+        }
+        if (!m_context.port.isOpen())
+            m_context.port.open();
+        m_context.port.output("/3%");
+    } catch (const std::exception &) {
+        tellPortUnavailable();
+        return;
+    }
+    state.transferencia_em_curso = 1;
+}
+
+void TransferSequence::startTransferAnimation()
+{
+    if (m_transferWindow)
+        m_transferWindow->startMoving();
+}
+
+void TransferSequence::stop()
+{
+    if (m_transferWindow)
+        m_transferWindow->stopMoving();
+    m_context.state.icone_sobe = true;
+    m_context.state.transferencia_em_curso = 0;
+}
+
+void TransferSequence::stopFailedTransfer()
+{
+    stop();
+}
+
+void TransferSequence::decodeAndRecordDevice(const std::array<QByteArray, frame::kPagesPerRecord> &paginas)
+{
+    ProgramState &state = m_context.state;
+    state.registo_recolha = descodifica_leitura(paginas, state.registo_recolha);
+    QStringList pages;
+    for (const QByteArray &page : paginas)
+        pages << QString::fromLatin1(page);
+
+    RecordingResult result;
+    try {
+        result = recordCollection(m_context.workingFolder, state.registo_recolha, pages,
+                                  state.link.numero_actualizacao, state.relatorio);
+    } catch (...) {
+        // Nothing of this device was stored and the terminal is not told to
+        // go on: the transfer stops, so that the user can start it again.
+        stop();
+        throw;
+    }
+
+    switch (result.outcome) {
+    case RecordingResult::Outcome::Recorded:
+        ensureReportWindow().addDeviceRow(state.relatorio.linhas_relatorio, result.row);
+        break;
+    case RecordingResult::Outcome::Unregistered:
+        stopAtUnregisteredDevice(result.sn);
+        break;
+    case RecordingResult::Outcome::AlreadyStored:
+        break;
+    }
+}
+
+void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
+{
+    ProgramState &state = m_context.state;
+    m_context.port.output("/2%");
+    state.dispositivo_desconhecido = 1;
+    if (m_transferWindow) {
+        m_transferWindow->stopMoving();
+        m_transferWindow->hide();
+    }
+    Form_configuracao &editor = m_editor();
+    // The editor's return to the transfer: the transfer window flashes up
+    // behind its message, then goes.
+    editor.showTransferWindow = [this] { ensureTransferWindow().show(); };
+    editor.unloadTransferWindow = [this] { unloadTransferWindow(); };
+    editor.openForUnknownDevice(sn);
+    state.transferencia_em_curso = 0;
+    state.icone_sobe = true;
+    m_context.messages.inform(QStringLiteral("Actualização"),
+                              QStringLiteral("O dispositivo com SN: ") + sn
+                                  + QStringLiteral(" não consta na base de dados! Por favor actualize a base de dados!"));
+}
+
+void TransferSequence::showInterruptedDevice(const QString &sn)
+{
+    Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    QSqlQuery q = definicoes.run(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade FROM Tbdef WHERE sn = ? "
+                                                "ORDER BY rowid LIMIT 1"),
+                                 {sn});
+    if (!q.next())
+        return; // a device the register does not know: nothing to name
+    const QString text = QStringLiteral("O processo de recolha de informação foi interrompido no equipameno ") + sn
+        + QStringLiteral(", em ") + q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString()
+        + QStringLiteral("!");
+    m_context.messages.inform(QStringLiteral("Atenção!"), text);
+    ensureReportWindow().showInterruption(text);
+}
+
+void TransferSequence::endTransfer(const QByteArray &endCode)
+{
+    ProgramState &state = m_context.state;
+    const QString interrupted = frame::interruptedDevice(endCode);
+    if (!interrupted.isEmpty())
+        showInterruptedDevice(interrupted);
+    stop();
+    if (m_transferWindow)
+        m_transferWindow->hide();
+
+    Form_rel_act &report = ensureReportWindow();
+    report.show();
+    report.raise();
+    UpdateReportTotals &totals = state.relatorio;
+    report.addTotalsRow(totals.linhas_relatorio, totals.total_apuro, totals.total_receita);
+    report.showSkippedReadings(totals.readingsSkipped);
+    totals = UpdateReportTotals{};
+
+    Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    definicoes.run(QStringLiteral("UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 "
+                                  "WHERE rowid = (SELECT min(rowid) FROM \"TbComunicações\")"));
+}
+
+} // namespace brisvana

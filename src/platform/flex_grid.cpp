@@ -1,0 +1,143 @@
+#include "platform/flex_grid.h"
+
+#include "platform/twips.h"
+
+#include <QHeaderView>
+
+namespace brisvana {
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+QColor FlexGrid::fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 FlexGrid::toBgr(const QColor &color)
+{
+    return quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16;
+}
+
+void FlexGrid::setCols(int columns)
+{
+    setColumnCount(columns);
+    m_columnAlignment.resize(columns, Qt::AlignLeft | Qt::AlignVCenter);
+    styleHeaderRow();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    setRowCount(rows);
+    styleHeaderRow();
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int column)
+{
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(m_columnAlignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+        if (row == 0) {
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+            it->setBackground(palette().button());
+            it->setFlags(Qt::ItemIsEnabled);
+        }
+        setItem(row, column, it);
+    }
+    return it;
+}
+
+void FlexGrid::styleHeaderRow()
+{
+    if (rowCount() == 0)
+        return;
+    for (int c = 0; c < columnCount(); ++c)
+        cell(0, c);
+}
+
+QString FlexGrid::textMatrix(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int column, const QString &text)
+{
+    cell(row, column)->setText(text);
+}
+
+void FlexGrid::setColWidthTwips(int column, int twips)
+{
+    setColumnWidth(column, twipsToPixels(twips));
+}
+
+void FlexGrid::setColAlignment(int column, Qt::Alignment alignment)
+{
+    if (column >= m_columnAlignment.size())
+        m_columnAlignment.resize(column + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    m_columnAlignment[column] = alignment | Qt::AlignVCenter;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QTableWidgetItem *it = item(r, column))
+            it->setTextAlignment(m_columnAlignment[column]);
+    }
+}
+
+void FlexGrid::setCellAlignment(int row, int column, Qt::Alignment alignment)
+{
+    cell(row, column)->setTextAlignment(alignment | Qt::AlignVCenter);
+}
+
+void FlexGrid::setCellBold(int row, int column, bool bold)
+{
+    QTableWidgetItem *it = cell(row, column);
+    QFont f = it->font();
+    f.setBold(bold);
+    it->setFont(f);
+}
+
+bool FlexGrid::cellBold(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it && it->font().bold();
+}
+
+void FlexGrid::setCellBackColor(int row, int column, quint32 bgr)
+{
+    cell(row, column)->setBackground(fromBgr(bgr));
+}
+
+quint32 FlexGrid::cellBackColor(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    if (!it || it->background().style() == Qt::NoBrush)
+        return 0xFFFFFFFF;
+    return toBgr(it->background().color());
+}
+
+void FlexGrid::setCellForeColor(int row, int column, quint32 bgr)
+{
+    cell(row, column)->setForeground(fromBgr(bgr));
+}
+
+void FlexGrid::reset(int columns, int rows)
+{
+    clearContents();
+    setColumnCount(0);
+    setRowCount(0);
+    m_columnAlignment.clear();
+    setCols(columns);
+    setRows(rows);
+}
+
+} // namespace brisvana

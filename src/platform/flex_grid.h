@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QTableWidget>
+
+namespace brisvana {
+
+// A results grid as the program's windows use it: row 0 is the fixed header
+// row and belongs to the grid itself, so row numbers are the same as in the
+// program's descriptions (the first result is row 1); results are written
+// cell by cell and the grid grows by appending rows. Widths are in twips and
+// colours may be given as &H00BBGGRR& values.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    void setCols(int columns);
+    int cols() const { return columnCount(); }
+    void setRows(int rows);
+    int rows() const { return rowCount(); }
+    void addRow() { setRows(rows() + 1); }
+
+    QString textMatrix(int row, int column) const;
+    void setTextMatrix(int row, int column, const QString &text);
+
+    void setColWidthTwips(int column, int twips);
+    void setColAlignment(int column, Qt::Alignment alignment);
+    void setCellAlignment(int row, int column, Qt::Alignment alignment);
+    void setCellBold(int row, int column, bool bold);
+    bool cellBold(int row, int column) const;
+    void setCellBackColor(int row, int column, quint32 bgr);
+    quint32 cellBackColor(int row, int column) const; // 0xFFFFFFFF when none was set
+    void setCellForeColor(int row, int column, quint32 bgr);
+
+    // Empties every cell and leaves COLUMNS columns and ROWS rows.
+    void reset(int columns, int rows);
+
+    // Colour conversion: &H00BBGGRR& to a QColor and back.
+    static QColor fromBgr(quint32 bgr);
+    static quint32 toBgr(const QColor &color);
+
+private:
+    QTableWidgetItem *cell(int row, int column);
+    void styleHeaderRow();
+
+    QList<Qt::Alignment> m_columnAlignment;
+};
+
+} // namespace brisvana

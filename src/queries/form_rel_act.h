@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/recording.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace brisvana {
+
+class AppContext;
+class FlexGrid;
+
+// The report of the update that is being, or has just been, transferred:
+// one row per recorded device, then the totals row.
+class Form_rel_act : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form_rel_act(AppContext &context, QWidget *parent = nullptr);
+
+    // Fills the empty last row with a recorded device and appends a new
+    // empty row; ROW is the number of the device row (1 for the first).
+    void addDeviceRow(int row, const ReportRowTexts &texts);
+    // The totals row at the end of a transfer, after two more empty rows.
+    void addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita);
+    void showInterruption(const QString &text);
+    // Readings that were already stored and were not counted again.
+    void showSkippedReadings(int count);
+
+    FlexGrid &grid() { return *MSFlexGrid1; }
+
+signals:
+    // The window has closed: the link is idle again.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void printReport();
+
+    AppContext &m_context;
+    FlexGrid *MSFlexGrid1 = nullptr;
+    QPushButton *Command_imprimir = nullptr;
+    QPushButton *Command_anterior = nullptr;
+    QLabel *Label_interrupcao = nullptr;
+    QLabel *Label_repetidas = nullptr;
+};
+
+} // namespace brisvana
