@@ -198,6 +198,12 @@ private slots:
         QCOMPARE(f.messages.messages[0].buttons, MessageButtons::Ok);
         // The state stays: the next transfer's preparation sets it back.
         QCOMPARE(f.state.estado_leitura, quint8(1));
+        // The rest of the failed device, still on the line, changes nothing.
+        for (int n = 3; n < frame::kPagesPerRecord; ++n)
+            f.port.deliver(frame::build(n, page('1')));
+        QCOMPARE(f.port.sent, QByteArrayList{"/2%"});
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(f.handOffs.recorded.empty());
     }
 
     void endFrames_data()

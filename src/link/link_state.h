@@ -25,6 +25,9 @@ struct LinkState {
     // Bit n set: page n arrived since the last device record was handed on.
     // A record is only ever built from six pages of the same device.
     quint8 paginas_recebidas = 0;
+    // A bad frame stopped this transfer: what the terminal still had on the
+    // line is dropped until the next transfer is prepared.
+    bool leitura_falhada = false;
 };
 
 } // namespace brisvana

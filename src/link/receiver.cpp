@@ -68,6 +68,8 @@ void Receiver::onComm()
 
 void Receiver::takeFrame(const QByteArray &received)
 {
+    if (m_state.leitura_falhada)
+        return; // the rest of a failed transfer: already answered with "/2%"
     {
         Database definicoes(DatabaseFile::Definicoes, m_workingFolder);
         m_state.numero_actualizacao = readUpdateNumber(definicoes);
@@ -112,6 +114,7 @@ void Receiver::takeFrame(const QByteArray &received)
 void Receiver::rejectFrame()
 {
     m_state.paginas_recebidas = 0;
+    m_state.leitura_falhada = true;
     m_port.output("/2%");
     if (m_handOffs)
         m_handOffs->stopFailedTransfer();

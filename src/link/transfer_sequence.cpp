@@ -111,6 +111,7 @@ void TransferSequence::prepare()
     state.link.estado_leitura = 0;
     // A new reading: no page of an earlier attempt may complete a record.
     state.link.paginas_recebidas = 0;
+    state.link.leitura_falhada = false;
     SerialPort &port = m_context.port;
     if (port.isOpen())
         port.close();

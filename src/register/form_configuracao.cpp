@@ -97,12 +97,14 @@ void Form_configuracao::buildWindow()
     device->setRowWrapPolicy(QFormLayout::DontWrapRows);
     Combo_ns = editableCombo(Label_aparelho, "Combo_ns");
     Combo_ns->lineEdit()->setMaxLength(32);
-    Text_percentagem = named<QLineEdit>(Label_aparelho, "Text_percentagem");
+    Text_percentagem = named<QLineEdit>(nullptr, "Text_percentagem");
     Text_percentagem->setAlignment(Qt::AlignCenter);
     Text_percentagem->setMaximumWidth(60);
-    auto *percentRow = new QHBoxLayout;
+    auto *percentBox = new QWidget(Label_aparelho);
+    auto *percentRow = new QHBoxLayout(percentBox);
+    percentRow->setContentsMargins(0, 0, 0, 0);
     percentRow->addWidget(Text_percentagem);
-    percentRow->addWidget(new QLabel(QStringLiteral("%"), Label_aparelho));
+    percentRow->addWidget(new QLabel(QStringLiteral("%"), percentBox));
     percentRow->addStretch();
     Combo_descricao = editableCombo(Label_aparelho, "Combo_descricao");
     Check_activo = named<QCheckBox>(Label_aparelho, "Check_activo");
@@ -113,7 +115,7 @@ void Form_configuracao::buildWindow()
     Label_descricao = named<QLabel>(Label_aparelho, "Label_descricao");
     Label2 = named<QLabel>(Label_aparelho, "Label2");
     device->addRow(Label_ns, Combo_ns);
-    device->addRow(Label_percentagem, percentRow);
+    device->addRow(Label_percentagem, percentBox);
     device->addRow(Label_descricao, Combo_descricao);
     device->addRow(QString(), Check_activo);
     device->addRow(Label2, Text_observacoes);
