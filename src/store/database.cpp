@@ -162,6 +162,23 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
     return q;
 }
 
+QSqlQuery Database::prepare(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError().text());
+    return q;
+}
+
+void Database::execute(QSqlQuery &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bindValue(i, values[i]);
+    if (!statement.exec())
+        fail(statement.lastError().text());
+}
+
 QVariant Database::value(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = run(sql, values);

@@ -32,6 +32,10 @@ public:
     // positioned before its first row.
     QSqlQuery run(const QString &sql, const QVariantList &values = {});
 
+    // A statement prepared once, to be run many times with execute().
+    QSqlQuery prepare(const QString &sql);
+    void execute(QSqlQuery &statement, const QVariantList &values);
+
     // Runs SQL and returns the first column of its first row, or an invalid
     // QVariant when there is no row.
     QVariant value(const QString &sql, const QVariantList &values = {});

@@ -129,11 +129,12 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
     const int days = qMin<int>(r.Ndias, kMaxDailyRows - 1);
     int position = r.Ndias % kMaxDailyRows;
     const QString readingDayText = readingDay.toString(Qt::ISODate);
+    QSqlQuery insert = db.prepare(QStringLiteral(
+        "INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, Data_Actualizacao, "
+        "Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int d = 0; d <= days; ++d) {
-        db.run(QStringLiteral("INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, "
-                              "Valor, Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
-                r.valores_diarios[position], readingDayText, d, reg.percentagem});
+        db.execute(insert, {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
+                            r.valores_diarios[position], readingDayText, d, reg.percentagem});
         position = (position + kMaxDailyRows - 1) % kMaxDailyRows;
     }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace brisvana::bench {
+
+struct RouteSize {
+    int devices = 200;          // pool timers and machines, about 2 to 1
+    int years = 10;
+    int clients = 80;           // cafés, in 8 towns
+    int visitEveryDays = 14;    // the collector's round, give or take a few days
+};
+
+struct RouteCounts {
+    qint64 readings = 0;
+    qint64 dailyRows = 0;
+};
+
+// Fills the working folder FOLDER (made by createDatabaseFiles) with the
+// register and the history of a route: every device read about every
+// VISITEVERYDAYS days for YEARS years up to yesterday, each reading with its
+// daily rows and report rows, as the recording writes them. Deterministic
+// for a given size.
+RouteCounts generateRoute(const QString &folder, const RouteSize &size);
+
+} // namespace brisvana::bench

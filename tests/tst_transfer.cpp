@@ -1,0 +1,430 @@
+// Whole transfers through the main window, the receiver, the recording and
+// the update report, with a scripted terminal on a scripted port.
+
+#include "key_image.h"
+#include "link/form_actualizacao.h"
+#include "link/receiver.h"
+#include "link/transfer_sequence.h"
+#include "platform/flex_grid.h"
+#include "queries/form_rel_act.h"
+#include "register/device_register.h"
+#include "register/form_configuracao.h"
+#include "shell/app_context.h"
+#include "shell/form_inicio.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "support/message_recorder.h"
+#include "support/scripted_terminal.h"
+#include "support/working_folder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+RegistoRecolha device(const char *sn, int minute, qint32 slot0)
+{
+    RegistoRecolha r;
+    r.tipo_equipamento = sn[0];
+    r.sn_par1 = quint8(QByteArray(sn + 1, 2).toInt());
+    r.sn_par2 = quint8(QByteArray(sn + 3, 2).toInt());
+    r.sn_par3 = quint8(QByteArray(sn + 5, 2).toInt());
+    r.dia_leitura = 5;
+    r.mes_leitura = 12;
+    r.ano_leitura = 26;
+    r.hora_leitura = 10;
+    r.minuto_leitura = quint8(minute);
+    r.keysn = QStringLiteral("00000A1B2C3D");
+    r.total_hor = {slot0, 0, 0, 0, 0};
+    r.Total_acumulado = 100000 + slot0;
+    r.Ndias = 2;
+    r.valores_diarios = {slot0 / 2, 0, slot0 / 2};
+    return r;
+}
+
+struct Fixture {
+    WorkingFolder folder;
+    FakeSerialPort port;
+    MessageRecorder messages;
+    ScriptedTerminal terminal{port};
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Form_inicio> window;
+
+    Fixture()
+    {
+        QLocale::setDefault(QLocale::c());
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        const std::tuple<const char *, const char *, const char *, int> devices[] = {
+            {"A051203", "Café Central", "Braga", 40}, {"B010101", "Bar do Porto", "Guimarães", 50}};
+        for (const auto &[sn, nome, localidade, percent] : devices) {
+            RegisterEntry e;
+            e.tipo = QString(QLatin1Char(sn[0]));
+            e.sn = QLatin1String(sn);
+            e.percentagem = percent;
+            e.nome = QString::fromUtf8(nome);
+            e.localidade = QString::fromUtf8(localidade);
+            e.descricao = QStringLiteral("Mesa");
+            device_register::addDevice(definicoes, e);
+        }
+    }
+
+    void start()
+    {
+        context = std::make_unique<AppContext>(messages, port, folder.path());
+        window = std::make_unique<Form_inicio>(*context);
+        window->load();
+        window->show();
+    }
+
+    void key(std::initializer_list<RegistoRecolha> records)
+    {
+        terminal.devices.clear();
+        for (const RegistoRecolha &r : records)
+            terminal.devices << encodeRecord(r);
+    }
+
+    void pressTransfer()
+    {
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Command_actulizacao")), Qt::LeftButton);
+    }
+
+    Form_rel_act *report() { return window->transfer().reportWindow(); }
+    bool reportShown() { return report() && report()->isVisible(); }
+
+    QStringList gridRow(int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < 10; ++c)
+            cells << report()->grid().textMatrix(row, c);
+        return cells;
+    }
+
+    int updateNumber()
+    {
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        return readUpdateNumber(definicoes);
+    }
+
+    int count(DatabaseFile file, const char *table)
+    {
+        Database db(file, folder.path());
+        return db.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table))).toInt();
+    }
+};
+
+const RegistoRecolha kPoolTimer = device("A051203", 7, 1234);
+const RegistoRecolha kMachine = device("B010101", 9, 800);
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeTransfer()
+    {
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.port.sent, (QByteArrayList{"&", "/*%", "/3%", "/1%", "/1%"}));
+        QVERIFY(f.messages.messages.isEmpty());
+
+        FlexGrid &grid = f.report()->grid();
+        QCOMPARE(f.gridRow(0), (QStringList{"Nome", "Localidade", "SNº", "Descricao", "Apuro", "%", "Receita",
+                                            "Acumulado", "Data\\Hora", "NºDias"}));
+        QCOMPARE(f.gridRow(1), (QStringList{"Café Central", "Braga", "A051203", "Mesa", "12,34", "40", "4.936",
+                                            "1012,34", "05-12-2026 às 10:07", "2"}));
+        QCOMPARE(f.gridRow(2), (QStringList{"Bar do Porto", "Guimarães", "B010101", "Mesa", "8,00", "50", "4",
+                                            "1008,00", "05-12-2026 às 10:09", "2"}));
+        // Two empty rows, then the totals row.
+        QCOMPARE(grid.rows(), 6);
+        QCOMPARE(f.gridRow(5), (QStringList{"", "", "", "Total:", "20,34", "Total:", "8.936", "", "", ""}));
+        QVERIFY(grid.cellBold(5, 6));
+
+        QCOMPARE(f.updateNumber(), 2);
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbDiario"), 6);
+        QCOMPARE(f.count(DatabaseFile::Reports, "TbActualização"), 2);
+        QVERIFY(!f.window->transfer().transferWindow()->isVisible());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+
+        // Closing the report leaves the link idle.
+        f.report()->close();
+        QCOMPARE(f.context->state.link.estado_leitura, quint8(0));
+        QVERIFY(!f.port.isOpen());
+        QCOMPARE(f.port.threshold, 6);
+        QVERIFY(f.window->isVisible());
+    }
+
+    void emptyKey()
+    {
+        Fixture f;
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        // Header, the empty row, two more rows: the totals in row 3.
+        QCOMPARE(f.report()->grid().rows(), 4);
+        QCOMPARE(f.gridRow(3), (QStringList{"", "", "", "Total:", "0,00", "Total:", "0", "", "", ""}));
+        QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void badFrameThenASecondTransfer()
+    {
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.badDevice = 1;
+        f.terminal.badFrame = 3;
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kBadFrameText);
+        QTest::qWait(20); // what was still on the line changes nothing
+        QCOMPARE(f.port.sent, (QByteArrayList{"&", "/*%", "/3%", "/1%", "/2%"}));
+        QCOMPARE(f.messages.messages.size(), 1);
+        Form_actualizacao *transferWindow = f.window->transfer().transferWindow();
+        QVERIFY(transferWindow->isVisible());
+        QVERIFY(!transferWindow->isMoving());
+        QCOMPARE(transferWindow->iconLeft(), Form_actualizacao::kStartLeft);
+        QCOMPARE(f.updateNumber(), 1);
+        QVERIFY(!f.reportShown());
+
+        // The key is read again: the pool timer is there already.
+        f.terminal.badDevice = -1;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+        QCOMPARE(f.gridRow(1)[2], QStringLiteral("A051203"));
+        QCOMPARE(f.gridRow(2)[2], QStringLiteral("B010101"));
+        QCOMPARE(f.gridRow(5)[4], QStringLiteral("20,34"));
+        QVERIFY(f.report()->findChild<QLabel *>(QStringLiteral("Label_repetidas"))->text().startsWith("1 "));
+        // Both attempts belong to the same update.
+        Database dados(DatabaseFile::Dados, f.folder.path());
+        QCOMPARE(dados.value("SELECT count(DISTINCT NActualizacao) FROM TbActualizacoes").toInt(), 1);
+        QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void interruptedCollection_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("message");
+        // Bytes "A", 3, 12, 5: the pool timer A051203.
+        QTest::newRow("registered device") << QByteArray("1430C050")
+                                           << QStringLiteral("O processo de recolha de informação foi interrompido "
+                                                             "no equipameno A051203, em Café Central - Braga!");
+        QTest::newRow("unknown device") << QByteArray("14303030") << QString();
+    }
+
+    void interruptedCollection()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QString, message);
+        Fixture f;
+        f.key({kPoolTimer});
+        f.terminal.endCode = code;
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QLabel *label = f.report()->findChild<QLabel *>(QStringLiteral("Label_interrupcao"));
+        if (message.isEmpty()) {
+            QVERIFY(f.messages.messages.isEmpty());
+            QVERIFY(label->isHidden());
+        } else {
+            QCOMPARE(f.messages.texts(), QStringList{message});
+            QCOMPARE(f.messages.messages[0].title, QStringLiteral("Atenção!"));
+            QCOMPARE(label->text(), message);
+            QVERIFY(!label->isHidden());
+        }
+    }
+
+    void unregisteredDeviceThenContinue()
+    {
+        Fixture f;
+        const RegistoRecolha unknown = device("A777777", 8, 500);
+        f.key({kPoolTimer, unknown, kMachine});
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text,
+                 QStringLiteral("O dispositivo com SN: A777777 não consta na base de dados! "
+                                "Por favor actualize a base de dados!"));
+        QCOMPARE(f.messages.messages[0].title, QStringLiteral("Actualização"));
+        // "/2%" to stop, and "/1%" all the same once the recording returned.
+        QCOMPARE(f.port.sent.mid(3), (QByteArrayList{"/1%", "/2%", "/1%"}));
+        Form_configuracao &editor = f.window->equipmentEditor();
+        QTRY_VERIFY(editor.isVisible());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Adicionar contador"));
+        QCOMPARE(editor.findChild<QComboBox *>(QStringLiteral("Combo_ns"))->currentText(), QStringLiteral("A777777"));
+        QVERIFY(!f.window->transfer().transferWindow()->isVisible());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 1);
+
+        // The user registers it; the editor sends them back to the transfer.
+        editor.findChild<QLineEdit *>(QStringLiteral("Text_percentagem"))->setText(QStringLiteral("45"));
+        editor.findChild<QComboBox *>(QStringLiteral("Combo_nome"))->setEditText(QStringLiteral("Snack Bar Avenida"));
+        editor.findChild<QComboBox *>(QStringLiteral("Combo_localidade"))->setEditText(QStringLiteral("Braga"));
+        QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("Command_ok")), Qt::LeftButton);
+        QCOMPARE(f.messages.messages.last().title, QStringLiteral("Actualização"));
+        QVERIFY(!editor.isVisible());
+        QTRY_VERIFY(!f.window->transfer().transferWindow());
+
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 3);
+        QCOMPARE(f.gridRow(1)[2], QStringLiteral("A051203"));
+        QCOMPARE(f.gridRow(2)[2], QStringLiteral("A777777"));
+        QCOMPARE(f.gridRow(3)[2], QStringLiteral("B010101"));
+    }
+
+    void terminalMissing()
+    {
+        Fixture f;
+        f.terminal.answersPresence = false;
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text,
+                 QStringLiteral("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
+        QVERIFY(!f.window->transfer().transferWindow()->isVisible());
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.port.sent.contains("/*%"));
+    }
+
+    void recordingFailureStopsTheTransfer()
+    {
+        Fixture f;
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            dados.run(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        }
+        f.key({kPoolTimer});
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kGeneralFailureText);
+        QCOMPARE(f.port.sent.last(), QByteArray("/3%"));
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QCOMPARE(f.count(DatabaseFile::Reports, "Total"), 0);
+        QVERIFY(!f.window->transfer().isRunning());
+    }
+
+    void transferButtonDuringATransferOnlyRaisesIt()
+    {
+        Fixture f;
+        f.start();
+        f.terminal.devices.clear();
+        // No identification comes: the preparation waits for the key.
+        f.port.onOutput = [](const QByteArray &) {};
+        f.pressTransfer();
+        QTRY_VERIFY(f.window->transfer().isRunning());
+        QTest::qWait(10);
+        f.pressTransfer();
+        QTest::qWait(10);
+        QCOMPARE(f.port.sent.count("/*%"), 1);
+        QVERIFY(f.window->transfer().transferWindow()->isVisible());
+    }
+
+    void anyLineTrafficLeavesTheStoreConsistent()
+    {
+        // Random and mutated traffic in the reading state: whatever arrives,
+        // every stored reading comes with its daily rows, its report row and
+        // its raw record, and nothing else is ever written.
+        Fixture f;
+        f.start();
+        f.port.onOutput = [](const QByteArray &) {};
+        ProgramState &state = f.context->state;
+        QRandomGenerator random(20261212);
+        const char *const serials[] = {"A051203", "B010101", "A999999"};
+        const auto randomDevice = [&] {
+            RegistoRecolha r = device(serials[random.bounded(3)], random.bounded(60), random.bounded(100000));
+            r.dia_leitura = quint8(1 + random.bounded(random.bounded(10) == 0 ? 40 : 28));
+            r.mes_leitura = quint8(1 + random.bounded(12));
+            r.ano_leitura = quint8(random.bounded(60));
+            r.Ndias = quint8(random.bounded(256));
+            return encodeRecord(r);
+        };
+        for (int event = 0; event < 1500; ++event) {
+            state.link.terminal_presente = true;
+            state.link.estado_leitura = 1;
+            if (random.bounded(20) == 0) // a new transfer now and then
+                state.link.leitura_falhada = false;
+            if (!f.port.isOpen())
+                f.port.open();
+            const Pages pages = randomDevice();
+            const int kind = random.bounded(10);
+            if (kind < 5) {
+                // A whole device, sometimes with a frame lost or repeated.
+                const int lost = random.bounded(4) == 0 ? random.bounded(6) : -1;
+                for (int n = 0; n < frame::kPagesPerRecord; ++n) {
+                    if (n != lost)
+                        f.port.deliver(frame::build(n, pages[n]));
+                }
+            } else {
+                QByteArray noise = frame::build(random.bounded(8), pages[random.bounded(6)]);
+                noise.resize(random.bounded(2) ? 70 : random.bounded(0, 100), '0');
+                for (int k = random.bounded(4); k > 0 && !noise.isEmpty(); --k)
+                    noise[random.bounded(int(noise.size()))] = char(random.bounded(256));
+                f.port.deliver(noise);
+            }
+        }
+
+        Database db(DatabaseFile::Dados, f.folder.path());
+        db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
+        const int readings = db.value("SELECT count(*) FROM TbActualizacoes").toInt();
+        QVERIFY2(readings > 5, "the fuzz should store some readings");
+        QCOMPARE(db.value("SELECT count(*) FROM TbRegistosBrutos").toInt(), readings);
+        QCOMPARE(db.value("SELECT count(*) FROM reports.Total").toInt(), readings);
+        // Each reading has its report row...
+        QCOMPARE(db.value("SELECT count(*) FROM TbActualizacoes a WHERE NOT EXISTS (SELECT 1 FROM reports.Total t "
+                          "WHERE t.sn = a.sn AND t.Data_hora = a.DataHora)")
+                     .toInt(),
+                 0);
+        // ...and exactly its daily rows: Ndias + 1 of them, 40 at most.
+        QCOMPARE(db.value("SELECT count(*) FROM ("
+                          "  SELECT a.sn, substr(a.DataHora, 7, 4) || '-' || substr(a.DataHora, 4, 2) || '-' || "
+                          "         substr(a.DataHora, 1, 2) AS dia, sum(min(a.Ndias, 39) + 1) AS expected "
+                          "  FROM TbActualizacoes a GROUP BY 1, 2) e "
+                          "WHERE e.expected != (SELECT count(*) FROM TbDiario d WHERE d.sn = e.sn "
+                          "                     AND d.Data_Actualizacao = e.dia)")
+                     .toInt(),
+                 0);
+        QCOMPARE(db.value("SELECT sum(min(Ndias, 39) + 1) FROM TbActualizacoes").toInt(),
+                 db.value("SELECT count(*) FROM TbDiario").toInt());
+        QCOMPARE(db.value("SELECT count(*) FROM TbActualizacoes WHERE sn NOT IN ('A051203', 'B010101')").toInt(), 0);
+    }
+
+    void iconMovement()
+    {
+        bool iconeSobe = false;
+        Form_actualizacao w(0, iconeSobe);
+        QVERIFY(iconeSobe);
+        QList<QPoint> places;
+        for (int i = 0; i < 12; ++i) {
+            w.moveIcon();
+            places << QPoint(w.iconLeft(), w.iconTop());
+        }
+        // Ten steps to the right and back to the start; up five steps and down.
+        QCOMPARE(places[0], QPoint(1510, 1460));
+        QCOMPARE(places[4], QPoint(2350, 1300));
+        QCOMPARE(places[5], QPoint(2560, 1340));
+        QCOMPARE(places[8], QPoint(3190, 1460));
+        QCOMPARE(places[9], QPoint(1300, 1500));
+        QCOMPARE(places[10], QPoint(1510, 1460));
+        for (const QPoint &p : places)
+            QVERIFY(p.x() < Form_actualizacao::kWrapLeft);
+        w.stopMoving();
+        QCOMPARE(QPoint(w.iconLeft(), w.iconTop()), QPoint(1300, 1500));
+        QVERIFY(iconeSobe);
+    }
+};
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
