@@ -8,7 +8,6 @@
 #include "key_image.h"
 #include "link/frame.h"
 
-#include <QByteArrayList>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -115,14 +114,15 @@ public:
     // Milliseconds until something is due, -1 when nothing is.
     int timeout() const
     {
-        std::optional<Clock::time_point> due;
-        if (m_identifyAt)
-            due = m_identifyAt;
-        if (!m_output.empty() && m_options.pace && (!due || m_lineFreeAt < *due))
+        const Clock::time_point now = Clock::now();
+        std::optional<Clock::time_point> due = m_identifyAt;
+        // A paced line that is free already waits for the master to take
+        // more (POLLOUT), not for the clock.
+        if (!m_output.empty() && m_options.pace && m_lineFreeAt > now && (!due || m_lineFreeAt < *due))
             due = m_lineFreeAt;
         if (!due)
             return -1;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
         return int(std::max<decltype(wait)>(0, wait));
     }
 
@@ -305,6 +305,8 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGINT);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    // A reader of our standard output that goes away must not end us.
+    std::signal(SIGPIPE, SIG_IGN);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brisvana-terminal"));
