@@ -253,6 +253,18 @@ private slots:
         QCOMPARE(f.button("Command_ok")->isEnabled(), okEnabled);
     }
 
+    void captionsTakeTheFocusToTheirInputs()
+    {
+        Fixture f;
+        Form_configuracao &w = f.load();
+        w.openForUnknownDevice(QStringLiteral("A051203"));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+        QVERIFY(f.combo("Combo_localidade")->hasFocus());
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        QVERIFY(f.line("Text_percentagem")->hasFocus());
+    }
+
     void successfulAddStoresEveryField()
     {
         Fixture f;

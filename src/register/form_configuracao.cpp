@@ -101,6 +101,8 @@ void Form_configuracao::buildWindow()
     Text_percentagem->setAlignment(Qt::AlignCenter);
     Text_percentagem->setMaximumWidth(60);
     auto *percentBox = new QWidget(Label_aparelho);
+    // Only as tall as the box: the group's spare height stays below the rows.
+    percentBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *percentRow = new QHBoxLayout(percentBox);
     percentRow->setContentsMargins(0, 0, 0, 0);
     percentRow->addWidget(Text_percentagem);
