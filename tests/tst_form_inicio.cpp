@@ -3,6 +3,7 @@
 
 #include "shell/app_context.h"
 #include "shell/form_inicio.h"
+#include "queries/form_maq_a_actualizar.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/fake_serial_port.h"
@@ -69,6 +70,13 @@ struct Fixture {
     }
 
     int sentCount(const QByteArray &command) const { return int(port.sent.count(command)); }
+
+    // The start-up ran through: its last step loaded the priority visits,
+    // whose first refresh used up the start-up flag.
+    bool startupRanThrough()
+    {
+        return window->findChild<Form_maq_a_actualizar *>() != nullptr && !context->state.arranque_feito;
+    }
 };
 
 } // namespace
@@ -122,7 +130,7 @@ private slots:
         QCOMPARE(shown, captions);
         QCOMPARE(w.windowTitle(), QStringLiteral("Brisvana Remote"));
         QCOMPARE(f.action("mnu_comm1")->text(), QStringLiteral("Com 1"));
-        QVERIFY(f.context->state.arranque_feito);
+        QVERIFY(f.startupRanThrough());
         QVERIFY(f.messages.messages.isEmpty());
     }
 
@@ -168,7 +176,7 @@ private slots:
         QVERIFY(!f.port.isOpen());
         // A silent terminal is not reported at start-up.
         QVERIFY(f.messages.messages.isEmpty());
-        QVERIFY(f.context->state.arranque_feito);
+        QVERIFY(f.startupRanThrough());
     }
 
     void startupPortFailure_data()
@@ -202,7 +210,7 @@ private slots:
         QCOMPARE(f.messages.messages[0].title, title);
         QCOMPARE(f.messages.messages[0].text, text);
         QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
-        QVERIFY(!f.context->state.arranque_feito);
+        QVERIFY(!f.startupRanThrough());
         QVERIFY(!f.context->state.link.terminal_presente);
         QVERIFY(f.port.sent.isEmpty());
     }
@@ -218,7 +226,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Definições.mdb")), qPrintable(text));
         QVERIFY2(text.contains(QDir::toNativeSeparators(f.folder.path())), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("porta")));
-        QVERIFY(!f.context->state.arranque_feito);
+        QVERIFY(!f.startupRanThrough());
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(f.port.sent.isEmpty());
         // The window is there all the same.

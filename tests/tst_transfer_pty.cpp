@@ -124,7 +124,12 @@ struct Program {
         window = std::make_unique<Form_inicio>(*context);
         window->load();
         window->show();
+        // The demo register holds a device not read for months: the start-up
+        // warns about it.
+        startupMessages = messages.texts();
+        messages.messages.clear();
     }
+    QStringList startupMessages;
     void pressTransfer()
     {
         QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Command_actulizacao")), Qt::LeftButton);
@@ -184,6 +189,8 @@ private slots:
         Simulator simulator({QStringLiteral("--pace"), kDemo + QStringLiteral("/key.txt")});
         QVERIFY(simulator.started());
         Program program(folder.path());
+        QCOMPARE(program.startupMessages,
+                 QStringList{QStringLiteral("Existem Equipamentos que não são Actualizados há mais de 30 Dias!")});
         program.pressTransfer();
         QTRY_VERIFY_WITH_TIMEOUT(!program.messages.messages.isEmpty(), 30000);
         QCOMPARE(program.messages.texts(),

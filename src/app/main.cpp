@@ -1,5 +1,6 @@
 #include "link/qt_serial_port.h"
 #include "platform/widget_message_service.h"
+#include "platform/widget_print_service.h"
 #include "shell/app_context.h"
 #include "shell/form_inicio.h"
 
@@ -15,14 +16,15 @@ int main(int argc, char *argv[])
 
     brisvana::WidgetMessageService messages;
     brisvana::QtSerialPort port;
+    brisvana::WidgetPrintService printing;
     // The working folder is the current folder: the database files and the
     // report templates are there.
-    brisvana::AppContext context(messages, port, QDir::currentPath());
+    brisvana::AppContext context(messages, port, QDir::currentPath(), printing);
 
     brisvana::Form_inicio mainWindow(context);
     QObject::connect(&mainWindow, &brisvana::Form_inicio::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow.load();
-    mainWindow.show();
+    mainWindow.showAfterStartup();
     return app.exec();
 }

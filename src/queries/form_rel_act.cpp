@@ -2,6 +2,7 @@
 
 #include "link/serial_port.h"
 #include "platform/flex_grid.h"
+#include "queries/report_printing.h"
 #include "shell/app_context.h"
 #include "store/amount_format.h"
 
@@ -136,7 +137,9 @@ void Form_rel_act::showSkippedReadings(int count)
 
 void Form_rel_act::printReport()
 {
-    // Printing through the report renderer comes with the report templates.
+    // Whatever TbActualização holds now: this update's rows, or those of the
+    // last earlier report shown.
+    runReport(m_context, ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Printer, {}});
 }
 
 void Form_rel_act::closeEvent(QCloseEvent *event)

@@ -5,6 +5,11 @@
 #include "link/transfer_sequence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
+#include "queries/form_consulta.h"
+#include "queries/form_consulta1.h"
+#include "queries/form_consulta2.h"
+#include "queries/form_maq_a_actualizar.h"
+#include "queries/form_relatorios.h"
 #include "register/form_configuracao.h"
 #include "shell/app_context.h"
 #include "shell/form_login.h"
@@ -96,10 +101,25 @@ void Form_inicio::buildMenus()
     // has logged in.
     mnu_opcoes_consulta = namedMenu(this, "mnu_opcoes_consulta", QStringLiteral("Opções de consulta"));
     mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por Cliente"));
+    connect(mun_cliente, &QAction::triggered, this, &Form_inicio::showClientQuery);
     mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por Datas"));
+    connect(mnu_datas, &QAction::triggered, this, [this] {
+        // The window opens on today's revenue of all clients.
+        auto *w = new Form_consulta2(m_context, this);
+        w->show();
+        w->runQuery();
+    });
     mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por Actualização"));
+    connect(mnu_actualizacao, &QAction::triggered, this, &Form_inicio::showUpdateQuery);
     mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("Visitas Prioritárias"));
+    connect(mnu_a_actualizar, &QAction::triggered, this, [this] {
+        // Already loaded (as after start-up): shown with its last result.
+        Form_maq_a_actualizar &w = priorityVisits();
+        w.show();
+        w.raise();
+    });
     mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("Relatórios"));
+    connect(mnu_relatorios, &QAction::triggered, this, &Form_inicio::showReportHistory);
 }
 
 void Form_inicio::buildButtons()
@@ -209,8 +229,26 @@ void Form_inicio::load()
 
 void Form_inicio::loadPriorityVisitsWindow()
 {
-    // The priority-visits window (loaded hidden, warning at start-up when
-    // devices are overdue) comes with the query windows.
+    // Loaded without being shown: its first refresh comes up with a warning
+    // when devices have waited too long.
+    priorityVisits();
+}
+
+Form_maq_a_actualizar &Form_inicio::priorityVisits()
+{
+    if (!m_priorityVisits) {
+        m_priorityVisits = new Form_maq_a_actualizar(m_context, this);
+        connect(m_priorityVisits, &Form_maq_a_actualizar::mainWindowHidden, this,
+                [this] { m_hiddenByWarning = true; });
+        m_priorityVisits->load();
+    }
+    return *m_priorityVisits;
+}
+
+void Form_inicio::showAfterStartup()
+{
+    if (!m_hiddenByWarning || !m_priorityVisits || !m_priorityVisits->isVisible())
+        show();
 }
 
 void Form_inicio::switchLanguage(int idioma)
@@ -268,6 +306,40 @@ void Form_inicio::showPasswordWindow()
     }
     m_passwordWindow->raise();
     m_passwordWindow->activateWindow();
+}
+
+void Form_inicio::showClientQuery()
+{
+    // Loaded when first shown; a window already open comes to the front as it is.
+    if (!m_clientQuery || !m_clientQuery->isVisible()) {
+        m_clientQuery = new Form_consulta(m_context, this);
+        m_clientQuery->load();
+        m_clientQuery->show();
+    }
+    m_clientQuery->raise();
+    m_clientQuery->activateWindow();
+}
+
+void Form_inicio::showUpdateQuery()
+{
+    if (!m_updateQuery || !m_updateQuery->isVisible()) {
+        m_updateQuery = new Form_consulta1(m_context, this);
+        m_updateQuery->load();
+        m_updateQuery->show();
+    }
+    m_updateQuery->raise();
+    m_updateQuery->activateWindow();
+}
+
+void Form_inicio::showReportHistory()
+{
+    // Loaded when first shown, with the reading times of that moment.
+    if (!m_reportHistory || !m_reportHistory->isVisible()) {
+        m_reportHistory = new Form_relatorios(m_context, this);
+        m_reportHistory->show();
+    }
+    m_reportHistory->raise();
+    m_reportHistory->activateWindow();
 }
 
 Form_configuracao &Form_inicio::equipmentEditor()

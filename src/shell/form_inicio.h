@@ -13,6 +13,10 @@ namespace brisvana {
 
 class AppContext;
 class Form_configuracao;
+class Form_consulta;
+class Form_consulta1;
+class Form_maq_a_actualizar;
+class Form_relatorios;
 class TransferSequence;
 class Form_palavra_passe;
 class form_login;
@@ -34,6 +38,11 @@ public:
     // The equipment and client editor, loaded when it is first needed.
     Form_configuracao &equipmentEditor();
     TransferSequence &transfer() { return *m_transfer; }
+    // The priority-visits window, loaded (and refreshed) when first needed.
+    Form_maq_a_actualizar &priorityVisits();
+    // Shows the window at the end of the start-up, unless the start-up
+    // warning asked it to stay hidden until the priority visits close.
+    void showAfterStartup();
 
 signals:
     // The main window closed: the program ends with all its windows.
@@ -52,6 +61,9 @@ private:
     void selectPortFromMenu(int number);
     void showQueries();
     void showPasswordWindow();
+    void showClientQuery();
+    void showUpdateQuery();
+    void showReportHistory();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
@@ -59,6 +71,11 @@ private:
     bool m_saidGoodbye = false;
     TransferSequence *m_transfer = nullptr;
     QPointer<Form_configuracao> m_editor;
+    QPointer<Form_consulta> m_clientQuery;
+    QPointer<Form_consulta1> m_updateQuery;
+    QPointer<Form_maq_a_actualizar> m_priorityVisits;
+    QPointer<Form_relatorios> m_reportHistory;
+    bool m_hiddenByWarning = false;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/print_service.h"
+
+namespace brisvana {
+
+// Prints on the system's default printer through QPrinter and shows print
+// previews in QPrintPreviewDialog windows.
+class WidgetPrintService final : public PrintService {
+public:
+    void print(std::shared_ptr<const PagedDocument> document) override;
+    // The preview window is modeless, opens maximised and is deleted when it
+    // closes. Its Print button opens the print dialog, which always offers
+    // printing to a PDF file.
+    void preview(std::shared_ptr<const PagedDocument> document, const QString &title) override;
+};
+
+// Whether the system has a printer to print on: at least one is installed
+// and one of them is the default.
+bool printerInstalled();
+
+} // namespace brisvana

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace brisvana {
+
+class AppContext;
+class FlexGrid;
+
+// Revenue between two dates for all clients, one client or one town, with
+// a subtotal per client and, for all clients, a grand total.
+class Form_consulta2 : public QWidget {
+    Q_OBJECT
+public:
+    Form_consulta2(AppContext &context, QWidget *mainWindow);
+
+    // Runs the query (the "Actualizar" button).
+    void runQuery();
+
+    FlexGrid &grid() { return *MSFlexGrid1; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void allClientsToggled();
+    void nameChosen();
+    void print();
+    QString namePlaceholder() const;
+    QString localityPlaceholder() const;
+
+    AppContext &m_context;
+    QWidget *m_mainWindow;
+    QLabel *Label_inicio = nullptr;
+    QDateEdit *DTPicker_inicio = nullptr;
+    QLabel *Label_fim = nullptr;
+    QDateEdit *DTPicker_fim = nullptr;
+    QCheckBox *Check_todos = nullptr;
+    QLabel *Label_nome = nullptr;
+    QComboBox *Combo_nome = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *Combo_localidade = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
+    QPushButton *Command_imprimir = nullptr;
+    QPushButton *Command_anterior = nullptr;
+    QPushButton *Command_ver = nullptr;
+};
+
+} // namespace brisvana

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brisvana {
+
+class AppContext;
+class FlexGrid;
+
+// Priority visits: the active devices not read for a given number of days,
+// sorted by client; also the start-up warning when some have waited too long.
+class Form_maq_a_actualizar : public QWidget {
+    Q_OBJECT
+public:
+    Form_maq_a_actualizar(AppContext &context, QWidget *mainWindow);
+
+    // The window's load: the refresh, then the captions.
+    void load();
+    // Runs the query for the days in the box.
+    void refresh();
+
+    FlexGrid &grid() { return *MSFlexGrid1; }
+
+signals:
+    // The start-up warning asks the main window to stay hidden until this
+    // window closes.
+    void mainWindowHidden();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setCaptions();
+    void print();
+
+    AppContext &m_context;
+    QWidget *m_mainWindow;
+    QLabel *Label_pesquisa = nullptr;
+    QLineEdit *Text_n_dias = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
+    QPushButton *Command_ver = nullptr;
+    QPushButton *Command_imprimir = nullptr;
+    QPushButton *Command_anterior = nullptr;
+};
+
+} // namespace brisvana

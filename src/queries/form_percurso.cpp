@@ -1,0 +1,124 @@
+#include "queries/form_percurso.h"
+
+#include "shell/app_context.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brisvana {
+
+namespace {
+
+// Orders two visits by COLUMN. Times compare as real dates and times, also
+// across a month or year end; a text that holds no time comes after them.
+// Localities and clients compare as words, letter case aside.
+bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int column,
+                 const QCollator &collator)
+{
+    switch (column) {
+    case 0: {
+        const QDateTime ta = update_query::readingTime(a.dataHora);
+        const QDateTime tb = update_query::readingTime(b.dataHora);
+        if (ta.isValid() != tb.isValid())
+            return ta.isValid();
+        if (ta.isValid() && ta != tb)
+            return ta < tb;
+        return !ta.isValid() && collator.compare(a.dataHora, b.dataHora) < 0;
+    }
+    case 1: return collator.compare(a.localidade, b.localidade) < 0;
+    default: return collator.compare(a.nome, b.nome) < 0;
+    }
+}
+
+} // namespace
+
+Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form_percurso"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Label_actualizacao = new QLabel(this);
+    Label_actualizacao->setObjectName(QStringLiteral("Label_actualização"));
+    QFont headingFont = Label_actualizacao->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    Label_actualizacao->setFont(headingFont);
+    Label_actualizacao->setAlignment(Qt::AlignCenter);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setColumnCount(3);
+    // The same headers in both languages.
+    ListView1->setHeaderLabels({QStringLiteral("Data e Hora"), QStringLiteral("Localidade"), QStringLiteral("Cliente")});
+    ListView1->setColumnWidth(0, 150);
+    ListView1->setColumnWidth(1, 150);
+    QHeaderView *header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionClicked, this, &Form_percurso::sortByColumn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label_actualizacao);
+    layout->addWidget(ListView1, 1);
+
+    const bool en = context.state.idioma == 1;
+    setWindowTitle(en ? QStringLiteral("Route") : QStringLiteral("Percurso"));
+    ListView1->setAccessibleName(windowTitle());
+    resize(560, 380);
+}
+
+void Form_percurso::setHeading(const QString &heading)
+{
+    Label_actualizacao->setText(heading);
+}
+
+void Form_percurso::clearVisits()
+{
+    m_visits.clear();
+    ListView1->clear();
+}
+
+void Form_percurso::setVisits(const std::vector<update_query::Visit> &visits)
+{
+    m_visits.assign(visits.rbegin(), visits.rend());
+    refill();
+}
+
+void Form_percurso::sortByColumn(int column)
+{
+    m_sortColumn = column;
+    ListView1->header()->setSortIndicator(column, Qt::AscendingOrder);
+    refill();
+}
+
+void Form_percurso::refill()
+{
+    std::vector<update_query::Visit> shown = m_visits;
+    if (m_sortColumn >= 0) {
+        QCollator collator(QLocale::system());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const update_query::Visit &a, const update_query::Visit &b) {
+                             return visitBefore(a, b, m_sortColumn, collator);
+                         });
+    }
+    ListView1->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(shown.size()));
+    for (const update_query::Visit &v : shown)
+        items << new QTreeWidgetItem(QStringList{v.dataHora, v.localidade, v.nome});
+    ListView1->addTopLevelItems(items);
+}
+
+} // namespace brisvana

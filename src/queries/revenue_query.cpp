@@ -1,0 +1,86 @@
+#include "queries/revenue_query.h"
+
+#include "store/database.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSqlQuery>
+
+#include <cfenv>
+#include <cmath>
+
+namespace brisvana {
+
+qint32 addRounded(qint32 sum, double share)
+{
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(double(sum) + share);
+    std::fesetround(previous);
+    return qint32(rounded);
+}
+
+std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
+                                        const RevenueSelection &selection)
+{
+    Database db(DatabaseFile::Dados, folder);
+    // Emptied on their own: the new rows then go to fresh pages, which the
+    // commit need not save first (several times faster on a year of days).
+    db.run(QStringLiteral("DELETE FROM TbAuxiliar1"));
+    db.run(QStringLiteral("DELETE FROM TbAuxiliar2"));
+    db.beginTransaction();
+
+    // One row per selected day. Valor x percentagem / 100 has at most two
+    // decimals, so its rounding to three decimals changes nothing.
+    QString where = QStringLiteral("data BETWEEN ? AND ?");
+    QVariantList values{first.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+    if (selection.kind == RevenueSelection::Kind::ClientName) {
+        where += QStringLiteral(" AND Cliente_Nome = ?");
+        values << selection.text;
+    } else if (selection.kind == RevenueSelection::Kind::Locality) {
+        where += QStringLiteral(" AND Cliente_localidade = ?");
+        values << selection.text;
+    }
+    db.run(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome, Localidade, sn, total) "
+                          "SELECT Cliente_Nome, Cliente_localidade, sn, Valor * percentagem / 100.0 "
+                          "FROM TbDiario WHERE %1 ORDER BY rowid")
+               .arg(where),
+           values);
+
+    // Per device, client and locality, in the order the days were selected.
+    std::vector<RevenueRow> rows;
+    QHash<QString, size_t> index;
+    {
+        QSqlQuery q = db.run(QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid"));
+        while (q.next()) {
+            const QString nome = q.value(0).toString();
+            const QString localidade = q.value(1).toString();
+            const QString sn = q.value(2).toString();
+            const QString key = sn + QChar(0) + nome + QChar(0) + localidade;
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.insert(key, rows.size());
+                rows.push_back({nome, localidade, sn, 0});
+            }
+            RevenueRow &row = rows[*it];
+            row.total = addRounded(row.total, q.value(3).toDouble());
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const RevenueRow &a, const RevenueRow &b) {
+        if (a.nome != b.nome)
+            return a.nome < b.nome;
+        if (a.localidade != b.localidade)
+            return a.localidade < b.localidade;
+        return a.sn < b.sn;
+    });
+
+    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total, "
+                                                 "data_inicial, data_final) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const RevenueRow &r : rows)
+        db.execute(insert, {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate),
+                            last.toString(Qt::ISODate)});
+    db.commit();
+    return rows;
+}
+
+} // namespace brisvana

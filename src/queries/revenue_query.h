@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace brisvana {
+
+// Which daily takings the revenue between two dates covers.
+struct RevenueSelection {
+    enum class Kind { AllClients, ClientName, Locality };
+    Kind kind = Kind::AllClients;
+    QString text; // the client name or the locality
+};
+
+// The revenue of one device at one client and locality in the range.
+struct RevenueRow {
+    QString nome;
+    QString localidade;
+    QString sn;
+    qint32 total = 0; // cents
+};
+
+// The operator's revenue from FIRST to LAST (inclusive), per device and per
+// client and locality of the daily takings: a device that served two clients
+// in the range stands under each with its own takings. The share of each
+// day is Valor x percentagem / 100; a device's revenue adds the shares in
+// the order they were recorded, rounded to whole cents (halves to even)
+// after each addition. The rows come ordered by client name, locality and
+// serial number, so one client's devices stay together.
+// Refills the scratch tables TbAuxiliar1 (one row per selected day) and
+// TbAuxiliar2 (the result, which the printed reports read) of Dados.mdb.
+// Throws DatabaseError.
+std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
+                                        const RevenueSelection &selection);
+
+// S + T rounded to whole cents, halves to the even neighbour.
+qint32 addRounded(qint32 sum, double share);
+
+} // namespace brisvana

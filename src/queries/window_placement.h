@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace brisvana {
+
+// Moves WINDOW so that it stands centred on the window that owns it (its
+// parent), kept inside the owner's screen.
+void centreOnOwner(QWidget *window);
+
+} // namespace brisvana

@@ -1,0 +1,260 @@
+// Revenue between dates and priority visits: the computations over fixture
+// stores, and their windows with the message-box recorder.
+
+#include "platform/flex_grid.h"
+#include "queries/form_consulta2.h"
+#include "queries/form_maq_a_actualizar.h"
+#include "queries/priority_visits.h"
+#include "queries/revenue_query.h"
+#include "shell/app_context.h"
+#include "store/database.h"
+#include "support/fake_serial_port.h"
+#include "support/message_recorder.h"
+#include "support/working_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+struct Fixture {
+    WorkingFolder folder;
+    FakeSerialPort port;
+    MessageRecorder messages;
+    AppContext context{messages, port, folder.path()};
+
+    // A day of takings as the recording writes it.
+    void day(const char *sn, const char *nome, const char *localidade, const QDate &date, int valor, int percent)
+    {
+        Database dados(DatabaseFile::Dados, folder.path());
+        dados.run(QStringLiteral("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
+                                 "Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                  {QString(QLatin1Char(sn[0])), QString::fromUtf8(nome), QString::fromUtf8(localidade),
+                   QLatin1String(sn), date.toString(Qt::ISODate), valor, date.toString(Qt::ISODate), percent});
+    }
+
+    void device(const char *sn, const char *nome, const char *localidade, const QString &lastRead, int activo = 1)
+    {
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        definicoes.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, Cliente_Nome, Cliente_localidade, descricao, "
+                                      "Data_ult_act, Activo) VALUES (?, ?, ?, ?, 'Mesa', ?, ?)"),
+                       {QString(QLatin1Char(sn[0])), QLatin1String(sn), QString::fromUtf8(nome),
+                        QString::fromUtf8(localidade), lastRead.isNull() ? QVariant() : QVariant(lastRead), activo});
+    }
+
+    QList<QStringList> table(DatabaseFile file, const QString &sql)
+    {
+        Database db(file, folder.path());
+        QSqlQuery q = db.run(sql);
+        QList<QStringList> rows;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c).toString();
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+QStringList gridRow(FlexGrid &g, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < g.cols(); ++c)
+        cells << g.textMatrix(row, c);
+    return cells;
+}
+
+const QDate kMarch1(2026, 3, 1);
+
+} // namespace
+
+class TestRevenueVisits : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // --- revenue between dates ------------------------------------------------
+
+    void revenuePerDeviceAndClient()
+    {
+        Fixture f;
+        f.day("A000001", "Café Alfa", "Braga", kMarch1, 1250, 40);        // 500
+        f.day("A000001", "Café Alfa", "Braga", kMarch1.addDays(1), 3, 50); // 1.5 -> 502 (even)
+        f.day("A000002", "Café Alfa", "Braga", kMarch1, 1000, 50);
+        // A000003 moved from Bar Beta to Café Alfa inside the range.
+        f.day("A000003", "Bar Beta", "Porto", kMarch1, 2000, 40);
+        f.day("A000003", "Café Alfa", "Braga", kMarch1.addDays(2), 100, 40);
+        // The same name in another town is another client.
+        f.day("A000004", "Café Alfa", "Guimarães", kMarch1, 500, 40);
+        // Outside the range.
+        f.day("A000001", "Café Alfa", "Braga", kMarch1.addDays(10), 9999, 40);
+        const std::vector<RevenueRow> rows =
+            runRevenueQuery(f.folder.path(), kMarch1, kMarch1.addDays(5), RevenueSelection{});
+        QCOMPARE(rows.size(), size_t(5));
+        const auto row = [&](size_t i) {
+            return QStringList{rows[i].nome, rows[i].localidade, rows[i].sn, QString::number(rows[i].total)};
+        };
+        QCOMPARE(row(0), (QStringList{"Bar Beta", "Porto", "A000003", "800"}));
+        QCOMPARE(row(1), (QStringList{"Café Alfa", "Braga", "A000001", "502"}));
+        QCOMPARE(row(2), (QStringList{"Café Alfa", "Braga", "A000002", "500"}));
+        QCOMPARE(row(3), (QStringList{"Café Alfa", "Braga", "A000003", "40"}));
+        QCOMPARE(row(4), (QStringList{"Café Alfa", "Guimarães", "A000004", "200"}));
+        // The scratch tables the printed reports read.
+        QCOMPARE(f.table(DatabaseFile::Dados, "SELECT count(*) FROM TbAuxiliar1"), (QList<QStringList>{{"6"}}));
+        QCOMPARE(f.table(DatabaseFile::Dados, "SELECT sn, total, data_inicial, data_final FROM TbAuxiliar2 "
+                                              "ORDER BY rowid LIMIT 1"),
+                 (QList<QStringList>{{"A000003", "800", "2026-03-01", "2026-03-06"}}));
+
+        const RevenueSelection byTown{RevenueSelection::Kind::Locality, QStringLiteral("Guimarães")};
+        QCOMPARE(runRevenueQuery(f.folder.path(), kMarch1, kMarch1, byTown).size(), size_t(1));
+        const RevenueSelection byName{RevenueSelection::Kind::ClientName, QStringLiteral("Café Alfa")};
+        QCOMPARE(runRevenueQuery(f.folder.path(), kMarch1, kMarch1.addDays(5), byName).size(), size_t(4));
+    }
+
+    void revenueGrid()
+    {
+        Fixture f;
+        f.device("A000001", "Café Alfa", "Braga", "01-03-2026");
+        const QDate today = QDate::currentDate();
+        f.day("A000001", "Café Alfa", "Braga", today, 1250, 40);
+        f.day("A000002", "Café Alfa", "Braga", today, 1000, 50);
+        f.day("B000003", "Bar Beta", "Porto", today, 3000, 40);
+        Form_consulta2 w(f.context, nullptr);
+        w.runQuery();
+        FlexGrid &g = w.grid();
+        QCOMPARE(gridRow(g, 0), (QStringList{"Cliente", "Localidade", "SN", "Receita"}));
+        QCOMPARE(gridRow(g, 1), (QStringList{"Bar Beta", "Porto", "", ""}));
+        QCOMPARE(gridRow(g, 2), (QStringList{"", "", "B000003", "12,00 €"}));
+        QCOMPARE(gridRow(g, 3), (QStringList{"", "", "Total", "12,00 €"}));
+        QCOMPARE(gridRow(g, 4), (QStringList{"", "", "", ""}));
+        QCOMPARE(gridRow(g, 5), (QStringList{"Café Alfa", "Braga", "", ""}));
+        QCOMPARE(gridRow(g, 6), (QStringList{"", "", "A000001", "5,00 €"}));
+        QCOMPARE(gridRow(g, 7), (QStringList{"", "", "A000002", "5,00 €"}));
+        QCOMPARE(gridRow(g, 8), (QStringList{"", "", "Total", "10,00 €"}));
+        QCOMPARE(gridRow(g, 11), (QStringList{"Total de Todos os Clientes", "", "", "22,00 €"}));
+        QCOMPARE(g.rows(), 14);
+        QCOMPARE(g.cellBackColor(1, 0), 0x00C0FFFFu);
+        QCOMPARE(g.cellBackColor(3, 3), 0x000040C0u);
+        QCOMPARE(g.cellBackColor(11, 2), 0x0000C0C0u);
+        QVERIFY(g.cellBold(6, 3));
+        QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("Command_ver"))->isEnabled());
+    }
+
+    void revenueWindowRefusals()
+    {
+        Fixture f;
+        f.device("A000001", "Café Alfa", "Braga", "01-03-2026");
+        f.day("A000001", "Café Alfa", "Braga", QDate::currentDate(), 1250, 40);
+        Form_consulta2 w(f.context, nullptr);
+        w.show();
+        w.runQuery();
+        const QStringList before = gridRow(w.grid(), 2);
+        // "Todos" cleared and nothing chosen: a message, the result stays.
+        QTest::mouseClick(w.findChild<QCheckBox *>(QStringLiteral("Check_todos")), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo_nome"))->currentText(), QStringLiteral("Nome"));
+        w.runQuery();
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(gridRow(w.grid(), 2), before);
+        // A first day after the last day.
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(QDate::currentDate().addDays(1));
+        w.runQuery();
+        QCOMPARE(f.messages.messages.last().text, QStringLiteral("A data inicial deverá ser anterior à data final!"));
+        QCOMPARE(f.messages.messages.last().icon, MessageIcon::Error);
+    }
+
+    void revenueWithNothingSelected()
+    {
+        Fixture f;
+        Form_consulta2 w(f.context, nullptr);
+        w.runQuery();
+        QCOMPARE(w.grid().rows(), 2);
+        QCOMPARE(gridRow(w.grid(), 1), (QStringList{"", "", "", ""}));
+    }
+
+    // --- priority visits --------------------------------------------------------
+
+    void overdueDevices()
+    {
+        Fixture f;
+        f.device("A000001", "Zé Bar", "Braga", "01-03-2026 às 10:00");  // exactly on the limit: listed
+        f.device("A000002", "Zé Bar", "Braga", "02-03-2026");           // one day short: not listed
+        f.device("A000003", "Adega", "Porto", "15-01-2026");            // listed, first by name
+        f.device("A000004", "Adega", "Porto", "15-01-2020", 0);         // inactive: never
+        f.device("A000005", "café Beira", "Fafe", QString());           // never read: listed
+        f.device("A000006", "Casa", "Fafe", "31/02/2026");               // unreadable date: listed
+        const std::vector<OverdueDevice> overdue =
+            refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30"), QDate(2026, 3, 31));
+        QStringList serials;
+        for (const OverdueDevice &d : overdue)
+            serials << d.sn;
+        QCOMPARE(serials, (QStringList{"A000003", "A000005", "A000006", "A000001"}));
+        QCOMPARE(f.table(DatabaseFile::Definicoes, "SELECT sn, n_dias FROM TbAparelhos ORDER BY rowid"),
+                 (QList<QStringList>{{"A000003", "30"}, {"A000005", "30"}, {"A000006", "30"}, {"A000001", "30"}}));
+        QCOMPARE(f.table(DatabaseFile::Definicoes, "SELECT count(*) FROM TbAuxiliar"), (QList<QStringList>{{"4"}}));
+
+        refreshPriorityVisits(f.folder.path(), 5, QStringLiteral("5"), QDate(2026, 3, 31));
+        QCOMPARE(f.table(DatabaseFile::Definicoes, "SELECT DISTINCT n_dias FROM TbAparelhos"),
+                 (QList<QStringList>{{"5"}}));
+    }
+
+    void startupWarningOnlyOnce_data()
+    {
+        QTest::addColumn<bool>("overdue");
+        QTest::newRow("overdue devices") << true;
+        QTest::newRow("none overdue") << false;
+    }
+
+    void startupWarningOnlyOnce()
+    {
+        QFETCH(bool, overdue);
+        Fixture f;
+        const QDate read = QDate::currentDate().addDays(overdue ? -45 : -3);
+        f.device("A000001", "Café Alfa", "Braga", read.toString(QStringLiteral("dd-MM-yyyy")));
+        QWidget mainWindow;
+        mainWindow.show();
+        f.context.state.arranque_feito = true;
+        auto *w = new Form_maq_a_actualizar(f.context, &mainWindow);
+        w->load();
+        QCOMPARE(f.messages.texts(),
+                 overdue ? QStringList{QStringLiteral("Existem Equipamentos que não são Actualizados há mais de 30 "
+                                                      "Dias!")}
+                         : QStringList());
+        QCOMPARE(w->isVisible(), overdue);
+        QCOMPARE(mainWindow.isVisible(), !overdue);
+        QVERIFY(!f.context.state.arranque_feito);
+        QCOMPARE(w->grid().rows(), overdue ? 3 : 2);
+        QCOMPARE(w->grid().textMatrix(0, 4), QStringLiteral("Última Actualização"));
+
+        // Later refreshes never warn; "Actualizar" waits for a change of the days.
+        QPushButton *update = w->findChild<QPushButton *>(QStringLiteral("Command_ver"));
+        QVERIFY(!update->isEnabled());
+        QLineEdit *days = w->findChild<QLineEdit *>(QStringLiteral("Text_n_dias"));
+        QTest::keyClick(days, Qt::Key_Backspace);
+        QVERIFY(update->isEnabled());
+        days->selectAll();
+        QTest::keyClicks(days, QStringLiteral("1"));
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), overdue ? 1 : 0);
+        QCOMPARE(w->grid().rows(), 3);
+
+        // An empty days box: a message, the list stays.
+        days->clear();
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), overdue ? 2 : 1);
+        QCOMPARE(w->grid().rows(), 3);
+        w->close();
+        QVERIFY(mainWindow.isVisible());
+    }
+};
+
+QTEST_MAIN(TestRevenueVisits)
+#include "tst_revenue_visits.moc"
