@@ -5,11 +5,15 @@
 #include "queries/form_consulta2.h"
 #include "queries/form_maq_a_actualizar.h"
 #include "queries/priority_visits.h"
+#include "queries/report_document.h"
+#include "queries/report_printing.h"
 #include "queries/revenue_query.h"
 #include "shell/app_context.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
+#include "support/print_recorder.h"
+#include "support/report_templates.h"
 #include "support/working_folder.h"
 
 #include <QCheckBox>
@@ -178,6 +182,66 @@ private slots:
         w.runQuery();
         QCOMPARE(w.grid().rows(), 2);
         QCOMPARE(gridRow(w.grid(), 1), (QStringList{"", "", "", ""}));
+    }
+
+    void printing_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<bool>("allClients");
+        QTest::newRow("all clients") << true << true;
+        QTest::newRow("one town") << true << false;
+        QTest::newRow("no printer") << false << true;
+    }
+
+    void printing()
+    {
+        QFETCH(bool, printer);
+        QFETCH(bool, allClients);
+        WorkingFolder folder;
+        copyReportTemplates(folder.path());
+        FakeSerialPort port;
+        MessageRecorder messages;
+        PrintRecorder printing;
+        printing.printerInstalled = printer;
+        AppContext context(messages, port, folder.path(), printing);
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            dados.run(QStringLiteral("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
+                                     "Data_Actualizacao, percentagem) VALUES ('A', 'Café Alfa', 'Braga', 'A000001', "
+                                     "?, 1250, ?, 40)"),
+                      {QDate::currentDate().toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate)});
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            definicoes.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, Cliente_Nome, Cliente_localidade, Activo, "
+                                          "Data_ult_act) VALUES ('A', 'A000001', 'Café Alfa', 'Braga', 1, '01-01-2020')"));
+        }
+        Form_consulta2 revenue(context, nullptr);
+        revenue.show();
+        if (!allClients) {
+            QTest::mouseClick(revenue.findChild<QCheckBox *>(QStringLiteral("Check_todos")), Qt::LeftButton, {},
+                              QPoint(5, 5));
+            revenue.findChild<QComboBox *>(QStringLiteral("Combo_localidade"))->setEditText(QStringLiteral("Braga"));
+        }
+        revenue.runQuery();
+        QTest::mouseClick(revenue.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
+
+        Form_maq_a_actualizar visits(context, nullptr);
+        visits.load();
+        QTest::mouseClick(visits.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
+
+        if (!printer) {
+            QCOMPARE(messages.texts(), QStringList(2, printerFailureText(0)));
+            QVERIFY(printing.jobs.isEmpty());
+            return;
+        }
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(printing.jobs.size(), 2);
+        const auto text = [&](int job) {
+            return static_cast<const ReportDocument &>(*printing.jobs[job].document).lines().join('\n');
+        };
+        QVERIFY2(text(0).contains(QStringLiteral("Café Alfa")), qPrintable(text(0)));
+        QVERIFY2(text(0).contains(QStringLiteral("5,00")), qPrintable(text(0)));
+        QVERIFY2(text(1).contains(QStringLiteral("A000001")), qPrintable(text(1)));
+        QCOMPARE(printing.jobs[0].document->name() != printing.jobs[1].document->name(), true);
     }
 
     // --- priority visits --------------------------------------------------------

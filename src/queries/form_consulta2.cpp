@@ -3,6 +3,7 @@
 #include "platform/combo_lists.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "queries/report_printing.h"
 #include "queries/revenue_query.h"
 #include "register/device_register.h"
 #include "shell/app_context.h"
@@ -308,7 +309,10 @@ void Form_consulta2::runQuery()
 
 void Form_consulta2::print()
 {
-    // Printing through the report renderer comes with the report templates.
+    // The last query's result, kept in TbAuxiliar2, for all clients or one.
+    runReport(m_context, ReportRequest{Check_todos->isChecked() ? QStringLiteral("consultadatas.rpt")
+                                                                : QStringLiteral("Consultadatas1.rpt"),
+                                       ReportDestination::Printer, {}});
 }
 
 void Form_consulta2::closeEvent(QCloseEvent *event)

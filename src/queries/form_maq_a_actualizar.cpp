@@ -3,6 +3,7 @@
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "queries/priority_visits.h"
+#include "queries/report_printing.h"
 #include "shell/app_context.h"
 #include "store/database.h"
 
@@ -161,7 +162,8 @@ void Form_maq_a_actualizar::refresh()
 
 void Form_maq_a_actualizar::print()
 {
-    // Printing through the report renderer comes with the report templates.
+    // The rows of the last refresh, kept in TbAparelhos.
+    runReport(m_context, ReportRequest{QStringLiteral("disp_a_actualizar.rpt"), ReportDestination::Printer, {}});
 }
 
 void Form_maq_a_actualizar::closeEvent(QCloseEvent *event)
