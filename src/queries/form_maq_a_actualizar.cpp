@@ -78,7 +78,7 @@ Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainW
     layout->addWidget(MSFlexGrid1, 1);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
-    resize(720, 420);
+    resize(760, 420);
 
     connect(Text_n_dias, &QLineEdit::textChanged, this, [this] { Command_ver->setEnabled(true); });
     connect(Command_ver, &QPushButton::clicked, this, &Form_maq_a_actualizar::refresh);
