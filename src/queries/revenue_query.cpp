@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <cfenv>
 #include <cmath>
@@ -48,24 +51,35 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
            values);
 
     // Per device, client and locality, in the order the days were selected.
+    // A year of days is tens of thousands of rows: they are read straight
+    // from the engine rather than value by value through the toolkit.
     std::vector<RevenueRow> rows;
     QHash<QString, size_t> index;
-    {
-        QSqlQuery q = db.run(QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid"));
-        while (q.next()) {
-            const QString nome = q.value(0).toString();
-            const QString localidade = q.value(1).toString();
-            const QString sn = q.value(2).toString();
-            const QString key = sn + QChar(0) + nome + QChar(0) + localidade;
-            auto it = index.find(key);
-            if (it == index.end()) {
-                it = index.insert(key, rows.size());
-                rows.push_back({nome, localidade, sn, 0});
-            }
-            RevenueRow &row = rows[*it];
-            row.total = addRounded(row.total, q.value(3).toDouble());
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid", -1,
+                           &statement, nullptr)
+        != SQLITE_OK)
+        db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    };
+    int step = SQLITE_ROW;
+    QString key;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        key = text(2) + QChar(0) + text(0) + QChar(0) + text(1);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, rows.size());
+            rows.push_back({text(0), text(1), text(2), 0});
         }
+        RevenueRow &row = rows[*it];
+        row.total = addRounded(row.total, sqlite3_column_double(statement, 3));
     }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE)
+        db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     std::sort(rows.begin(), rows.end(), [](const RevenueRow &a, const RevenueRow &b) {
         if (a.nome != b.nome)
             return a.nome < b.nome;
