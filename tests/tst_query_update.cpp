@@ -322,21 +322,23 @@ private slots:
         QTest::addColumn<QStringList>("byTime"); // clients
         QTest::addColumn<QStringList>("byClient");
         QTest::addColumn<QStringList>("byLocality");
+        QTest::addColumn<QStringList>("byTimeAgain");
         QTest::newRow("across a month end")
             << QStringList{"01-04-2026 às 09:00|Braga|Zeta", "31-03-2026 às 17:00|Guimarães|alfa",
                            "31-03-2026 às 08:30|Fafe|Meio"}
             << QStringList{"Meio", "alfa", "Zeta"} << QStringList{"alfa", "Meio", "Zeta"}
-            << QStringList{"Zeta", "Meio", "alfa"};
+            << QStringList{"Zeta", "Meio", "alfa"} << QStringList{"Meio", "alfa", "Zeta"};
+        // Visits that compare equal keep the order in which they were shown.
         QTest::newRow("across a year end")
             << QStringList{"01-01-2027 às 00:10|Amares|Novo", "31-12-2026 às 23:50|Barcelos|Velho",
                            "01-01-2027 às 00:05|Amares|Ano"}
             << QStringList{"Velho", "Ano", "Novo"} << QStringList{"Ano", "Novo", "Velho"}
-            // Equal localities keep the order listed: the last stored first.
-            << QStringList{"Ano", "Novo", "Velho"};
-        QTest::newRow("the same minute keeps the order listed")
+            << QStringList{"Ano", "Novo", "Velho"} << QStringList{"Velho", "Ano", "Novo"};
+        // Inserted at the top: the last stored is listed first.
+        QTest::newRow("the same minute")
             << QStringList{"05-12-2026 às 10:00|Braga|Primeiro", "05-12-2026 às 10:00|Braga|Segundo"}
             << QStringList{"Segundo", "Primeiro"} << QStringList{"Primeiro", "Segundo"}
-            << QStringList{"Segundo", "Primeiro"};
+            << QStringList{"Primeiro", "Segundo"} << QStringList{"Primeiro", "Segundo"};
     }
 
     void route()
@@ -345,6 +347,7 @@ private slots:
         QFETCH(QStringList, byTime);
         QFETCH(QStringList, byClient);
         QFETCH(QStringList, byLocality);
+        QFETCH(QStringList, byTimeAgain);
         Fixture f;
         int n = 0;
         for (const QString &visit : visits) {
@@ -364,10 +367,10 @@ private slots:
         clickHeader(list, 1);
         QCOMPARE(column(list, 2), byLocality);
         clickHeader(list, 0);
-        QCOMPARE(column(list, 2), byTime);
+        QCOMPARE(column(list, 2), byTimeAgain);
         // Ascending every time: a second click on a header keeps the order.
         clickHeader(list, 0);
-        QCOMPARE(column(list, 2), byTime);
+        QCOMPARE(column(list, 2), byTimeAgain);
         // Built again: each visit once.
         f.showRoute();
         QCOMPARE(list.topLevelItemCount(), visits.size());

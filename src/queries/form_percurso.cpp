@@ -1,5 +1,6 @@
 #include "queries/form_percurso.h"
 
+#include "queries/window_placement.h"
 #include "shell/app_context.h"
 
 #include <QCollator>
@@ -104,21 +105,31 @@ void Form_percurso::sortByColumn(int column)
 
 void Form_percurso::refill()
 {
-    std::vector<update_query::Visit> shown = m_visits;
+    // Visits that compare equal keep the order in which they were shown.
     if (m_sortColumn >= 0) {
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(shown.begin(), shown.end(),
+        std::stable_sort(m_visits.begin(), m_visits.end(),
                          [&](const update_query::Visit &a, const update_query::Visit &b) {
                              return visitBefore(a, b, m_sortColumn, collator);
                          });
     }
     ListView1->clear();
     QList<QTreeWidgetItem *> items;
-    items.reserve(qsizetype(shown.size()));
-    for (const update_query::Visit &v : shown)
+    items.reserve(qsizetype(m_visits.size()));
+    for (const update_query::Visit &v : m_visits)
         items << new QTreeWidgetItem(QStringList{v.dataHora, v.localidade, v.nome});
     ListView1->addTopLevelItems(items);
+}
+
+void Form_percurso::showEvent(QShowEvent *event)
+{
+    // Centred on the query window the first time it comes up.
+    if (!m_centred) {
+        m_centred = true;
+        centreOnOwner(this);
+    }
+    QWidget::showEvent(event);
 }
 
 } // namespace brisvana

@@ -33,14 +33,18 @@ public:
 
     QTreeWidget &list() { return *ListView1; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refill();
 
     QLabel *Label_actualizacao = nullptr;
     QTreeWidget *ListView1 = nullptr;
-    // The visits in list order before sorting: the last one inserted first.
+    // The visits in the order shown.
     std::vector<update_query::Visit> m_visits;
     int m_sortColumn = -1;
+    bool m_centred = false;
 };
 
 } // namespace brisvana
