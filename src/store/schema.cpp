@@ -120,7 +120,6 @@ QStringList dados()
         QStringLiteral("CREATE INDEX TbDiario_sn_data ON TbDiario (sn, data)"),
         QStringLiteral("CREATE INDEX TbDiario_cliente_data ON TbDiario "
                        "(Cliente_Nome, Cliente_localidade, data)"),
-        QStringLiteral("CREATE INDEX TbDiario_localidade_data ON TbDiario (Cliente_localidade, data)"),
         QStringLiteral("CREATE INDEX TbDiario_data ON TbDiario (data)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
