@@ -316,7 +316,7 @@ void Form_consulta::load()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         fillCombo(Combo_clientes, client_query::clientNames(definicoes));
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
     }
     const QDate today = QDate::currentDate();
     DTPicker_fim->setDate(today);
@@ -352,7 +352,7 @@ void Form_consulta::clientChosen()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         fillCombo(Combo_localidade, client_query::localities(definicoes, client));
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     // The first locality of the client in register order is the one queried.
@@ -372,7 +372,7 @@ void Form_consulta::localitySelected()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         place = client_query::place(definicoes, Combo_clientes->currentText(), Combo_localidade->currentText());
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     fillCombo(Combo_sn, place.serials);
@@ -441,7 +441,7 @@ void Form_consulta::runQuery()
     try {
         result = client_query::run(m_context.workingFolder, request);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     fillGrid(result, request.allDevices);
@@ -479,15 +479,6 @@ void Form_consulta::fillGrid(const client_query::Result &result, bool allDevices
         ++r;
     }
     grid.setUpdatesEnabled(true);
-}
-
-void Form_consulta::tellDatabaseFailure(const std::exception &error)
-{
-    const int idioma = m_context.state.idioma;
-    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
-    m_context.messages.inform(errorTitle(idioma),
-                              databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
-                              MessageIcon::Error);
 }
 
 } // namespace brisvana

@@ -51,7 +51,6 @@ private:
     void runQuery();
 
     void fillGrid(const client_query::Result &result, bool allDevices);
-    void tellDatabaseFailure(const std::exception &error);
 
     AppContext &m_context;
     bool m_centred = false;

@@ -221,7 +221,7 @@ void Form_consulta1::load()
         Database dados(DatabaseFile::Dados, m_context.workingFolder);
         updates = update_query::updates(dados);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
     }
     {
         const QSignalBlocker blocker(Combo_actualizacoes);
@@ -262,7 +262,7 @@ void Form_consulta1::updateChosen()
         Database dados(DatabaseFile::Dados, m_context.workingFolder);
         devices = update_query::devices(dados, m_update);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     {
@@ -294,7 +294,7 @@ void Form_consulta1::showDevice(const QString &sn)
         Database dados(DatabaseFile::Dados, m_context.workingFolder);
         record = update_query::record(dados, m_update, sn);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     if (!record)
@@ -326,7 +326,7 @@ void Form_consulta1::showRoute()
         Database dados(DatabaseFile::Dados, m_context.workingFolder);
         visits = update_query::route(dados, m_update);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     route.setVisits(visits);
@@ -334,15 +334,6 @@ void Form_consulta1::showRoute()
     route.show();
     route.raise();
     route.activateWindow();
-}
-
-void Form_consulta1::tellDatabaseFailure(const std::exception &error)
-{
-    const int idioma = m_context.state.idioma;
-    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
-    m_context.messages.inform(errorTitle(idioma),
-                              databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
-                              MessageIcon::Error);
 }
 
 } // namespace brisvana

@@ -49,7 +49,6 @@ private:
 
     void showDevice(const QString &sn);
     Form_percurso &prepareRouteWindow();
-    void tellDatabaseFailure(const std::exception &error);
 
     AppContext &m_context;
     bool m_centred = false;

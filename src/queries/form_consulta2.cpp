@@ -127,8 +127,7 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
         combo_lists::appendMissing(Combo_localidade,
                                    device_register::fieldValues(definicoes, RegisterListField::Locality), false);
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(m_context.state.idioma), error.userText(m_context.state.idioma),
-                                  MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
     }
     Combo_nome->setEditText(namePlaceholder());
     Combo_localidade->setEditText(localityPlaceholder());
@@ -182,8 +181,7 @@ void Form_consulta2::nameChosen()
         if (q.next())
             Combo_localidade->setEditText(q.value(0).toString());
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(m_context.state.idioma), error.userText(m_context.state.idioma),
-                                  MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     Command_ver->setEnabled(true);
@@ -225,7 +223,7 @@ void Form_consulta2::runQuery()
     try {
         rows = runRevenueQuery(m_context.workingFolder, first, last, selection);
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
 

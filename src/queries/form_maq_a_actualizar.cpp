@@ -126,7 +126,7 @@ void Form_maq_a_actualizar::refresh()
     try {
         overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text());
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
 

@@ -47,8 +47,7 @@ void Form_relatorios::fillList()
         Database reports(DatabaseFile::Reports, m_context.workingFolder);
         Combo_relatorios->addItems(update_report_history::readingTimes(reports));
     } catch (const DatabaseError &error) {
-        const int idioma = m_context.state.idioma;
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     // The first entry is shown.
@@ -60,9 +59,9 @@ void Form_relatorios::showChosenReport(int index)
     if (index < 0)
         return;
     const QString time = Combo_relatorios->currentText();
-    // Here the described behaviour traps no failure at all; a failure must
-    // not end the program, so a printing failure gives the message of every
-    // printing window and a database failure names the file, as elsewhere.
+    // A failure here must not end the program: a printing failure gives the
+    // message of every printing window and a database failure names the
+    // file, as elsewhere.
     // The template is read before the rows are rebuilt, so a missing or
     // broken template changes nothing.
     try {
@@ -74,8 +73,7 @@ void Form_relatorios::showChosenReport(int index)
                       update_report_history::rebuildReport(reports, time);
                   });
     } catch (const DatabaseError &error) {
-        const int idioma = m_context.state.idioma;
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
     }
 }
 

@@ -297,7 +297,7 @@ void Form_configuracao::refillSerialNumbers()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         combo_lists::replaceItems(Combo_ns, device_register::serialNumbers(definicoes), kSorted);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
     }
     if (hadText)
         Combo_ns->setEditText(QString());
@@ -311,7 +311,7 @@ void Form_configuracao::rebuildLocalities()
         combo_lists::appendMissing(Combo_localidade,
                                    device_register::fieldValues(definicoes, RegisterListField::Locality), kSorted);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
     }
 }
 
@@ -326,7 +326,7 @@ void Form_configuracao::growList(QComboBox *combo)
                                                            : RegisterListField::Description),
             names ? kSorted : kUnsorted);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
     }
 }
 
@@ -373,7 +373,7 @@ void Form_configuracao::serialPicked(const QString &sn)
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         entries = device_register::entriesWithSerial(definicoes, sn);
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     for (const RegisterEntry &e : entries) {
@@ -400,7 +400,7 @@ void Form_configuracao::clientLookup()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         records = device_register::clientRecords(definicoes, Combo_nome->currentText());
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     if (records.empty())
@@ -468,7 +468,7 @@ void Form_configuracao::add()
         }
     } catch (const DatabaseError &error) {
         // Nothing was stored; the window stays as it was.
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
     if (stored) {
@@ -530,7 +530,7 @@ void Form_configuracao::change()
             setInputsEnabled(false, true);
         }
     } catch (const DatabaseError &error) {
-        tellDatabaseFailure(error);
+        m_context.tellDatabaseFailure(error);
         setOkCancelEnabled(true);
         return;
     }
@@ -603,15 +603,6 @@ RegisterEntry Form_configuracao::entryFromBoxes() const
 void Form_configuracao::tell(EditorMessage which)
 {
     m_context.messages.show(editorMessage(which, m_context.state.idioma));
-}
-
-void Form_configuracao::tellDatabaseFailure(const std::exception &error)
-{
-    const int idioma = m_context.state.idioma;
-    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
-    m_context.messages.inform(errorTitle(idioma),
-                              databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
-                              MessageIcon::Error);
 }
 
 } // namespace brisvana

@@ -74,7 +74,6 @@ private:
     void returnToTransfer();
     RegisterEntry entryFromBoxes() const;
     void tell(EditorMessage which);
-    void tellDatabaseFailure(const std::exception &error);
 
     AppContext &m_context;
 

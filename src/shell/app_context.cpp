@@ -1,5 +1,8 @@
 #include "shell/app_context.h"
 
+#include "platform/message_service.h"
+#include "store/database_error.h"
+
 #include "platform/print_service.h"
 
 namespace brisvana {
@@ -39,6 +42,15 @@ AppContext::AppContext(MessageService &messages_, SerialPort &port_, QString wor
     , receiver(port_, state.link, messages_, workingFolder)
     , printing(printing_)
 {
+}
+
+void AppContext::tellDatabaseFailure(const std::exception &error)
+{
+    const int idioma = state.idioma;
+    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
+    messages.inform(errorTitle(idioma),
+                    databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
+                    MessageIcon::Error);
 }
 
 } // namespace brisvana

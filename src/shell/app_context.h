@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace brisvana {
 
 class MessageService;
@@ -21,6 +23,10 @@ public:
     // system without a printer.
     AppContext(MessageService &messages, SerialPort &port, QString workingFolder);
     AppContext(MessageService &messages, SerialPort &port, QString workingFolder, PrintService &printing);
+
+    // Tells the user that a database file could not be used (the message
+    // names the file and the folder), in the run's language.
+    void tellDatabaseFailure(const std::exception &error);
 
     ProgramState state;
     MessageService &messages;

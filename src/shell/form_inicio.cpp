@@ -215,7 +215,7 @@ void Form_inicio::load()
 
         runPresenceCheck(m_context.port, state.link, *Timer_sleep);
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(state.idioma), error.userText(state.idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     } catch (const PortError &) {
         m_context.messages.inform(errorTitle(state.idioma), portUnavailableText(porta, state.idioma),
@@ -276,7 +276,7 @@ void Form_inicio::selectPortFromMenu(int number)
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         storePort(definicoes, number);
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
     }
 }
 

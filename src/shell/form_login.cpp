@@ -86,7 +86,7 @@ void form_login::login()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         correct = passwordMatches(txtPassword->text(), readCommunicationSettings(definicoes).pwd);
     } catch (const DatabaseError &error) {
-        m_context.messages.inform(errorTitle(idioma), error.userText(idioma), MessageIcon::Error);
+        m_context.tellDatabaseFailure(error);
         return;
     }
 
