@@ -27,32 +27,6 @@ using namespace brisvana;
 
 namespace {
 
-double medianMillis(int runs, const std::function<void()> &work)
-{
-    std::vector<double> millis;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        millis.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(millis.begin(), millis.end());
-    return millis[millis.size() / 2];
-}
-
-void ensureStore(const QString &folder, const bench::RouteSize &size)
-{
-    if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados))))
-        return;
-    QDir().mkpath(folder);
-    createDatabaseFiles(folder);
-    QElapsedTimer t;
-    t.start();
-    const bench::RouteCounts counts = bench::generateRoute(folder, size);
-    std::printf("generated %s: %lld readings, %lld daily rows in %.1f s\n", qPrintable(folder), counts.readings,
-                counts.dailyRows, t.elapsed() / 1000.0);
-}
-
 // The first client of the register, its first locality and first device,
 // and the last year up to the newest daily row.
 client_query::Request firstClient(const QString &folder, bool allDevices)
@@ -163,8 +137,8 @@ int main(int argc, char *argv[])
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     const QString big = QDir(root).filePath(QStringLiteral("ten-years"));
     const QString small = QDir(root).filePath(QStringLiteral("small"));
-    ensureStore(big, bench::RouteSize{});
-    ensureStore(small, bench::RouteSize{12, 1, 4, 14});
+    bench::ensureRouteStore(big, bench::RouteSize{});
+    bench::ensureRouteStore(small, bench::RouteSize{12, 1, 4, 14});
     {
         Database dados(DatabaseFile::Dados, small);
         std::printf("small store: %lld daily rows\n",
@@ -178,13 +152,13 @@ int main(int argc, char *argv[])
         const client_query::Request onSmall = firstClient(small, allDevices);
 
         size_t rows = 0;
-        const double indexedBig = medianMillis(21, [&] { rows = client_query::run(big, onBig).rows.size(); });
+        const double indexedBig = bench::medianMillis(21, [&] { rows = client_query::run(big, onBig).rows.size(); });
         std::printf("query by client, %s, one year (%zu rows), ten-year store: median %.2f ms%s\n", mode, rows,
                     indexedBig, indexedBig < 200 ? "" : "  ** above 200 ms **");
 
-        const double indexedSmall = medianMillis(11, [&] { client_query::run(small, onSmall); });
+        const double indexedSmall = bench::medianMillis(11, [&] { client_query::run(small, onSmall); });
         const QStringList expected = scratchRows(small);
-        const double walked = medianMillis(3, [&] { clientQueryByWalking(small, onSmall); });
+        const double walked = bench::medianMillis(3, [&] { clientQueryByWalking(small, onSmall); });
         const bool agree = scratchRows(small) == expected;
         failures += agree ? 0 : 1;
         std::printf("  small store, %s: indexed %.2f ms, day-by-day walk %.1f ms, ratio %.0f x; results %s\n", mode,

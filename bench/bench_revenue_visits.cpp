@@ -27,30 +27,6 @@ using namespace brisvana;
 
 namespace {
 
-double medianMillis(int runs, const std::function<void()> &work)
-{
-    std::vector<double> millis;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        millis.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(millis.begin(), millis.end());
-    return millis[millis.size() / 2];
-}
-
-void ensureStore(const QString &folder, const bench::RouteSize &size)
-{
-    if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados))))
-        return;
-    QDir().mkpath(folder);
-    createDatabaseFiles(folder);
-    const bench::RouteCounts counts = bench::generateRoute(folder, size);
-    std::printf("generated %s: %lld readings, %lld daily rows\n", qPrintable(folder), counts.readings,
-                counts.dailyRows);
-}
-
 // The revenue as a straightforward walk: every daily row read in table
 // order and tested, one scratch row written per selected day, then one
 // statement per serial number over the scratch table.
@@ -102,18 +78,18 @@ int main(int argc, char *argv[])
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     const QString full = base; // same layout as bench_recording's store
     const QString small = QDir(base).filePath(QStringLiteral("small"));
-    ensureStore(full, bench::RouteSize{});
-    ensureStore(small, bench::RouteSize{40, 2, 20, 14});
+    bench::ensureRouteStore(full, bench::RouteSize{});
+    bench::ensureRouteStore(small, bench::RouteSize{40, 2, 20, 14});
 
     const QDate last = QDate::currentDate().addDays(-1);
     const QDate first = last.addYears(-1).addDays(1);
-    const double revenue = medianMillis(7, [&] { runRevenueQuery(full, first, last, RevenueSelection{}); });
-    const double visits = medianMillis(7, [&] { refreshPriorityVisits(full, 30, QStringLiteral("30")); });
+    const double revenue = bench::medianMillis(7, [&] { runRevenueQuery(full, first, last, RevenueSelection{}); });
+    const double visits = bench::medianMillis(7, [&] { refreshPriorityVisits(full, 30, QStringLiteral("30")); });
     std::printf("ten years, 200 devices: revenue of all clients over one year: median %.1f ms\n", revenue);
     std::printf("ten years, 200 devices: priority visits refresh: median %.1f ms\n", visits);
 
-    const double indexedSmall = medianMillis(5, [&] { runRevenueQuery(small, first, last, RevenueSelection{}); });
-    const double walkSmall = medianMillis(3, [&] { revenueByWalking(small, first, last); });
+    const double indexedSmall = bench::medianMillis(5, [&] { runRevenueQuery(small, first, last, RevenueSelection{}); });
+    const double walkSmall = bench::medianMillis(3, [&] { revenueByWalking(small, first, last); });
     std::printf("two years, 40 devices: revenue over one year: indexed %.1f ms, walk %.1f ms, ratio %.1f\n",
                 indexedSmall, walkSmall, walkSmall / indexedSmall);
     return 0;

@@ -5,8 +5,14 @@
 #include "store/recording.h"
 
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace brisvana::bench {
 
@@ -93,6 +99,32 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
     }
     db.commit();
     return counts;
+}
+
+void ensureRouteStore(const QString &folder, const RouteSize &size)
+{
+    if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados))))
+        return;
+    QDir().mkpath(folder);
+    createDatabaseFiles(folder);
+    QElapsedTimer t;
+    t.start();
+    const RouteCounts counts = generateRoute(folder, size);
+    std::printf("generated %s: %lld readings, %lld daily rows in %.1f s\n", qPrintable(folder), counts.readings,
+                counts.dailyRows, t.elapsed() / 1000.0);
+}
+
+double medianMillis(int runs, const std::function<void()> &work)
+{
+    std::vector<double> millis;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        millis.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(millis.begin(), millis.end());
+    return millis[millis.size() / 2];
 }
 
 } // namespace brisvana::bench

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace brisvana::bench {
 
 struct RouteSize {
@@ -22,5 +24,11 @@ struct RouteCounts {
 // daily rows and report rows, as the recording writes them. Deterministic
 // for a given size.
 RouteCounts generateRoute(const QString &folder, const RouteSize &size);
+
+// Makes the store in FOLDER with generateRoute, unless it is there already.
+void ensureRouteStore(const QString &folder, const RouteSize &size);
+
+// The median time of RUNS runs of WORK, in milliseconds.
+double medianMillis(int runs, const std::function<void()> &work);
 
 } // namespace brisvana::bench
