@@ -76,8 +76,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    const QString full = base; // same layout as bench_recording's store
-    const QString small = QDir(base).filePath(QStringLiteral("small"));
+    // The ten-year store is shared with the other query benchmark.
+    const QString full = QDir(base).filePath(QStringLiteral("ten-years"));
+    const QString small = QDir(base).filePath(QStringLiteral("two-years"));
     bench::ensureRouteStore(full, bench::RouteSize{});
     bench::ensureRouteStore(small, bench::RouteSize{40, 2, 20, 14});
 
