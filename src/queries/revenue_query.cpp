@@ -35,8 +35,11 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
 
     // One row per selected day. Valor x percentagem / 100 has at most two
     // decimals, so its rounding to three decimals changes nothing.
-    QString where = QStringLiteral("data BETWEEN ? AND ?");
-    QVariantList values{first.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+    // A day of takings is recorded with a reading at most 39 days later: the
+    // reading days narrow the search to the index's share of the table.
+    QString where = QStringLiteral("Data_Actualizacao BETWEEN ? AND ? AND data BETWEEN ? AND ?");
+    QVariantList values{first.toString(Qt::ISODate), last.addDays(39).toString(Qt::ISODate),
+                        first.toString(Qt::ISODate), last.toString(Qt::ISODate)};
     if (selection.kind == RevenueSelection::Kind::ClientName) {
         where += QStringLiteral(" AND Cliente_Nome = ?");
         values << selection.text;

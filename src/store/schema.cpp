@@ -120,7 +120,10 @@ QStringList dados()
         QStringLiteral("CREATE INDEX TbDiario_sn_data ON TbDiario (sn, data)"),
         QStringLiteral("CREATE INDEX TbDiario_cliente_data ON TbDiario "
                        "(Cliente_Nome, Cliente_localidade, data)"),
-        QStringLiteral("CREATE INDEX TbDiario_data ON TbDiario (data)"),
+        // By reading day: the rows of one reading sit side by side at the end
+        // of it, so a recording touches few of its pages. A day of takings
+        // lies within the 40 days up to its reading day.
+        QStringLiteral("CREATE INDEX TbDiario_actualizacao ON TbDiario (Data_Actualizacao)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
         QStringLiteral("CREATE INDEX TbActualizacoes_leitura ON TbActualizacoes (sn, DataHora)"),
