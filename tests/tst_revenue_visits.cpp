@@ -124,6 +124,24 @@ private slots:
         QCOMPARE(runRevenueQuery(f.folder.path(), kMarch1, kMarch1.addDays(5), byName).size(), size_t(4));
     }
 
+    void daysRecordedWithALaterReading()
+    {
+        // A reading 39 days after a day still brings that day's takings.
+        Fixture f;
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            for (int dia : {0, 39}) {
+                dados.run(QStringLiteral("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, "
+                                         "Valor, Data_Actualizacao, Dia, percentagem) VALUES ('A', 'Café Alfa', "
+                                         "'Braga', 'A000001', ?, 1000, ?, ?, 50)"),
+                          {kMarch1.toString(Qt::ISODate), kMarch1.addDays(dia).toString(Qt::ISODate), dia});
+            }
+        }
+        const std::vector<RevenueRow> rows = runRevenueQuery(f.folder.path(), kMarch1, kMarch1, RevenueSelection{});
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].total, 1000);
+    }
+
     void revenueGrid()
     {
         Fixture f;
