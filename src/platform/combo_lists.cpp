@@ -43,6 +43,16 @@ void changeList(QComboBox *combo, Change change)
 
 } // namespace
 
+QComboBox *makeEditableListBox(QWidget *parent, const char *name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
+}
+
 void appendIfMissing(QComboBox *combo, const QString &value, bool sorted)
 {
     appendMissing(combo, QStringList{value}, sorted);

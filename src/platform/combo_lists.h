@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QWidget;
 
 namespace brisvana {
 
@@ -12,6 +13,11 @@ namespace brisvana {
 // exactly (letter case included), empty values never enter a list, and a
 // sorted list keeps its entries in alphabetical order, ignoring letter case.
 namespace combo_lists {
+
+// A new editable list box of PARENT named NAME: typing never adds to the
+// list, and there is no completion, so the box holds exactly what was typed
+// and its change event sees every keystroke.
+QComboBox *makeEditableListBox(QWidget *parent, const char *name);
 
 // Appends VALUE unless an equal entry is already there.
 void appendIfMissing(QComboBox *combo, const QString &value, bool sorted);

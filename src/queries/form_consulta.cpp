@@ -2,6 +2,7 @@
 
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "platform/named_widget.h"
 #include "platform/twips.h"
 #include "queries/income.h"
 #include "queries/window_placement.h"
@@ -34,14 +35,6 @@ constexpr quint32 kRed = 0x000000FF;
 // The window's design size, in twips.
 constexpr int kWidth = 11715;
 constexpr int kHeight = 8115;
-
-template <typename W>
-W *named(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // Puts W at X,Y with WIDTH x HEIGHT, all in twips; an input keeps at least
 // the height its text needs.

@@ -73,11 +73,7 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     Label2 = new QLabel(t("&Localidade", "&Location"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     const auto combo = [this](const char *name) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setCompleter(nullptr);
+        auto *c = combo_lists::makeEditableListBox(this, name);
         c->setEnabled(false);
         c->setMinimumContentsLength(20);
         return c;

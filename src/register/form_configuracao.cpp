@@ -1,6 +1,7 @@
 #include "register/form_configuracao.h"
 
 #include "platform/combo_lists.h"
+#include "platform/named_widget.h"
 #include "register/device_register.h"
 #include "register/percentage_text.h"
 #include "shell/app_context.h"
@@ -27,22 +28,10 @@ namespace {
 constexpr bool kSorted = true;
 constexpr bool kUnsorted = false;
 
-template <typename W>
-W *named(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QComboBox *editableCombo(QWidget *parent, const char *name)
 {
-    auto *combo = named<QComboBox>(parent, name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert); // Enter does not add to the list
-    // No completion: the box holds exactly what was typed, and the client
-    // lookup sees every keystroke.
-    combo->setCompleter(nullptr);
+    // The client lookup sees every keystroke in the name box.
+    auto *combo = combo_lists::makeEditableListBox(parent, name);
     combo->setMinimumContentsLength(18);
     return combo;
 }
