@@ -53,11 +53,6 @@ QComboBox *makeEditableListBox(QWidget *parent, const char *name)
     return combo;
 }
 
-void appendIfMissing(QComboBox *combo, const QString &value, bool sorted)
-{
-    appendMissing(combo, QStringList{value}, sorted);
-}
-
 void appendMissing(QComboBox *combo, const QStringList &values, bool sorted)
 {
     changeList(combo, [&] {

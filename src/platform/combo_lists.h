@@ -19,9 +19,6 @@ namespace combo_lists {
 // and its change event sees every keystroke.
 QComboBox *makeEditableListBox(QWidget *parent, const char *name);
 
-// Appends VALUE unless an equal entry is already there.
-void appendIfMissing(QComboBox *combo, const QString &value, bool sorted);
-
 // Appends every value of VALUES that is not there yet.
 void appendMissing(QComboBox *combo, const QStringList &values, bool sorted);
 

@@ -125,11 +125,6 @@ quint32 FlexGrid::cellBackColor(int row, int column) const
     return toBgr(it->background().color());
 }
 
-void FlexGrid::setCellForeColor(int row, int column, quint32 bgr)
-{
-    cell(row, column)->setForeground(fromBgr(bgr));
-}
-
 void FlexGrid::reset(int columns, int rows)
 {
     clearContents();

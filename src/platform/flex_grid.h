@@ -30,7 +30,6 @@ public:
     bool cellBold(int row, int column) const;
     void setCellBackColor(int row, int column, quint32 bgr);
     quint32 cellBackColor(int row, int column) const; // 0xFFFFFFFF when none was set
-    void setCellForeColor(int row, int column, quint32 bgr);
 
     // Empties every cell and leaves COLUMNS columns and ROWS rows.
     void reset(int columns, int rows);
