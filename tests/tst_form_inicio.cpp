@@ -215,17 +215,37 @@ private slots:
         QVERIFY(f.port.sent.isEmpty());
     }
 
+    void missingDatabaseIsReportedAsSuch_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("says");
+        // Every file is checked at start-up, not only the settings: a missing
+        // file is told before the first transfer needs it.
+        QTest::newRow("Definições.mdb") << QStringLiteral("Definições.mdb") << QStringLiteral("PT")
+                                        << QStringLiteral("não existe");
+        QTest::newRow("Dados.mdb") << QStringLiteral("Dados.mdb") << QStringLiteral("PT")
+                                   << QStringLiteral("não existe");
+        QTest::newRow("Reports.mdb, in English") << QStringLiteral("Reports.mdb") << QStringLiteral("EN")
+                                                 << QStringLiteral("was not found");
+    }
+
     void missingDatabaseIsReportedAsSuch()
     {
-        Fixture f;
-        const QString path = f.folder.file(QStringLiteral("Definições.mdb"));
+        QFETCH(QString, file);
+        QFETCH(QString, idioma);
+        QFETCH(QString, says);
+        Fixture f(1, idioma);
+        const QString path = f.folder.file(file);
         QVERIFY(QFile::remove(path));
         Form_inicio &w = f.start();
         QCOMPARE(f.messages.messages.size(), 1);
         const QString text = f.messages.messages[0].text;
-        QVERIFY2(text.contains(QStringLiteral("Definições.mdb")), qPrintable(text));
+        QVERIFY2(text.contains(file), qPrintable(text));
+        QVERIFY2(text.contains(says), qPrintable(text));
         QVERIFY2(text.contains(QDir::toNativeSeparators(f.folder.path())), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("porta")));
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
         QVERIFY(!f.startupRanThrough());
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(f.port.sent.isEmpty());

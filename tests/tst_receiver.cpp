@@ -31,8 +31,14 @@ public:
     }
     void endTransfer(const QByteArray &endCode) override { calls << QStringLiteral("end ") + endCode; }
     void stopFailedTransfer() override { calls << QStringLiteral("stop"); }
+    void transferFailed(const std::exception &error) override
+    {
+        calls << QStringLiteral("failed after %1 sent").arg(m_port.sent.size());
+        failure = QString::fromUtf8(error.what());
+    }
 
     QStringList calls;
+    QString failure;
     std::vector<Pages> recorded;
     bool failRecording = false;
 
@@ -107,6 +113,23 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
+    void latePresenceAnswersAreNotAnIdentification()
+    {
+        // A terminal that answered several "&" at once or late: while the
+        // presence check waits (threshold 1) every event is a presence answer.
+        Fixture f;
+        f.port.threshold = 1;
+        f.port.deliver("S");
+        QVERIFY(f.state.terminal_presente);
+        f.port.deliver("SS");
+        f.port.deliver("S");
+        QCOMPARE(f.state.estado_leitura, quint8(0));
+        QVERIFY(f.port.opened);
+        QVERIFY(f.port.sent.isEmpty());
+        QVERIFY(f.handOffs.calls.isEmpty());
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
     void identificationAnswer()
     {
         Fixture f;
@@ -119,16 +142,29 @@ private slots:
         QVERIFY(f.port.sent.isEmpty());
     }
 
-    void shortIdentificationIsAGeneralFailure()
+    void shortIdentificationEndsTheTransfer()
     {
         Fixture f;
         f.state.terminal_presente = true;
+        f.port.threshold = 8;
         f.port.deliver("123");
         QCOMPARE(f.state.estado_leitura, quint8(0));
-        QVERIFY(f.port.opened);
+        QCOMPARE(f.port.sent, QByteArrayList{"/2%"});
+        QCOMPARE(f.handOffs.calls, QStringList{"failed after 1 sent"});
+        // The transfer tells the user, not the receiver.
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    void failureWithNoTransferIsTheGeneralMessage()
+    {
+        Fixture f;
+        f.receiver.setHandOffs(nullptr);
+        f.state.terminal_presente = true;
+        f.port.threshold = 8;
+        f.port.deliver("123");
+        QCOMPARE(f.port.sent, QByteArrayList{"/2%"});
         QCOMPARE(f.messages.texts(), QStringList{Receiver::kGeneralFailureText});
         QCOMPARE(f.messages.messages.first().title, Receiver::kProgramTitle);
-        QVERIFY(f.port.sent.isEmpty());
     }
 
     void eventsOtherThanReceiveOrOnAClosedPortAreIgnored()
@@ -276,9 +312,17 @@ private slots:
             QVERIFY(QFile::remove(f.folder.file(QStringLiteral("Definições.mdb"))));
         f.handOffs.failRecording = failRecording;
         f.port.deliver(received);
-        // Nothing goes to the terminal, "/1%" least of all.
-        QVERIFY(f.port.sent.isEmpty());
-        QCOMPARE(f.messages.texts(), QStringList{Receiver::kGeneralFailureText});
+        // The terminal is told to stop, never to go on, and the transfer
+        // hears of the failure once.
+        QCOMPARE(f.port.sent, QByteArrayList{"/2%"});
+        QCOMPARE(f.handOffs.calls.filter(QStringLiteral("failed")), QStringList{"failed after 1 sent"});
+        QVERIFY(f.messages.messages.isEmpty());
+        if (removeSettings)
+            QVERIFY(f.handOffs.failure.contains(QStringLiteral("Definições.mdb")));
+        // What the terminal still sends is dropped.
+        f.port.deliver(frame::build(1, page('5')));
+        QCOMPARE(f.port.sent, QByteArrayList{"/2%"});
+        QCOMPARE(f.handOffs.calls.filter(QStringLiteral("failed")).size(), 1);
     }
 
     void garbageNeverCrashes()

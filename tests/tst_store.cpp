@@ -3,7 +3,9 @@
 #include "store/amount_format.h"
 #include "store/database.h"
 #include "store/password.h"
+#include "store/schema.h"
 #include "store/settings.h"
+#include "support/file_faults.h"
 #include "support/working_folder.h"
 
 #include <QProcess>
@@ -77,6 +79,10 @@ private slots:
                                      << QStringLiteral("Nome Localidade sn total data_inicial data_final");
         QTest::newRow("TbActualização") << rep << QStringLiteral("TbActualização") << reportColumns;
         QTest::newRow("Total") << rep << QStringLiteral("Total") << reportColumns;
+        QTest::newRow("TbRelatorioEmCurso")
+            << rep << QStringLiteral("TbRelatorioEmCurso")
+            << QStringLiteral("NActualizacao Datasys Nome Localidade sn descricao apuro percentagem receita "
+                              "Acumulado Data_hora Ndias");
     }
 
     void everyTableAndColumn()
@@ -87,7 +93,43 @@ private slots:
         WorkingFolder folder;
         Database db(DatabaseFile(file), folder.path());
         QCOMPARE(columnsOf(db, table), columns.split(QLatin1Char(' ')));
-        QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
+    }
+
+    void olderFilesAreUpgradedOnOpening()
+    {
+        // Files of the first version: Reports.mdb without the rows of the
+        // update in progress. Opened alone or attached, each is brought up to
+        // date once, with its rows untouched.
+        WorkingFolder folder;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(QDir(folder.path()).filePath(databaseFileName(file)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            if (file == DatabaseFile::Reports) {
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE TbRelatorioEmCurso")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO Total (sn) VALUES ('A010101')")));
+            }
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+            q = QSqlQuery();
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        }
+        {
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            definicoes.attach(DatabaseFile::Reports, QStringLiteral("reports"));
+            QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM reports.TbRelatorioEmCurso")).toInt(), 0);
+            QCOMPARE(definicoes.value(QStringLiteral("PRAGMA reports.user_version")).toInt(),
+                     schema::kCurrentVersion);
+            QCOMPARE(definicoes.value(QStringLiteral("PRAGMA main.user_version")).toInt(), schema::kCurrentVersion);
+        }
+        Database reports(DatabaseFile::Reports, folder.path());
+        QCOMPARE(reports.value(QStringLiteral("SELECT sn FROM Total")).toString(), QStringLiteral("A010101"));
+        QCOMPARE(columnsOf(reports, QStringLiteral("TbRelatorioEmCurso")).size(), 12);
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
     }
 
     void indexesForTheQueries()
@@ -208,6 +250,62 @@ private slots:
         } catch (const DatabaseError &e) {
             QCOMPARE(e.kind(), DatabaseError::Kind::NotADatabase);
         }
+    }
+
+    void aReadOnlyFileIsToldAsSuch()
+    {
+        WorkingFolder folder;
+        ReadOnlyFile readOnly(folder.file(QStringLiteral("Dados.mdb")));
+        if (!readOnly.isValid())
+            QSKIP("this machine cannot make a file read-only");
+        Database dados(DatabaseFile::Dados, folder.path());
+        // Reading goes on; writing is refused as what it is.
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbDiario")).toInt(), 0);
+        for (const auto &write : {std::function<void()>([&] { dados.run("INSERT INTO TbAuxiliar1 (sn) VALUES ('x')"); }),
+                                  std::function<void()>([&] { checkDatabaseFiles(folder.path()); })}) {
+            try {
+                write();
+                QFAIL("a read-only file was written");
+            } catch (const DatabaseError &e) {
+                QCOMPARE(e.kind(), DatabaseError::Kind::ReadOnly);
+                QCOMPARE(e.fileName(), QStringLiteral("Dados.mdb"));
+                QVERIFY2(e.userText(0).contains(QStringLiteral("só pode ser lido")), qPrintable(e.userText(0)));
+                QVERIFY2(e.userText(1).contains(QStringLiteral("read-only")), qPrintable(e.userText(1)));
+            }
+        }
+    }
+
+    void aFullDiskIsToldAsSuch()
+    {
+        SmallDisk disk(1024 * 1024);
+        if (!disk.isValid())
+            QSKIP("this machine cannot mount a small disk");
+        WorkingFolder pristine;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            const QString name = databaseFileName(file);
+            QVERIFY(QFile::copy(pristine.file(name), QDir(disk.path()).filePath(name)));
+        }
+        disk.fill();
+        Database dados(DatabaseFile::Dados, disk.path());
+        const auto write = [&] {
+            dados.beginTransaction();
+            for (int i = 0; i < 100; ++i)
+                dados.run(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome) VALUES (?)"), {QString(2000, QLatin1Char('n'))});
+            dados.commit();
+        };
+        try {
+            write();
+            QFAIL("written on a full disk");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::DiskFull);
+            QVERIFY2(e.userText(0).contains(QStringLiteral("disco está cheio")), qPrintable(e.userText(0)));
+            QVERIFY2(e.userText(1).contains(QStringLiteral("disk is full")), qPrintable(e.userText(1)));
+        }
+        dados.rollback();
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbAuxiliar1")).toInt(), 0);
+        disk.makeRoom();
+        write();
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbAuxiliar1")).toInt(), 100);
     }
 
     void namesIgnoreLetterCase()

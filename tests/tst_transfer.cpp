@@ -13,7 +13,12 @@
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "queries/report_document.h"
+#include "queries/report_template.h"
+#include "queries/update_report_history.h"
+#include "support/file_faults.h"
 #include "support/message_recorder.h"
+#include "support/report_templates.h"
 #include "support/scripted_terminal.h"
 #include "support/working_folder.h"
 
@@ -51,6 +56,8 @@ RegistoRecolha device(const char *sn, int minute, qint32 slot0)
 
 struct Fixture {
     WorkingFolder folder;
+    // Where the program works: the working folder, or another place it was moved to.
+    QString dir = folder.path();
     FakeSerialPort port;
     MessageRecorder messages;
     ScriptedTerminal terminal{port};
@@ -75,9 +82,20 @@ struct Fixture {
         }
     }
 
+    // The database files and the templates go to FOLDER, which the program works in from then on.
+    void moveTo(const QString &target)
+    {
+        for (DatabaseFile file : allDatabaseFiles()) {
+            const QString name = databaseFileName(file);
+            QVERIFY(QFile::copy(QDir(dir).filePath(name), QDir(target).filePath(name)));
+        }
+        dir = target;
+        copyReportTemplates(dir);
+    }
+
     void start()
     {
-        context = std::make_unique<AppContext>(messages, port, folder.path());
+        context = std::make_unique<AppContext>(messages, port, dir);
         window = std::make_unique<Form_inicio>(*context);
         window->load();
         window->show();
@@ -108,15 +126,58 @@ struct Fixture {
 
     int updateNumber()
     {
-        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        Database definicoes(DatabaseFile::Definicoes, dir);
         return readUpdateNumber(definicoes);
     }
 
     int count(DatabaseFile file, const char *table)
     {
-        Database db(file, folder.path());
+        Database db(file, dir);
         return db.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table))).toInt();
     }
+
+    // The serial numbers of the update report in the three places that hold
+    // it: the grid, TbActualização and the rows the printed report reads.
+    QStringList gridSerials()
+    {
+        QStringList serials;
+        for (int row = 1; row < report()->grid().rows() && !gridRow(row)[2].isEmpty(); ++row)
+            serials << gridRow(row)[2];
+        return serials;
+    }
+    QStringList tableSerials()
+    {
+        Database reports(DatabaseFile::Reports, dir);
+        QStringList serials;
+        QSqlQuery q = reports.run(QStringLiteral("SELECT sn FROM \"TbActualização\" ORDER BY rowid"));
+        while (q.next())
+            serials << q.value(0).toString();
+        return serials;
+    }
+    QStringList printedSerials()
+    {
+        const ReportTemplate t = loadReportTemplate(dir, QStringLiteral("actualização.rpt"));
+        const qsizetype sn = t.fields().indexOf(QStringLiteral("sn"));
+        QStringList serials;
+        for (const QVariantList &row : readReportRows(t, dir))
+            serials << row.value(sn).toString();
+        return serials;
+    }
+    // The cells of the totals row, the last row of the grid.
+    QStringList totalsRow() { return gridRow(report()->grid().rows() - 1); }
+
+    // Runs ACTION when the program sends COMMAND to the terminal, just before
+    // the terminal hears it.
+    void whenSent(const QByteArray &command, std::function<void()> action)
+    {
+        std::function<void(const QByteArray &)> answer = terminalAnswer;
+        port.onOutput = [answer, command, action](const QByteArray &sent) {
+            if (sent == command)
+                action();
+            answer(sent);
+        };
+    }
+    const std::function<void(const QByteArray &)> terminalAnswer = port.onOutput;
 };
 
 const RegistoRecolha kPoolTimer = device("A051203", 7, 1234);
@@ -297,23 +358,206 @@ private slots:
         QVERIFY(!f.port.sent.contains("/*%"));
     }
 
-    void recordingFailureStopsTheTransfer()
+    void databaseFailuresDuringATransfer_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("says");
+        const QString definicoes = QStringLiteral("Definições.mdb");
+        const QString dados = QStringLiteral("Dados.mdb");
+        const QString reports = QStringLiteral("Reports.mdb");
+        const QString missing = QStringLiteral("missing");
+        const QString foreign = QStringLiteral("foreign");
+        const QString readOnly = QStringLiteral("read-only");
+        const QString notThere = QStringLiteral("não existe");
+        const QString notOurs = QStringLiteral("não é uma base de dados");
+        const QString onlyRead = QStringLiteral("só pode ser lido");
+        // The fault comes as the terminal is asked for the key (the start of
+        // reading fails) or as reading starts (a frame or a recording fails).
+        QTest::newRow("Reports.mdb missing at the start") << reports << missing << QByteArray("/*%") << notThere;
+        QTest::newRow("Reports.mdb read-only at the start") << reports << readOnly << QByteArray("/*%") << onlyRead;
+        QTest::newRow("Definições.mdb missing, first frame") << definicoes << missing << QByteArray("/3%") << notThere;
+        QTest::newRow("Definições.mdb foreign, first frame") << definicoes << foreign << QByteArray("/3%") << notOurs;
+        QTest::newRow("Definições.mdb read-only, recording") << definicoes << readOnly << QByteArray("/3%") << onlyRead;
+        QTest::newRow("Dados.mdb missing, recording") << dados << missing << QByteArray("/3%") << notThere;
+        QTest::newRow("Dados.mdb foreign, recording") << dados << foreign << QByteArray("/3%") << notOurs;
+        QTest::newRow("Dados.mdb read-only, recording") << dados << readOnly << QByteArray("/3%") << onlyRead;
+        QTest::newRow("Reports.mdb missing, recording") << reports << missing << QByteArray("/3%") << notThere;
+        QTest::newRow("disk full, recording") << QString() << QStringLiteral("full") << QByteArray("/3%")
+                                              << QStringLiteral("disco está cheio");
+    }
+
+    void databaseFailuresDuringATransfer()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, says);
         Fixture f;
-        {
-            Database dados(DatabaseFile::Dados, f.folder.path());
-            dados.run(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario "
-                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        std::unique_ptr<SmallDisk> disk;
+        if (fault == QLatin1String("full")) {
+            disk = std::make_unique<SmallDisk>(2 * 1024 * 1024);
+            if (!disk->isValid())
+                QSKIP("this machine cannot mount a small disk");
+            f.moveTo(disk->path());
         }
-        f.key({kPoolTimer});
+        if (fault == QLatin1String("read-only") && !ReadOnlyFile(f.folder.file(QStringLiteral("Dados.mdb"))).isValid())
+            QSKIP("this machine cannot make a file read-only");
+        const QString path = QDir(f.dir).filePath(file);
+        QByteArray saved;
+        if (!file.isEmpty()) {
+            QFile original(path);
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            saved = original.readAll();
+        }
+        std::unique_ptr<ReadOnlyFile> readOnly;
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        f.whenSent(after, [&] {
+            if (fault == QLatin1String("missing")) {
+                QFile::remove(path);
+            } else if (fault == QLatin1String("foreign")) {
+                QFile other(path);
+                if (other.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    other.write(QByteArray(8192, 'x'));
+            } else if (fault == QLatin1String("read-only")) {
+                readOnly = std::make_unique<ReadOnlyFile>(path);
+            } else {
+                disk->fill();
+            }
+        });
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+
+        // Told once, as what it is, naming the file and the folder.
+        const Message &message = f.messages.messages[0];
+        QVERIFY2(message.text.contains(says), qPrintable(message.text));
+        QVERIFY2(message.text.contains(file), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(f.dir)), qPrintable(message.text));
+        QCOMPARE(message.title, QStringLiteral("Erro"));
+        QCOMPARE(message.icon, MessageIcon::Error);
+        // The terminal is told to stop, never to go on; the transfer is over.
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QVERIFY(!f.port.sent.contains("/1%"));
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QCOMPARE(f.context->state.link.estado_leitura, quint8(0));
+        QVERIFY(!f.port.isOpen());
+        QVERIFY(!f.window->transfer().isRunning());
+        QVERIFY(!f.window->transfer().transferWindow() || !f.window->transfer().transferWindow()->isVisible());
+        QVERIFY(f.window->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(f.messages.messages.size(), 1);
+
+        // The file comes back: a new transfer reads the whole key, nothing twice.
+        readOnly.reset();
+        if (disk)
+            disk->makeRoom();
+        if (!file.isEmpty()) {
+            QFile back(path);
+            QVERIFY(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            back.write(saved);
+        }
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+        QCOMPARE(f.tableSerials(), f.gridSerials());
+        QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void retriedUpdateIsOneReport_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("in the same run") << QString();
+        QTest::newRow("after a restart") << QStringLiteral("restart");
+        QTest::newRow("after an earlier report was shown") << QStringLiteral("history");
+    }
+
+    void retriedUpdateIsOneReport()
+    {
+        // A bad frame at the second device: the first is stored, the update
+        // number stays, and the key is read again as the same update.
+        QFETCH(QString, between);
+        Fixture f;
+        copyReportTemplates(f.dir);
+        f.key({kPoolTimer, kMachine});
+        f.terminal.badDevice = 1;
+        f.terminal.badFrame = 3;
         f.start();
         f.pressTransfer();
         QTRY_COMPARE(f.messages.messages.size(), 1);
-        QCOMPARE(f.messages.messages[0].text, Receiver::kGeneralFailureText);
-        QCOMPARE(f.port.sent.last(), QByteArray("/3%"));
-        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
-        QCOMPARE(f.count(DatabaseFile::Reports, "Total"), 0);
-        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 1);
+
+        if (between == QLatin1String("restart")) {
+            f.window.reset();
+            f.context.reset();
+            f.start();
+        } else if (between == QLatin1String("history")) {
+            Database reports(DatabaseFile::Reports, f.dir);
+            reports.run(QStringLiteral("INSERT INTO Total (sn, Data_hora) VALUES ('B777777', '01-11-2026 às 09:00')"));
+            update_report_history::rebuildReport(reports, QStringLiteral("01-11-2026 às 09:00"));
+        }
+
+        f.terminal.badDevice = -1;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+        // The screen and the paper hold the same devices and the same totals.
+        const QStringList both{"A051203", "B010101"};
+        QCOMPARE(f.gridSerials(), both);
+        QCOMPARE(f.tableSerials(), both);
+        QCOMPARE(f.printedSerials(), both);
+        QCOMPARE(f.totalsRow(), (QStringList{"", "", "", "Total:", "20,34", "Total:", "8.936", "", "", ""}));
+        QCOMPARE(f.report()->grid().rows(), 6);
+        QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void aNewUpdateStartsAnEmptyReport()
+    {
+        Fixture f;
+        copyReportTemplates(f.dir);
+        f.key({kPoolTimer, kMachine});
+        f.terminal.endCode = "1430C050"; // interrupted at the registered pool timer
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QLabel *interruption = f.report()->findChild<QLabel *>(QStringLiteral("Label_interrupcao"));
+        QVERIFY(!interruption->isHidden());
+
+        // The report stays open; the next update reads one device and names
+        // a device the register does not know as interrupted.
+        f.key({device("A051203", 30, 500)});
+        f.terminal.endCode = "14303030";
+        f.pressTransfer();
+        QTRY_COMPARE(f.updateNumber(), 3);
+        QVERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), QStringList{"A051203"});
+        QCOMPARE(f.gridRow(1)[4], QStringLiteral("5,00"));
+        // Header, the device, the empty row, one more row, the totals.
+        QCOMPARE(f.report()->grid().rows(), 5);
+        QCOMPARE(f.totalsRow()[4], QStringLiteral("5,00"));
+        QCOMPARE(f.tableSerials(), QStringList{"A051203"});
+        QCOMPARE(f.printedSerials(), QStringList{"A051203"});
+        QVERIFY(interruption->isHidden());
+    }
+
+    void closingAnEarlierReportLeavesTheTransferAlone()
+    {
+        Fixture f;
+        f.key({kPoolTimer});
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        // The next transfer waits for the key when the old report is closed.
+        f.port.onOutput = [](const QByteArray &) {};
+        f.pressTransfer();
+        QTRY_COMPARE(f.port.sent.count("/*%"), 2);
+        f.report()->close();
+        QVERIFY(f.port.isOpen());
+        QCOMPARE(f.port.threshold, 8);
     }
 
     void transferButtonDuringATransferOnlyRaisesIt()
@@ -352,8 +596,10 @@ private slots:
             return encodeRecord(r);
         };
         for (int event = 0; event < 1500; ++event) {
+            // Reading frames, as after the key's identification.
             state.link.terminal_presente = true;
             state.link.estado_leitura = 1;
+            f.port.threshold = frame::kLength;
             if (random.bounded(20) == 0) // a new transfer now and then
                 state.link.leitura_falhada = false;
             if (!f.port.isOpen())

@@ -95,10 +95,17 @@ void QtSerialPort::output(const QByteArray &characters)
 
 QByteArray QtSerialPort::input()
 {
-    const qsizetype count = m_threshold > 0 ? qMin<qsizetype>(m_threshold, m_waiting.size()) : m_waiting.size();
+    const qsizetype count = m_threshold > 1 ? qMin<qsizetype>(m_threshold, m_waiting.size()) : m_waiting.size();
     QByteArray taken = m_waiting.left(count);
     m_waiting.remove(0, count);
     return taken;
+}
+
+void QtSerialPort::discardInput()
+{
+    m_waiting.clear();
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::Input);
 }
 
 void QtSerialPort::takeArrived()

@@ -23,6 +23,7 @@ public:
     void output(const QByteArray &characters) override;
     QByteArray input() override;
     int commEvent() const override { return m_event; }
+    void discardInput() override;
 
 private:
     void takeArrived();

@@ -15,6 +15,8 @@ const QString Receiver::kProgramTitle = QStringLiteral("Brisvana Remote");
 namespace {
 
 constexpr int kIdentificationLength = 8;
+// The threshold of the presence check: one character, the "S".
+constexpr int kPresenceThreshold = 1;
 constexpr quint8 kAllPages = (1u << frame::kPagesPerRecord) - 1;
 
 // An answer shorter than the one the state expects.
@@ -41,8 +43,10 @@ void Receiver::onComm()
         return;
     const QByteArray received = m_port.input();
     try {
-        if (!m_state.terminal_presente) {
-            // Only the first character counts: an "S" later in the same event does not.
+        if (!m_state.terminal_presente || m_port.rThreshold() == kPresenceThreshold) {
+            // Only the first character counts: an "S" later in the same event
+            // does not. Answers to further "&" that come after the first "S"
+            // change nothing.
             if (received.startsWith('S'))
                 m_state.terminal_presente = true;
             return;
@@ -59,11 +63,28 @@ void Receiver::onComm()
             return;
         }
         takeFrame(received);
-    } catch (const std::exception &) {
-        // Whatever failed (a short answer, a database, the recording), the
-        // handling of this event ends here and nothing goes to the terminal.
-        m_messages.inform(kProgramTitle, kGeneralFailureText);
+    } catch (const std::exception &error) {
+        fail(error);
     }
+}
+
+void Receiver::fail(const std::exception &error)
+{
+    // Whatever failed (a short answer, a database, the recording), the
+    // handling of this event ends here: the terminal is told to stop instead
+    // of going on, and what it still sends is dropped.
+    m_state.paginas_recebidas = 0;
+    m_state.leitura_falhada = true;
+    try {
+        if (m_port.isOpen())
+            m_port.output("/2%");
+    } catch (const PortError &) {
+        // A line that is gone cannot be told anything; the transfer ends all the same.
+    }
+    if (m_handOffs)
+        m_handOffs->transferFailed(error);
+    else
+        m_messages.inform(kProgramTitle, kGeneralFailureText);
 }
 
 void Receiver::takeFrame(const QByteArray &received)

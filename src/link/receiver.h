@@ -27,16 +27,24 @@ public:
     virtual void endTransfer(const QByteArray &endCode) = 0;
     // A bad frame stopped the transfer.
     virtual void stopFailedTransfer() = 0;
+    // Handling an event failed (a database that cannot be used, an answer
+    // cut short, a recording that went wrong) and "/2%" has gone out: the
+    // transfer ends, the link goes idle and the user is told, once.
+    virtual void transferFailed(const std::exception &error) = 0;
 };
 
 // The receive handler of the terminal's serial port. What an event means
-// depends only on terminal_presente and estado_leitura:
+// depends on terminal_presente and estado_leitura:
 //   not present         -> presence answer: "S" first makes the terminal present
 //   present, state 0    -> identification answer: state 1, port closed, threshold 70
 //   present, state 1    -> a data frame: pages kept; frame 5 completes a record,
 //                          which is recorded and answered with "/1%"; the end
 //                          frame ends the transfer; a bad frame is answered with
 //                          "/2%" and stops the transfer
+// The receive threshold always matches the answer the program waits for, so
+// an event while it is 1 is a presence answer, also once the terminal was
+// found: a late "S" is never taken for the key's identification.
+// A failure while an event is handled answers "/2%" and ends the transfer.
 class Receiver : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +69,7 @@ signals:
 private:
     void takeFrame(const QByteArray &received);
     void rejectFrame();
+    void fail(const std::exception &error);
 
     SerialPort &m_port;
     LinkState &m_state;

@@ -37,11 +37,14 @@ private:
 // tests use a scripted fake.
 //
 // Receive events: when at least rThreshold() characters are waiting, onComm()
-// is raised with commEvent() == kReceiveEvent. input() then takes at most
-// rThreshold() characters from the front and keeps the rest, so answers that
-// arrive back to back (frames above all) are handed over one per event and
-// never lost. Events are never nested: a handler that is still running (for
-// example behind a message box) gets the next event only after it returns.
+// is raised with commEvent() == kReceiveEvent. With a threshold above 1,
+// input() takes at most rThreshold() characters from the front and keeps the
+// rest, so answers that arrive back to back (frames above all) are handed
+// over one per event and never lost. With a threshold of 1 (the presence
+// answer) input() takes every character waiting: a terminal that answers
+// several "&" at once gives one event, not one event per "S". Events are
+// never nested: a handler that is still running (for example behind a
+// message box) gets the next event only after it returns.
 class SerialPort : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +71,11 @@ public:
     virtual void output(const QByteArray &characters) = 0;
     virtual QByteArray input() = 0;
     virtual int commEvent() const = 0;
+
+    // Drops every received character not taken yet, the system's and the
+    // adapter's buffered ones included, so that a late answer to an earlier
+    // command never reaches the next one. Does nothing on a closed port.
+    virtual void discardInput() = 0;
 
 signals:
     void onComm();

@@ -9,6 +9,8 @@
 #include "shell/app_context.h"
 #include "store/database.h"
 #include "store/recording.h"
+#include "store/settings.h"
+#include "store/update_report.h"
 
 #include <QPushButton>
 #include <QSqlQuery>
@@ -17,6 +19,9 @@
 namespace brisvana {
 
 namespace {
+
+// The receive threshold the link is left with while it is idle.
+constexpr int kIdleThreshold = 6;
 
 QString selectedPortText(int idioma)
 {
@@ -69,9 +74,27 @@ Form_actualizacao &TransferSequence::ensureTransferWindow()
 
 Form_rel_act &TransferSequence::ensureReportWindow()
 {
-    if (!m_reportWindow)
+    if (!m_reportWindow) {
         m_reportWindow = new Form_rel_act(m_context, m_mainWindow);
+        connect(m_reportWindow, &Form_rel_act::unloaded, this, &TransferSequence::reportClosed);
+    }
     return *m_reportWindow;
+}
+
+void TransferSequence::setLinkIdle()
+{
+    m_context.state.link.estado_leitura = 0;
+    if (m_context.port.isOpen())
+        m_context.port.close();
+    m_context.port.setRThreshold(kIdleThreshold);
+}
+
+void TransferSequence::reportClosed()
+{
+    // The report of an earlier update, closed while the next one is being
+    // read, leaves the line to it.
+    if (!isRunning())
+        setLinkIdle();
 }
 
 void TransferSequence::unloadTransferWindow()
@@ -131,6 +154,9 @@ void TransferSequence::prepare()
         port.setRThreshold(8);
         if (!port.isOpen())
             port.open();
+        // What the line still holds (a late answer to the presence check)
+        // is not the key's identification.
+        port.discardInput();
         port.output("/*%");
     } catch (const PortError &) {
         tellPortUnavailable();
@@ -149,19 +175,51 @@ void TransferSequence::startReading()
         m_context.messages.beep();
         return;
     }
+    SerialPort &port = m_context.port;
     try {
-        {
-            Database reports(DatabaseFile::Reports, m_context.workingFolder);
-            reports.run(QStringLiteral("DELETE FROM \"TbActualização\""));
+        if (!port.isOpen())
+            port.open();
+        beginUpdateReport();
+        // Nothing that came before "/3%" is a frame.
+        port.discardInput();
+        port.output("/3%");
+    } catch (const DatabaseError &error) {
+        // The terminal waits for "/3%": it is told to stop instead.
+        try {
+            port.output("/2%");
+        } catch (const PortError &) {
         }
-        if (!m_context.port.isOpen())
-            m_context.port.open();
-        m_context.port.output("/3%");
-    } catch (const std::exception &) {
+        transferFailed(error);
+        return;
+    } catch (const PortError &) {
         tellPortUnavailable();
         return;
     }
     state.transferencia_em_curso = 1;
+}
+
+void TransferSequence::beginUpdateReport()
+{
+    qint32 numero = 0;
+    {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        numero = readUpdateNumber(definicoes);
+    }
+    Database reports(DatabaseFile::Reports, m_context.workingFolder);
+    const std::vector<UpdateReportRow> rows = update_report::begin(reports, numero);
+
+    // The grid and its totals start from the same rows as the printed report:
+    // none for a new update, those of the earlier attempts at a retried one.
+    UpdateReportTotals &totals = m_context.state.relatorio;
+    totals.linhas_relatorio = 0;
+    totals.total_apuro = 0;
+    totals.total_receita = 0.0f;
+    std::vector<ReportRowTexts> texts;
+    for (const UpdateReportRow &row : rows) {
+        totals.count(row);
+        texts.push_back(row.texts());
+    }
+    ensureReportWindow().startReport(texts);
 }
 
 void TransferSequence::startTransferAnimation()
@@ -183,6 +241,21 @@ void TransferSequence::stopFailedTransfer()
     stop();
 }
 
+void TransferSequence::transferFailed(const std::exception &error)
+{
+    // The transfer is over: a new "Transferir Dados" starts a fresh one.
+    m_phase = Phase::Idle;
+    stop();
+    setLinkIdle();
+    unloadTransferWindow();
+    if (m_mainWindow)
+        m_mainWindow->show();
+    if (const auto *databaseError = dynamic_cast<const DatabaseError *>(&error))
+        m_context.tellDatabaseFailure(*databaseError);
+    else
+        m_context.messages.inform(Receiver::kProgramTitle, Receiver::kGeneralFailureText);
+}
+
 void TransferSequence::decodeAndRecordDevice(const std::array<QByteArray, frame::kPagesPerRecord> &paginas)
 {
     ProgramState &state = m_context.state;
@@ -191,16 +264,10 @@ void TransferSequence::decodeAndRecordDevice(const std::array<QByteArray, frame:
     for (const QByteArray &page : paginas)
         pages << QString::fromLatin1(page);
 
-    RecordingResult result;
-    try {
-        result = recordCollection(m_context.workingFolder, state.registo_recolha, pages,
-                                  state.link.numero_actualizacao, state.relatorio);
-    } catch (...) {
-        // Nothing of this device was stored and the terminal is not told to
-        // go on: the transfer stops, so that the user can start it again.
-        stop();
-        throw;
-    }
+    // A failure is thrown to the receiver: nothing of this device was
+    // stored, and the terminal is told to stop rather than to go on.
+    const RecordingResult result = recordCollection(m_context.workingFolder, state.registo_recolha, pages,
+                                                    state.link.numero_actualizacao, state.relatorio);
 
     switch (result.outcome) {
     case RecordingResult::Outcome::Recorded:
@@ -242,8 +309,11 @@ void TransferSequence::showInterruptedDevice(const QString &sn)
     QSqlQuery q = definicoes.run(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade FROM Tbdef WHERE sn = ? "
                                                 "ORDER BY rowid LIMIT 1"),
                                  {sn});
-    if (!q.next())
-        return; // a device the register does not know: nothing to name
+    if (!q.next()) {
+        // A device the register does not know: nothing to name.
+        ensureReportWindow().hideInterruption();
+        return;
+    }
     const QString text = QStringLiteral("O processo de recolha de informação foi interrompido no equipameno ") + sn
         + QStringLiteral(", em ") + q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString()
         + QStringLiteral("!");

@@ -47,13 +47,17 @@ public:
     void decodeAndRecordDevice(const std::array<QByteArray, frame::kPagesPerRecord> &paginas) override;
     void endTransfer(const QByteArray &endCode) override;
     void stopFailedTransfer() override;
+    void transferFailed(const std::exception &error) override;
 
 private:
     enum class Phase { Idle, WaitingForKey };
 
     void prepare();
     void startReading();
+    void beginUpdateReport();
     void stop();
+    void setLinkIdle();
+    void reportClosed();
     void stopAtUnregisteredDevice(const QString &sn);
     void showInterruptedDevice(const QString &sn);
     Form_actualizacao &ensureTransferWindow();

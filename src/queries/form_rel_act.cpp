@@ -1,6 +1,5 @@
 #include "queries/form_rel_act.h"
 
-#include "link/serial_port.h"
 #include "platform/flex_grid.h"
 #include "queries/report_printing.h"
 #include "shell/app_context.h"
@@ -17,8 +16,6 @@ namespace brisvana {
 namespace {
 
 constexpr int kColumns = 10;
-// The receive threshold the link is left with while it is idle.
-constexpr int kIdleThreshold = 6;
 
 struct Column {
     int width;
@@ -70,23 +67,39 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
 
     // The load: two rows (header and one empty row), centred columns, the
     // captions in the run's language.
-    MSFlexGrid1->reset(kColumns, 2);
+    resetGrid();
     int width = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
-        MSFlexGrid1->setColWidthTwips(c, kGridColumns[c].width);
+    for (int c = 0; c < kColumns; ++c)
         width += MSFlexGrid1->columnWidth(c);
-    }
     const bool en = m_context.state.idioma == 1;
     setWindowTitle(en ? QStringLiteral("Update Report") : QStringLiteral("Relatório da actualização"));
     Command_imprimir->setText(en ? QStringLiteral("Print") : QStringLiteral("Imprimir"));
     Command_anterior->setText(en ? QStringLiteral("Back") : QStringLiteral("Voltar"));
-    for (int c = 0; c < kColumns; ++c)
-        MSFlexGrid1->setTextMatrix(0, c, QString::fromUtf8(en ? kGridColumns[c].en : kGridColumns[c].pt));
     resize(width + 40, 420);
 
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_rel_act::printReport);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Form_rel_act::resetGrid()
+{
+    const bool en = m_context.state.idioma == 1;
+    MSFlexGrid1->reset(kColumns, 2);
+    for (int c = 0; c < kColumns; ++c) {
+        MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
+        MSFlexGrid1->setColWidthTwips(c, kGridColumns[c].width);
+        MSFlexGrid1->setTextMatrix(0, c, QString::fromUtf8(en ? kGridColumns[c].en : kGridColumns[c].pt));
+    }
+}
+
+void Form_rel_act::startReport(const std::vector<ReportRowTexts> &rows)
+{
+    resetGrid();
+    hideInterruption();
+    Label_repetidas->hide();
+    int row = 0;
+    for (const ReportRowTexts &texts : rows)
+        addDeviceRow(++row, texts);
 }
 
 void Form_rel_act::addDeviceRow(int row, const ReportRowTexts &texts)
@@ -122,6 +135,11 @@ void Form_rel_act::showInterruption(const QString &text)
     Label_interrupcao->show();
 }
 
+void Form_rel_act::hideInterruption()
+{
+    Label_interrupcao->hide();
+}
+
 void Form_rel_act::showSkippedReadings(int count)
 {
     if (count <= 0) {
@@ -144,13 +162,9 @@ void Form_rel_act::printReport()
 
 void Form_rel_act::closeEvent(QCloseEvent *event)
 {
-    // Back to the main window, with the link idle.
+    // Back to the main window; the transfer puts the link back to idle.
     if (QWidget *main = parentWidget())
         main->show();
-    m_context.state.link.estado_leitura = 0;
-    if (m_context.port.isOpen())
-        m_context.port.close();
-    m_context.port.setRThreshold(kIdleThreshold);
     event->accept();
     emit unloaded();
 }

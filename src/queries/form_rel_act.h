@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/recording.h"
+#include "store/update_report.h"
 
 #include <QWidget>
 
@@ -19,25 +19,31 @@ class Form_rel_act : public QWidget {
 public:
     explicit Form_rel_act(AppContext &context, QWidget *parent = nullptr);
 
+    // A new start of the report, as the window first shows it (the header
+    // row and one empty row, no interruption text), then ROWS: the devices
+    // an earlier attempt at the same update recorded.
+    void startReport(const std::vector<ReportRowTexts> &rows);
     // Fills the empty last row with a recorded device and appends a new
     // empty row; ROW is the number of the device row (1 for the first).
     void addDeviceRow(int row, const ReportRowTexts &texts);
     // The totals row at the end of a transfer, after two more empty rows.
     void addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita);
     void showInterruption(const QString &text);
+    void hideInterruption();
     // Readings that were already stored and were not counted again.
     void showSkippedReadings(int count);
 
     FlexGrid &grid() { return *MSFlexGrid1; }
 
 signals:
-    // The window has closed: the link is idle again.
+    // The window has closed.
     void unloaded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void resetGrid();
     void printReport();
 
     AppContext &m_context;

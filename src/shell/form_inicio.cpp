@@ -213,6 +213,10 @@ void Form_inicio::load()
         if (porta >= 1 && porta <= 4)
             setPortMarks(porta);
 
+        // A file that is missing or cannot be written is told now, in the
+        // run's language, not in the middle of the first transfer.
+        checkDatabaseFiles(m_context.workingFolder);
+
         runPresenceCheck(m_context.port, state.link, *Timer_sleep);
     } catch (const DatabaseError &error) {
         m_context.tellDatabaseFailure(error);

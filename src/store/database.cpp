@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -25,10 +28,28 @@ QString filePath(DatabaseFile file, const QString &folder)
     return QDir(folder).filePath(databaseFileName(file));
 }
 
-// SQLite reports a file that is not a database only at the first statement.
-bool isNotADatabaseError(const QSqlError &error)
+// What an error of the engine means for the user, from SQLite's result code.
+DatabaseError::Kind kindOf(const QSqlError &error)
 {
-    return error.nativeErrorCode() == QLatin1String("26"); // SQLITE_NOTADB
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff; // the primary code
+    if (!known)
+        return DatabaseError::Kind::Failed;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return DatabaseError::Kind::Locked;
+    case 8: // SQLITE_READONLY
+        return DatabaseError::Kind::ReadOnly;
+    case 13: // SQLITE_FULL
+        return DatabaseError::Kind::DiskFull;
+    case 14: // SQLITE_CANTOPEN
+        return DatabaseError::Kind::Unreadable;
+    case 26: // SQLITE_NOTADB: reported only at the first statement
+        return DatabaseError::Kind::NotADatabase;
+    default:
+        return DatabaseError::Kind::Failed;
+    }
 }
 
 } // namespace
@@ -48,9 +69,9 @@ Database::Database(DatabaseFile file, const QString &folder)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!m_db.open()) {
-        const QString detail = m_db.lastError().text();
+        const QSqlError error = m_db.lastError();
         closeConnection();
-        throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, detail);
+        throw DatabaseError(kindOf(error), fileName, m_folder, error.text());
     }
 
     try {
@@ -71,9 +92,7 @@ void Database::checkSchema(DatabaseFile file, const QString &schemaName)
         if (!q.exec(QStringLiteral("PRAGMA %1.application_id").arg(schemaName)) || !q.next()) {
             const QSqlError error = q.lastError();
             q = QSqlQuery();
-            const auto kind = isNotADatabaseError(error) ? DatabaseError::Kind::NotADatabase
-                                                          : DatabaseError::Kind::Failed;
-            throw DatabaseError(kind, fileName, m_folder, error.text());
+            throw DatabaseError(kindOf(error), fileName, m_folder, error.text());
         }
         applicationId = q.value(0).toInt();
         q.exec(QStringLiteral("PRAGMA %1.user_version").arg(schemaName));
@@ -90,7 +109,7 @@ void Database::checkSchema(DatabaseFile file, const QString &schemaName)
     }
     if (version < schema::kCurrentVersion) {
         QString error;
-        if (!schema::upgrade(m_db, version, &error)) {
+        if (!schema::upgrade(m_db, file, schemaName, version, &error)) {
             throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, error);
         }
     }
@@ -107,9 +126,7 @@ void Database::attach(DatabaseFile file, const QString &alias)
     q.addBindValue(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!q.exec()) {
         const QSqlError error = q.lastError();
-        throw DatabaseError(isNotADatabaseError(error) ? DatabaseError::Kind::NotADatabase
-                                                       : DatabaseError::Kind::Failed,
-                            databaseFileName(file), m_folder, error.text());
+        throw DatabaseError(kindOf(error), databaseFileName(file), m_folder, error.text());
     }
     q = QSqlQuery();
     try {
@@ -149,16 +166,21 @@ void Database::fail(const QString &detail) const
     throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(m_file), m_folder, detail);
 }
 
+void Database::fail(const QSqlError &error) const
+{
+    throw DatabaseError(kindOf(error), databaseFileName(m_file), m_folder, error.text());
+}
+
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(q.lastError().text());
+        fail(q.lastError());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        fail(q.lastError().text());
+        fail(q.lastError());
     return q;
 }
 
@@ -167,7 +189,7 @@ QSqlQuery Database::prepare(const QString &sql)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(q.lastError().text());
+        fail(q.lastError());
     return q;
 }
 
@@ -176,7 +198,7 @@ void Database::execute(QSqlQuery &statement, const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         statement.bindValue(i, values[i]);
     if (!statement.exec())
-        fail(statement.lastError().text());
+        fail(statement.lastError());
 }
 
 QVariant Database::value(const QString &sql, const QVariantList &values)
@@ -185,17 +207,40 @@ QVariant Database::value(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+void Database::checkWritable()
+{
+    // The engine opens a file it may not write read-only, without a word.
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
+    if (sqlite3_db_readonly(handle, "main") == 1)
+        throw DatabaseError(DatabaseError::Kind::ReadOnly, databaseFileName(m_file), m_folder,
+                            QStringLiteral("read-only"));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        fail(q.lastError());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void checkDatabaseFiles(const QString &folder)
+{
+    for (DatabaseFile file : allDatabaseFiles())
+        Database(file, folder).checkWritable();
+}
+
 void Database::beginTransaction()
 {
     if (!m_db.transaction())
-        fail(m_db.lastError().text());
+        fail(m_db.lastError());
     m_inTransaction = true;
 }
 
 void Database::commit()
 {
-    if (!m_db.commit())
-        fail(m_db.lastError().text());
+    // Through a statement of its own, so that the engine's result code (a
+    // full disk above all) reaches the error; the driver's commit keeps only
+    // the text.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        fail(q.lastError());
     m_inTransaction = false;
 }
 

@@ -4,6 +4,7 @@
 #include "store/database_file.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -45,13 +46,20 @@ public:
     // several files. Throws DatabaseError as the constructor does.
     void attach(DatabaseFile file, const QString &alias);
 
+    // Takes the file's write lock and gives it back, writing nothing: throws
+    // DatabaseError when the file is read-only or held by another program.
+    void checkWritable();
+
     void beginTransaction();
     void commit();
     void rollback() noexcept;
 
     QSqlDatabase &connection() { return m_db; }
 
+    // Throws DatabaseError about this file: DETAIL with kind Failed, or what
+    // the engine's ERROR means (a locked or read-only file, a full disk...).
     [[noreturn]] void fail(const QString &detail) const;
+    [[noreturn]] void fail(const QSqlError &error) const;
 
 private:
     void closeConnection() noexcept;
@@ -65,6 +73,24 @@ private:
     QSqlDatabase m_db;
     bool m_inTransaction = false;
 };
+
+// Runs STEP, whose statements all touch FILE through an attachment, so that
+// a failure names FILE rather than the file the connection was opened on.
+template <typename Step>
+decltype(auto) onFile(DatabaseFile file, Step &&step)
+{
+    try {
+        return step();
+    } catch (const DatabaseError &error) {
+        throw error.about(databaseFileName(file));
+    }
+}
+
+// Opens each of the three files of FOLDER and checks that it can be written,
+// so that a file that is missing, foreign, read-only or held by another
+// program is told before any work depends on it. Throws DatabaseError about
+// the first one that cannot be used.
+void checkDatabaseFiles(const QString &folder);
 
 // Creates the three files in FOLDER with every table and index, each marked
 // with the current schema version, and the one settings row. Refuses, changing

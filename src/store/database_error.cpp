@@ -40,6 +40,34 @@ QString DatabaseError::userText(int idioma) const
                   : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" foi escrito por "
                                    "uma versão mais recente deste programa.")
                         .arg(m_fileName, m_folder);
+    case Kind::Unreadable:
+        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" cannot be opened. "
+                                   "Check that the user may read and write it.")
+                        .arg(m_fileName, m_folder)
+                  : QStringLiteral("Não é possível abrir o ficheiro de dados \"%1\" da pasta de trabalho \"%2\". "
+                                   "Verifique se o utilizador o pode ler e escrever.")
+                        .arg(m_fileName, m_folder);
+    case Kind::ReadOnly:
+        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" is read-only: the "
+                                   "program cannot write to it. Nothing was changed.")
+                        .arg(m_fileName, m_folder)
+                  : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" só pode ser lido: o "
+                                   "programa não pode escrever nele. Nada foi alterado.")
+                        .arg(m_fileName, m_folder);
+    case Kind::Locked:
+        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" is in use by another "
+                                   "program. Nothing was changed; try again in a moment.")
+                        .arg(m_fileName, m_folder)
+                  : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" está a ser usado por "
+                                   "outro programa. Nada foi alterado; tente de novo dentro de momentos.")
+                        .arg(m_fileName, m_folder);
+    case Kind::DiskFull:
+        return en ? QStringLiteral("The disk is full: the database file \"%1\" in the working folder \"%2\" "
+                                   "cannot grow. Nothing was changed; free some space on the disk and try again.")
+                        .arg(m_fileName, m_folder)
+                  : QStringLiteral("O disco está cheio: o ficheiro de dados \"%1\" da pasta de trabalho \"%2\" "
+                                   "não pode crescer. Nada foi alterado; liberte espaço no disco e tente de novo.")
+                        .arg(m_fileName, m_folder);
     case Kind::Failed:
         break;
     }

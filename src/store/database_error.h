@@ -15,7 +15,11 @@ public:
         Missing,        // the file is not in the working folder
         NotADatabase,   // the file is there but is not one of our databases
         TooNew,         // written by a later version of the program
-        Failed,         // a statement failed (locked file, bad value, full disk...)
+        Unreadable,     // the file cannot be opened (its permissions)
+        ReadOnly,       // the program may read the file but not write to it
+        Locked,         // another program holds the file
+        DiskFull,       // the disk that holds the file is full
+        Failed,         // any other failure of a statement (a bad value...)
     };
 
     DatabaseError(Kind kind, QString fileName, QString folder, QString detail);
@@ -24,6 +28,10 @@ public:
     const QString &fileName() const { return m_fileName; }
     const QString &folder() const { return m_folder; }
     const QString &detail() const { return m_detail; }
+
+    // The same failure, told about FILENAME: for a statement that ran on a
+    // connection to another file, through an attachment.
+    DatabaseError about(const QString &fileName) const { return DatabaseError(m_kind, fileName, m_folder, m_detail); }
 
     // The message box text in the program's language (0 Portuguese, 1 English).
     QString userText(int idioma) const;

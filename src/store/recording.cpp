@@ -6,9 +6,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include <cfenv>
-#include <cmath>
-
 namespace brisvana {
 
 namespace {
@@ -46,17 +43,6 @@ QString systemStamp(const QDateTime &now)
     const QLocale locale = QLocale::system();
     return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" @ ")
         + locale.toString(now.time(), QLocale::ShortFormat);
-}
-
-void addReportRows(Database &db, const ReportRowTexts &row, int percent, double euros, int ndias,
-                   const QDateTime &now)
-{
-    for (const char *table : {"reports.\"TbActualização\"", "reports.Total"}) {
-        db.run(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, "
-                              "receita, Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(QString::fromUtf8(table)),
-               {systemStamp(now), row[0], row[1], row[2], row[3], row[4], percent, euros, row[7], row[8], ndias});
-    }
 }
 
 void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
@@ -141,28 +127,6 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
 
 } // namespace
 
-float receita(qint64 takingsCents, int percent)
-{
-    return float(double(takingsCents * percent) / 100.0);
-}
-
-double eurosRounded(float cents)
-{
-    const float euros = cents / 100.0f;
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST); // ties to even
-    const double rounded = std::nearbyint(double(euros) * 1000.0) / 1000.0;
-    std::fesetround(previous);
-    return rounded;
-}
-
-QString eurosText(float cents)
-{
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(float(eurosRounded(cents)), 'g', 7);
-}
-
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
                                  qint32 numero, UpdateReportTotals &totals, const QDateTime &now)
 {
@@ -182,7 +146,7 @@ RecordingResult recordCollection(const QString &workingFolder, const RegistoReco
     db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
     db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
     db.beginTransaction();
-    if (alreadyStored(db, r, result.sn)) {
+    if (onFile(DatabaseFile::Dados, [&] { return alreadyStored(db, r, result.sn); })) {
         db.rollback();
         ++totals.readingsSkipped;
         result.outcome = RecordingResult::Outcome::AlreadyStored;
@@ -192,35 +156,35 @@ RecordingResult recordCollection(const QString &workingFolder, const RegistoReco
     const QString datasis = totals.data_sistema.isEmpty()
         ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"))
         : totals.data_sistema;
-    const qint64 apuro = r.apuro();
-    const float income = receita(apuro, reg->percentagem);
+    UpdateReportRow row;
+    row.nome = reg->nome;
+    row.localidade = reg->localidade;
+    row.sn = result.sn;
+    row.descricao = reg->descricao;
+    row.apuro = r.apuro();
+    row.percentagem = reg->percentagem;
+    row.receita = receita(row.apuro, reg->percentagem);
+    row.acumulado = r.Total_acumulado;
+    row.dataHora = r.data_leitura_texto();
+    row.ndias = r.Ndias;
 
-    ReportRowTexts &row = result.row;
-    row[0] = reg->nome;
-    row[1] = reg->localidade;
-    row[2] = result.sn;
-    row[3] = reg->descricao;
-    row[4] = formata_valor(apuro);
-    row[5] = QString::number(reg->percentagem);
-    row[6] = eurosText(income);
-    row[7] = formata_valor(r.Total_acumulado);
-    row[8] = r.data_leitura_texto();
-    row[9] = QString::number(r.Ndias);
-
-    addReportRows(db, row, reg->percentagem, eurosRounded(income), r.Ndias, now);
+    onFile(DatabaseFile::Reports, [&] {
+        update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now));
+    });
     updateRegister(db, r, result.sn);
-    addReading(db, r, result.sn, *reg, apuro, income, datasis, numero);
-    addDailyTakings(db, r, result.sn, *reg, readingDay);
-    db.run(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
-                          "VALUES (?, ?, ?, ?)"),
-           {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
+    onFile(DatabaseFile::Dados, [&] {
+        addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+        addDailyTakings(db, r, result.sn, *reg, readingDay);
+        db.run(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
+                              "VALUES (?, ?, ?, ?)"),
+               {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
+    });
     db.commit();
 
     // Counted only once everything is stored.
-    totals.linhas_relatorio += 1;
-    totals.total_apuro += apuro;
-    totals.total_receita = totals.total_receita + income;
+    totals.count(row);
     totals.data_sistema = datasis;
+    result.row = row.texts();
     result.outcome = RecordingResult::Outcome::Recorded;
     return result;
 }

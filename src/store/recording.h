@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/amount_format.h"
 #include "store/collection_record.h"
+#include "store/update_report.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,19 +11,6 @@
 #include <array>
 
 namespace brisvana {
-
-// The report of the update being received: its device rows and totals,
-// carried from one recorded device to the next until the transfer ends.
-struct UpdateReportTotals {
-    int linhas_relatorio = 0;   // device rows in the report grid
-    qint64 total_apuro = 0;     // cents
-    float total_receita = 0.0f; // cents, single precision
-    QString data_sistema;       // DD-MM-YYYY @HH:MM:SS of the first recorded device
-    int readingsSkipped = 0;    // devices whose reading was already stored
-};
-
-// The ten cells of a device row of the update report.
-using ReportRowTexts = std::array<QString, 10>;
 
 struct RecordingResult {
     enum class Outcome {
@@ -34,23 +23,14 @@ struct RecordingResult {
     ReportRowTexts row;
 };
 
-// The operator's income of TAKINGS cents at PERCENT: percent x takings / 100
-// in single precision, fractions kept (1234 at 40 gives 493.6).
-float receita(qint64 takingsCents, int percent);
-
-// CENTS / 100 rounded to 3 decimals, halves to the even digit, in single
-// precision, and its text as the system writes a number (up to 7 significant
-// digits, the system's decimal separator, no trailing zeros).
-double eurosRounded(float cents);
-QString eurosText(float cents);
-
 // Records the decoded device R, received as PAGES (6 x 64 digits), in the
-// update NUMERO_ACTUALIZACAO: the report rows (TbActualização, Total), the
+// update NUMERO_ACTUALIZACAO: the report rows (update_report::addRow), the
 // register, the reading (TbActualizacoes), its daily takings (TbDiario) and
 // the raw record (TbRegistosBrutos), all in one transaction over the three
 // files of WORKINGFOLDER. TOTALS changes only when the device was stored.
 // Pool timers (type "A") and machines (any other type) differ in the counters
-// they keep. Throws DatabaseError or RecordingError; nothing is written then.
+// they keep. Throws DatabaseError (about the file whose statement failed) or
+// RecordingError; nothing is written then.
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
                                  qint32 numero_actualizacao, UpdateReportTotals &totals,
                                  const QDateTime &now = QDateTime::currentDateTime());

@@ -1,6 +1,8 @@
 #include "store/schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace brisvana::schema {
 
@@ -44,13 +46,15 @@ QString columnSql(const Column &c)
     return {};
 }
 
-QString tableSql(const char *table, std::initializer_list<Column> columns)
+// SCHEMA, when given, names the attached file the table goes into.
+QString tableSql(const char *table, std::initializer_list<Column> columns, const QString &schema = {})
 {
     QStringList parts;
     for (const Column &c : columns)
         parts << columnSql(c);
-    return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n) STRICT")
-        .arg(QString::fromUtf8(table), parts.join(QStringLiteral(",\n  ")));
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return QStringLiteral("CREATE TABLE %1\"%2\" (\n  %3\n) STRICT")
+        .arg(prefix, QString::fromUtf8(table), parts.join(QStringLiteral(",\n  ")));
 }
 
 QStringList definicoes()
@@ -143,9 +147,35 @@ QString reportRowsTable(const char *name)
                            {"Acumulado", Kind::Text}, {"Data_hora", Kind::Text}, {"Ndias", Kind::Byte}});
 }
 
+// The report rows of the update being received, with its number, kept until
+// the next update begins: an update read in several attempts (after a bad
+// frame, a device missing from the register, or a restart) is one report,
+// whatever TbActualização showed in between. Amounts are kept as numbers.
+QString reportInProgressTable(const QString &schema = {})
+{
+    return tableSql("TbRelatorioEmCurso",
+                    {{"NActualizacao", Kind::Long}, {"Datasys", Kind::Text}, {"Nome", Kind::Text},
+                     {"Localidade", Kind::Text}, {"sn", Kind::Text, 7}, {"descricao", Kind::Text},
+                     {"apuro", Kind::Long}, {"percentagem", Kind::Byte}, {"receita", Kind::Single},
+                     {"Acumulado", Kind::Long}, {"Data_hora", Kind::Text}, {"Ndias", Kind::Byte}},
+                    schema);
+}
+
 QStringList reports()
 {
-    return {reportRowsTable("TbActualização"), reportRowsTable("Total")};
+    return {reportRowsTable("TbActualização"), reportRowsTable("Total"), reportInProgressTable()};
+}
+
+// What brings FILE, attached as SCHEMA, from version FROM to FROM + 1.
+QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
+{
+    switch (from) {
+    case 1:
+        if (file == DatabaseFile::Reports)
+            return {reportInProgressTable(schema)};
+        return {};
+    }
+    return {};
 }
 
 } // namespace
@@ -160,15 +190,42 @@ QStringList createStatements(DatabaseFile file)
     return {};
 }
 
-bool upgrade(QSqlDatabase &, int fromVersion, QString *error)
+bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fromVersion, QString *error)
 {
-    // Version 1 is the first version; each later version adds one step here,
-    // applied in order from FROMVERSION up to kCurrentVersion.
     if (fromVersion == kCurrentVersion)
         return true;
-    if (error)
-        *error = QStringLiteral("unknown schema version %1").arg(fromVersion);
-    return false;
+    if (fromVersion < 1 || fromVersion > kCurrentVersion) {
+        if (error)
+            *error = QStringLiteral("unknown schema version %1").arg(fromVersion);
+        return false;
+    }
+    // Every step and the new version number in one transaction: a file is
+    // either upgraded entirely or left as it was.
+    QStringList statements;
+    for (int version = fromVersion; version < kCurrentVersion; ++version)
+        statements << upgradeStep(file, version, schema);
+    statements << QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+            q.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        if (error)
+            *error = q.lastError().text();
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace brisvana::schema

@@ -13,14 +13,17 @@ namespace brisvana {
 namespace schema {
 
 constexpr int kApplicationId = 0x42525356; // "BRSV"
-constexpr int kCurrentVersion = 1;
+// 1: the tables of the three files. 2: TbRelatorioEmCurso in Reports.mdb.
+constexpr int kCurrentVersion = 2;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);
 
-// Brings a file of an older version up to the current one, step by step.
-// Returns false with ERROR set when a step fails.
-bool upgrade(QSqlDatabase &db, int fromVersion, QString *error);
+// Brings FILE, open on DB as SCHEMA ("main" or the name it is attached as),
+// from FROMVERSION up to the current version, step by step, in one
+// transaction. Returns false with ERROR set when a step fails; the file then
+// stays as it was.
+bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fromVersion, QString *error);
 
 } // namespace schema
 } // namespace brisvana

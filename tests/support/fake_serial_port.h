@@ -42,6 +42,9 @@ public:
         if (!opened)
             throw PortError(PortError::Kind::NotOpen, QStringLiteral("COM%1").arg(port), QStringLiteral("closed"));
         sent << characters;
+        if (discardPending)
+            sentAfterDiscard << characters;
+        discardPending = false;
         if (onOutput)
             onOutput(characters);
     }
@@ -52,6 +55,11 @@ public:
         return taken;
     }
     int commEvent() const override { return event; }
+    void discardInput() override
+    {
+        waiting.clear();
+        discardPending = true;
+    }
 
     // One receive event carrying CHARACTERS.
     void deliver(const QByteArray &characters, int kind = kReceiveEvent)
@@ -69,6 +77,9 @@ public:
     int threshold = 0;
     QSet<int> missingPorts;
     QByteArrayList sent;
+    // The commands sent right after the program discarded what was waiting.
+    QByteArrayList sentAfterDiscard;
+    bool discardPending = false;
     QByteArray waiting;
     int event = 0;
     // Called for every command sent, for a scripted terminal's answers.

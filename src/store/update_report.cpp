@@ -1,0 +1,99 @@
+#include "store/update_report.h"
+
+#include "store/amount_format.h"
+#include "store/database.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace brisvana {
+
+ReportRowTexts UpdateReportRow::texts() const
+{
+    return {nome,
+            localidade,
+            sn,
+            descricao,
+            formata_valor(apuro),
+            QString::number(percentagem),
+            eurosText(receita),
+            formata_valor(acumulado),
+            dataHora,
+            QString::number(ndias)};
+}
+
+void UpdateReportTotals::count(const UpdateReportRow &row)
+{
+    linhas_relatorio += 1;
+    total_apuro += row.apuro;
+    total_receita = total_receita + row.receita;
+}
+
+namespace update_report {
+
+namespace {
+
+// A report row as TbActualização and Total hold it: amounts written as
+// euros, the income in euros rounded to 3 decimals.
+void insertReportRow(Database &db, const QString &table, const UpdateReportRow &row, const QString &datasys)
+{
+    db.run(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, receita, "
+                          "Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+               .arg(table),
+           {datasys, row.nome, row.localidade, row.sn, row.descricao, formata_valor(row.apuro), row.percentagem,
+            eurosRounded(row.receita), formata_valor(row.acumulado), row.dataHora, row.ndias});
+}
+
+} // namespace
+
+void addRow(Database &db, const QString &schema, qint32 numero, const UpdateReportRow &row, const QString &datasys)
+{
+    insertReportRow(db, schema + QStringLiteral(".\"TbActualização\""), row, datasys);
+    insertReportRow(db, schema + QStringLiteral(".Total"), row, datasys);
+    db.run(QStringLiteral("INSERT INTO %1.TbRelatorioEmCurso (NActualizacao, Datasys, Nome, Localidade, sn, "
+                          "descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+               .arg(schema),
+           {numero, datasys, row.nome, row.localidade, row.sn, row.descricao, row.apuro, row.percentagem,
+            double(row.receita), row.acumulado, row.dataHora, row.ndias});
+}
+
+std::vector<UpdateReportRow> begin(Database &reports, qint32 numero)
+{
+    std::vector<UpdateReportRow> rows;
+    reports.beginTransaction();
+    try {
+        reports.run(QStringLiteral("DELETE FROM TbRelatorioEmCurso WHERE NActualizacao <> ?"), {numero});
+        reports.run(QStringLiteral("DELETE FROM \"TbActualização\""));
+        QStringList stamps;
+        QSqlQuery q = reports.run(QStringLiteral("SELECT Datasys, Nome, Localidade, sn, descricao, apuro, "
+                                                 "percentagem, receita, Acumulado, Data_hora, Ndias "
+                                                 "FROM TbRelatorioEmCurso ORDER BY rowid"));
+        while (q.next()) {
+            UpdateReportRow row;
+            stamps << q.value(0).toString();
+            row.nome = q.value(1).toString();
+            row.localidade = q.value(2).toString();
+            row.sn = q.value(3).toString();
+            row.descricao = q.value(4).toString();
+            row.apuro = q.value(5).toLongLong();
+            row.percentagem = q.value(6).toInt();
+            row.receita = q.value(7).toFloat();
+            row.acumulado = q.value(8).toInt();
+            row.dataHora = q.value(9).toString();
+            row.ndias = q.value(10).toInt();
+            rows.push_back(row);
+        }
+        q = QSqlQuery();
+        for (size_t i = 0; i < rows.size(); ++i)
+            insertReportRow(reports, QStringLiteral("\"TbActualização\""), rows[i], stamps[qsizetype(i)]);
+        reports.commit();
+    } catch (...) {
+        reports.rollback();
+        throw;
+    }
+    return rows;
+}
+
+} // namespace update_report
+} // namespace brisvana
