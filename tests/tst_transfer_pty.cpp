@@ -124,8 +124,6 @@ struct Program {
         window = std::make_unique<Form_inicio>(*context);
         window->load();
         window->show();
-        // The demo register holds a device not read for months: the start-up
-        // warns about it.
         startupMessages = messages.texts();
         messages.messages.clear();
     }
@@ -180,6 +178,41 @@ private slots:
         for (qsizetype i = 0; i < qMin(golden.size(), dump.size()); ++i)
             QCOMPARE(dump[i], golden[i]);
         QCOMPARE(dump.size(), golden.size());
+    }
+
+    void lateAndBatchedPresenceAnswers()
+    {
+        // A terminal behind an adapter that holds its answers: each "&" is
+        // answered 25 ms late, all those of the meantime at once ("SSS").
+        WorkingFolder folder;
+        loadDemoRegister(folder);
+        {
+            // Every device registered and read lately: no start-up warning.
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            definicoes.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
+                                          "Cliente_localidade) VALUES ('A', 'A010230', 45, 'Mesa', 1, "
+                                          "'Café Nova Estrela', 'Guimarães')"));
+            definicoes.run(QStringLiteral("UPDATE Tbdef SET Data_ult_act = ?"),
+                           {QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
+        }
+        Simulator simulator({QStringLiteral("--presence-delay"), QStringLiteral("25"), QStringLiteral("--key-delay"),
+                             QStringLiteral("50"), kDemo + QStringLiteral("/key.txt")});
+        QVERIFY(simulator.started());
+        for (int start = 1; start < 20; ++start) {
+            Program program(folder.path());
+            QVERIFY2(program.startupMessages.isEmpty(), qPrintable(program.startupMessages.join('\n')));
+            QVERIFY(program.context->state.link.terminal_presente);
+        }
+        // The twentieth start, and a transfer right after it.
+        Program program(folder.path());
+        QVERIFY2(program.startupMessages.isEmpty(), qPrintable(program.startupMessages.join('\n')));
+        program.pressTransfer();
+        QTRY_VERIFY_WITH_TIMEOUT(program.window->transfer().reportWindow()
+                                     && program.window->transfer().reportWindow()->isVisible(),
+                                 30000);
+        QVERIFY2(program.messages.messages.isEmpty(), qPrintable(program.messages.texts().join('\n')));
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 6);
     }
 
     void demoKeyStopsAtTheUnregisteredDevice()

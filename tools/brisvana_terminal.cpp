@@ -43,6 +43,7 @@ constexpr auto kPaceSlack = std::chrono::milliseconds(20);
 
 struct Options {
     int keyDelayMs = 300;
+    int presenceDelayMs = 0;
     bool pace = false;
     bool backToBack = false;
     bool silent = false;
@@ -116,6 +117,8 @@ public:
     {
         const Clock::time_point now = Clock::now();
         std::optional<Clock::time_point> due = m_identifyAt;
+        if (m_presenceAt && (!due || *m_presenceAt < *due))
+            due = m_presenceAt;
         // A paced line that is free already waits for the master to take
         // more (POLLOUT), not for the clock.
         if (!m_output.empty() && m_options.pace && m_lineFreeAt > now && (!due || m_lineFreeAt < *due))
@@ -128,9 +131,15 @@ public:
 
     bool wantsToWrite() const { return !m_output.empty() && (!m_options.pace || Clock::now() >= m_lineFreeAt); }
 
-    // Does what is due: the identification answer, and writing what waits.
+    // Does what is due: the presence and identification answers, and
+    // writing what waits.
     void tick()
     {
+        if (m_presenceAt && Clock::now() >= *m_presenceAt) {
+            m_presenceAt.reset();
+            queue(QByteArray(m_presenceAsked, 'S'));
+            m_presenceAsked = 0;
+        }
         if (m_identifyAt && Clock::now() >= *m_identifyAt) {
             m_identifyAt.reset();
             queue(m_key.keySerial.right(8).toLatin1());
@@ -143,8 +152,17 @@ private:
     {
         switch (c) {
         case Command::Presence:
-            if (!m_options.noPresence)
+            if (m_options.noPresence)
+                break;
+            if (m_options.presenceDelayMs == 0) {
                 queue("S");
+                break;
+            }
+            // Held back, as by a USB adapter: every "&" that comes meanwhile
+            // is answered in the same write.
+            ++m_presenceAsked;
+            if (!m_presenceAt)
+                m_presenceAt = Clock::now() + std::chrono::milliseconds(m_options.presenceDelayMs);
             break;
         case Command::Identify:
             m_identifyAt = Clock::now() + std::chrono::milliseconds(m_options.keyDelayMs);
@@ -162,6 +180,8 @@ private:
         case Command::Reset:
             m_next = -1;
             m_identifyAt.reset();
+            m_presenceAt.reset();
+            m_presenceAsked = 0;
             break;
         }
     }
@@ -234,6 +254,8 @@ private:
     std::deque<QByteArray> m_output;
     Clock::time_point m_lineFreeAt = Clock::now();
     std::optional<Clock::time_point> m_identifyAt;
+    std::optional<Clock::time_point> m_presenceAt;
+    int m_presenceAsked = 0;
     qsizetype m_next = -1;
 };
 
@@ -321,6 +343,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption keyDelay(QStringLiteral("key-delay"),
                                       QStringLiteral("answer the identification request after MS milliseconds (300)"),
                                       QStringLiteral("MS"), QStringLiteral("300"));
+    const QCommandLineOption presenceDelay(
+        QStringLiteral("presence-delay"),
+        QStringLiteral("answer \"&\" after MS milliseconds, every \"&\" of the meantime in one write (0)"),
+        QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("send at the speed of a 19200 baud line"));
     const QCommandLineOption backToBack(QStringLiteral("back-to-back"),
                                         QStringLiteral("send the six frames of a device in one write"));
@@ -336,7 +362,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("answer nothing at all"));
     const QCommandLineOption noPresence(QStringLiteral("no-presence"),
                                         QStringLiteral("answer everything but the presence check"));
-    parser.addOptions({keyDelay, pace, backToBack, badChecksum, dropFrame, interrupt, silent, noPresence});
+    parser.addOptions({keyDelay, presenceDelay, pace, backToBack, badChecksum, dropFrame, interrupt, silent, noPresence});
 
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "brisvana-terminal: " << parser.errorText() << "\n";
@@ -369,6 +395,11 @@ int main(int argc, char *argv[])
     options.keyDelayMs = parser.value(keyDelay).toInt(&ok);
     if (!ok || options.keyDelayMs < 0) {
         err << "brisvana-terminal: --key-delay wants a number of milliseconds\n";
+        return kUsageError;
+    }
+    options.presenceDelayMs = parser.value(presenceDelay).toInt(&ok);
+    if (!ok || options.presenceDelayMs < 0) {
+        err << "brisvana-terminal: --presence-delay wants a number of milliseconds\n";
         return kUsageError;
     }
     options.pace = parser.isSet(pace);
