@@ -77,6 +77,34 @@ private slots:
         port.close();
     }
 
+    void presenceAnswersAndLeftoversOnTheLine()
+    {
+        PseudoTerminal terminal(false);
+        QVERIFY(terminal.isValid());
+        usePort1(terminal);
+        QtSerialPort port;
+        port.setCommPort(1);
+        port.setRThreshold(1);
+        port.open();
+        QByteArrayList events;
+        connect(&port, &SerialPort::onComm, this, [&] { events << port.input(); });
+
+        // Several answers at once are one event at threshold 1.
+        terminal.send("SSS");
+        QTRY_COMPARE(events, QByteArrayList{"SSS"});
+
+        // A late answer waiting on the line is dropped before the next
+        // command, so the identification arrives alone.
+        port.setRThreshold(8);
+        terminal.send("SS");
+        QTest::qWait(50);
+        port.discardInput();
+        terminal.send("12345678");
+        QTRY_COMPARE(events.size(), 2);
+        QCOMPARE(events[1], QByteArray("12345678"));
+        port.close();
+    }
+
     void presenceCheckAndGoodbye_data()
     {
         QTest::addColumn<bool>("answers");

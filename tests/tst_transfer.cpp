@@ -196,6 +196,8 @@ private slots:
         f.pressTransfer();
         QTRY_VERIFY(f.reportShown());
         QCOMPARE(f.port.sent, (QByteArrayList{"&", "/*%", "/3%", "/1%", "/1%"}));
+        // Whatever waited on the line is dropped before each new command phase.
+        QCOMPARE(f.port.sentAfterDiscard, (QByteArrayList{"/*%", "/3%"}));
         QVERIFY(f.messages.messages.isEmpty());
 
         FlexGrid &grid = f.report()->grid();
@@ -466,6 +468,31 @@ private slots:
         QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
         QCOMPARE(f.tableSerials(), f.gridSerials());
         QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void otherFailuresEndTheTransferToo()
+    {
+        // A device whose clock gives 31 February cannot be recorded: the
+        // general message, once, and the transfer is over.
+        Fixture f;
+        RegistoRecolha broken = kMachine;
+        broken.dia_leitura = 31;
+        broken.mes_leitura = 2;
+        f.key({kPoolTimer, broken});
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kGeneralFailureText);
+        QCOMPARE(f.messages.messages[0].title, Receiver::kProgramTitle);
+        QCOMPARE(f.port.sent.mid(2), (QByteArrayList{"/3%", "/1%", "/2%"}));
+        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+
+        f.key({kPoolTimer, kMachine});
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
     }
 
     void retriedUpdateIsOneReport_data()
