@@ -13,68 +13,68 @@ DatabaseError::DatabaseError(Kind kind, QString fileName, QString folder, QStrin
 {
 }
 
-QString DatabaseError::userText(int idioma) const
+namespace {
+
+struct UserTexts {
+    const char *pt;
+    const char *en;
+};
+
+// What the user reads for each kind: %1 is the file's name, %2 the working
+// folder, %3 the engine's own words.
+UserTexts userTexts(DatabaseError::Kind kind)
 {
-    const bool en = idioma == 1;
-    switch (m_kind) {
-    case Kind::Missing:
-        return en ? QStringLiteral("The database file \"%1\" was not found in the working folder \"%2\".\n"
-                                   "Start the program in the folder that holds its database files, "
-                                   "or create them with \"brisvana-db init\".")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O ficheiro de dados \"%1\" não existe na pasta de trabalho \"%2\".\n"
-                                   "Inicie o programa na pasta dos ficheiros de dados, "
-                                   "ou crie-os com \"brisvana-db init\".")
-                        .arg(m_fileName, m_folder);
-    case Kind::NotADatabase:
-        return en ? QStringLiteral("The file \"%1\" in the working folder \"%2\" is not a database of this "
-                                   "program. It was left untouched.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O ficheiro \"%1\" da pasta de trabalho \"%2\" não é uma base de dados "
-                                   "deste programa. O ficheiro não foi alterado.")
-                        .arg(m_fileName, m_folder);
-    case Kind::TooNew:
-        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" was written by a "
-                                   "newer version of this program.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" foi escrito por "
-                                   "uma versão mais recente deste programa.")
-                        .arg(m_fileName, m_folder);
-    case Kind::Unreadable:
-        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" cannot be opened. "
-                                   "Check that the user may read and write it.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("Não é possível abrir o ficheiro de dados \"%1\" da pasta de trabalho \"%2\". "
-                                   "Verifique se o utilizador o pode ler e escrever.")
-                        .arg(m_fileName, m_folder);
-    case Kind::ReadOnly:
-        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" is read-only: the "
-                                   "program cannot write to it. Nothing was changed.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" só pode ser lido: o "
-                                   "programa não pode escrever nele. Nada foi alterado.")
-                        .arg(m_fileName, m_folder);
-    case Kind::Locked:
-        return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" is in use by another "
-                                   "program. Nothing was changed; try again in a moment.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" está a ser usado por "
-                                   "outro programa. Nada foi alterado; tente de novo dentro de momentos.")
-                        .arg(m_fileName, m_folder);
-    case Kind::DiskFull:
-        return en ? QStringLiteral("The disk is full: the database file \"%1\" in the working folder \"%2\" "
-                                   "cannot grow. Nothing was changed; free some space on the disk and try again.")
-                        .arg(m_fileName, m_folder)
-                  : QStringLiteral("O disco está cheio: o ficheiro de dados \"%1\" da pasta de trabalho \"%2\" "
-                                   "não pode crescer. Nada foi alterado; liberte espaço no disco e tente de novo.")
-                        .arg(m_fileName, m_folder);
-    case Kind::Failed:
+    switch (kind) {
+    case DatabaseError::Kind::Missing:
+        return {"O ficheiro de dados \"%1\" não existe na pasta de trabalho \"%2\".\n"
+                "Inicie o programa na pasta dos ficheiros de dados, ou crie-os com \"brisvana-db init\".",
+                "The database file \"%1\" was not found in the working folder \"%2\".\n"
+                "Start the program in the folder that holds its database files, or create them with "
+                "\"brisvana-db init\"."};
+    case DatabaseError::Kind::NotADatabase:
+        return {"O ficheiro \"%1\" da pasta de trabalho \"%2\" não é uma base de dados deste programa. "
+                "O ficheiro não foi alterado.",
+                "The file \"%1\" in the working folder \"%2\" is not a database of this program. "
+                "It was left untouched."};
+    case DatabaseError::Kind::TooNew:
+        return {"O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" foi escrito por uma versão mais "
+                "recente deste programa.",
+                "The database file \"%1\" in the working folder \"%2\" was written by a newer version of this "
+                "program."};
+    case DatabaseError::Kind::Unreadable:
+        return {"Não é possível abrir o ficheiro de dados \"%1\" da pasta de trabalho \"%2\". "
+                "Verifique se o utilizador o pode ler e escrever.",
+                "The database file \"%1\" in the working folder \"%2\" cannot be opened. "
+                "Check that the user may read and write it."};
+    case DatabaseError::Kind::ReadOnly:
+        return {"O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" só pode ser lido: o programa não "
+                "pode escrever nele. Verifique as permissões do ficheiro.",
+                "The database file \"%1\" in the working folder \"%2\" is read-only: the program cannot "
+                "write to it. Check the file's permissions."};
+    case DatabaseError::Kind::Locked:
+        return {"O ficheiro de dados \"%1\" da pasta de trabalho \"%2\" está a ser usado por outro "
+                "programa. Tente de novo dentro de momentos.",
+                "The database file \"%1\" in the working folder \"%2\" is in use by another program. "
+                "Try again in a moment."};
+    case DatabaseError::Kind::DiskFull:
+        return {"O disco está cheio: o ficheiro de dados \"%1\" da pasta de trabalho \"%2\" não pode "
+                "crescer. Liberte espaço no disco e tente de novo.",
+                "The disk is full: the database file \"%1\" in the working folder \"%2\" cannot grow. "
+                "Free some space on the disk and try again."};
+    case DatabaseError::Kind::Failed:
         break;
     }
-    return en ? QStringLiteral("The database file \"%1\" in the working folder \"%2\" could not be used: %3")
-                    .arg(m_fileName, m_folder, m_detail)
-              : QStringLiteral("Não foi possível usar o ficheiro de dados \"%1\" da pasta de trabalho \"%2\": %3")
-                    .arg(m_fileName, m_folder, m_detail);
+    return {"Não foi possível usar o ficheiro de dados \"%1\" da pasta de trabalho \"%2\": %3",
+            "The database file \"%1\" in the working folder \"%2\" could not be used: %3"};
+}
+
+} // namespace
+
+QString DatabaseError::userText(int idioma) const
+{
+    const UserTexts texts = userTexts(m_kind);
+    QString text = QString::fromUtf8(idioma == 1 ? texts.en : texts.pt).arg(m_fileName, m_folder);
+    return m_kind == Kind::Failed ? text.arg(m_detail) : text;
 }
 
 } // namespace brisvana

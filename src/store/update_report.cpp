@@ -60,18 +60,16 @@ void addRow(Database &db, const QString &schema, qint32 numero, const UpdateRepo
 
 std::vector<UpdateReportRow> begin(Database &reports, qint32 numero)
 {
-    std::vector<UpdateReportRow> rows;
+    std::vector<std::pair<QString, UpdateReportRow>> stamped; // each row with its Datasys
     reports.beginTransaction();
     try {
         reports.run(QStringLiteral("DELETE FROM TbRelatorioEmCurso WHERE NActualizacao <> ?"), {numero});
         reports.run(QStringLiteral("DELETE FROM \"TbActualização\""));
-        QStringList stamps;
         QSqlQuery q = reports.run(QStringLiteral("SELECT Datasys, Nome, Localidade, sn, descricao, apuro, "
                                                  "percentagem, receita, Acumulado, Data_hora, Ndias "
                                                  "FROM TbRelatorioEmCurso ORDER BY rowid"));
         while (q.next()) {
             UpdateReportRow row;
-            stamps << q.value(0).toString();
             row.nome = q.value(1).toString();
             row.localidade = q.value(2).toString();
             row.sn = q.value(3).toString();
@@ -82,16 +80,19 @@ std::vector<UpdateReportRow> begin(Database &reports, qint32 numero)
             row.acumulado = q.value(8).toInt();
             row.dataHora = q.value(9).toString();
             row.ndias = q.value(10).toInt();
-            rows.push_back(row);
+            stamped.emplace_back(q.value(0).toString(), row);
         }
         q = QSqlQuery();
-        for (size_t i = 0; i < rows.size(); ++i)
-            insertReportRow(reports, QStringLiteral("\"TbActualização\""), rows[i], stamps[qsizetype(i)]);
+        for (const auto &[datasys, row] : stamped)
+            insertReportRow(reports, QStringLiteral("\"TbActualização\""), row, datasys);
         reports.commit();
     } catch (...) {
         reports.rollback();
         throw;
     }
+    std::vector<UpdateReportRow> rows;
+    for (const auto &entry : stamped)
+        rows.push_back(entry.second);
     return rows;
 }
 
