@@ -431,6 +431,46 @@ private slots:
         w->close();
         QVERIFY(mainWindow.isVisible());
     }
+
+    void noWarningAfterAFailedFirstRefresh_data()
+    {
+        QTest::addColumn<bool>("databaseMissing"); // else the days box holds no whole number
+        QTest::newRow("database missing") << true;
+        QTest::newRow("days not a number") << false;
+    }
+
+    // The start-up refresh fails; a later refresh by the user finds overdue
+    // devices but neither warns nor hides the main window.
+    void noWarningAfterAFailedFirstRefresh()
+    {
+        QFETCH(bool, databaseMissing);
+        Fixture f;
+        f.device("A000001", "Café Alfa", "Braga", QDate::currentDate().addDays(-45).toString("dd-MM-yyyy"));
+        const QString definicoes = f.folder.file(QStringLiteral("Definições.mdb"));
+        const QString away = f.folder.file(QStringLiteral("away.mdb"));
+        QWidget mainWindow;
+        mainWindow.show();
+        f.context.state.arranque_feito = true;
+        auto *w = new Form_maq_a_actualizar(f.context, &mainWindow);
+        QLineEdit *days = w->findChild<QLineEdit *>(QStringLiteral("Text_n_dias"));
+        if (databaseMissing)
+            QVERIFY(QFile::rename(definicoes, away));
+        else
+            days->setText(QStringLiteral("x"));
+        w->load();
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(!f.context.state.arranque_feito);
+
+        if (databaseMissing)
+            QVERIFY(QFile::rename(away, definicoes));
+        days->selectAll();
+        QTest::keyClicks(days, QStringLiteral("30"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Command_ver")), Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(w->grid().textMatrix(1, 2), QStringLiteral("A000001"));
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(!w->isVisible());
+    }
 };
 
 QTEST_MAIN(TestRevenueVisits)
