@@ -9,6 +9,7 @@
 #include "queries/report_printing.h"
 #include "queries/revenue_query.h"
 #include "shell/app_context.h"
+#include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
@@ -16,6 +17,7 @@
 #include "support/report_templates.h"
 #include "support/working_folder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -244,6 +246,53 @@ private slots:
         QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
         QCOMPARE(f.printing.jobs.size(), 1);
         QCOMPARE(reportGroups(static_cast<const ReportDocument &>(*f.printing.jobs[0].document)), groups);
+    }
+
+    // "Por Datas" reuses the open window and presses its "Actualizar", which
+    // runs the query only while the button is enabled.
+    void openedFromTheQueryMenu()
+    {
+        Fixture f;
+        f.day("A000001", "Café Alfa", "Braga", QDate::currentDate(), 1250, 40);
+        Form_inicio main(f.context);
+        main.show();
+        QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_datas"));
+        item->trigger();
+        auto *w = main.findChild<Form_consulta2 *>(QStringLiteral("Form_consulta2"));
+        QVERIFY(w && w->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const auto get = [w](const char *name) { return w->findChild<QWidget *>(QLatin1String(name)); };
+        QCOMPARE(QApplication::focusWidget(), get("Command_anterior"));
+        QVERIFY(!get("Command_ver")->isEnabled());
+        QCOMPARE(gridGroups(w->grid()), QStringList{"Café Alfa|Braga: A000001 = 5,00 €"});
+
+        // Tab goes from "Voltar" through the selection and the grid to the
+        // buttons; the parts of a control count as the control.
+        QStringList tabOrder;
+        for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+            if (!(c->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget *control = c;
+            while (control->parentWidget() != w)
+                control = control->parentWidget();
+            if (tabOrder.isEmpty() || tabOrder.last() != control->objectName())
+                tabOrder << control->objectName();
+        }
+        QCOMPARE(tabOrder, (QStringList{"Command_anterior", "DTPicker_inicio", "DTPicker_fim", "Check_todos",
+                                        "Combo_nome", "Combo_localidade", "MSFlexGrid1", "Command_imprimir",
+                                        "Command_ver"}));
+
+        f.day("B000002", "Bar Beta", "Porto", QDate::currentDate(), 1000, 50);
+        item->trigger();
+        QCOMPARE(main.findChildren<Form_consulta2 *>().size(), 1);
+        QCOMPARE(gridGroups(w->grid()), QStringList{"Café Alfa|Braga: A000001 = 5,00 €"});
+        get("DTPicker_inicio")->setFocus();
+        QVERIFY(get("Command_ver")->isEnabled());
+        item->trigger();
+        QCOMPARE(main.findChildren<Form_consulta2 *>().size(), 1);
+        QCOMPARE(gridGroups(w->grid()),
+                 (QStringList{"Bar Beta|Porto: B000002 = 5,00 €", "Café Alfa|Braga: A000001 = 5,00 €"}));
+        QVERIFY(!get("Command_ver")->isEnabled());
     }
 
     void revenueWindowRefusals()
