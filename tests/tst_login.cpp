@@ -191,6 +191,9 @@ private slots:
         QVERIFY(!name->isEnabled());
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(password->text().isEmpty());
+        QTest::keyClicks(password, QStringLiteral("Se 1"));
+        QCOMPARE(password->displayText(), QStringLiteral("****"));
+        password->clear();
         QVERIFY(ok->isDefault());
         QVERIFY(!w->isModal());
         QVERIFY(!hasMinMaxButtons(w));
@@ -340,8 +343,10 @@ private slots:
 
         // Cancel changes nothing, and the typed passwords go with the window.
         const QStringList boxes{"Text_old_pwd", "Text_new_pwd", "Text_new1_pwd"};
-        for (const QString &box : boxes)
+        for (const QString &box : boxes) {
             QTest::keyClicks(w->findChild<QLineEdit *>(box), QStringLiteral("nova"));
+            QCOMPARE(w->findChild<QLineEdit *>(box)->displayText(), QStringLiteral("****"));
+        }
         QTest::mouseClick(f.child<QPushButton>(w, "Command_cancelar"), Qt::LeftButton);
         QVERIFY(w && !w->isVisible());
         for (const QString &box : boxes)

@@ -1,6 +1,7 @@
 #include "shell/form_login.h"
 
 #include "platform/message_service.h"
+#include "platform/password_box.h"
 #include "shell/app_context.h"
 #include "store/database.h"
 #include "store/password.h"
@@ -40,9 +41,7 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     txtUserName = new QLineEdit(en ? QStringLiteral("Administrator") : QStringLiteral("Administrador"), this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setEnabled(false);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword = makePasswordBox(this, "txtPassword");
     lblLabels_0->setBuddy(txtUserName);
     lblLabels_1->setBuddy(txtPassword);
 
@@ -63,7 +62,6 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    txtPassword->setMinimumWidth(200);
     txtPassword->setFocus();
 
     connect(cmdOK, &QPushButton::clicked, this, &form_login::login);
