@@ -3,9 +3,8 @@
 #include "platform/message_service.h"
 #include "platform/password_box.h"
 #include "shell/app_context.h"
+#include "store/administrator_password.h"
 #include "store/database.h"
-#include "store/password.h"
-#include "store/settings.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -82,7 +81,7 @@ void form_login::login()
     bool correct = false;
     try {
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        correct = passwordMatches(txtPassword->text(), readCommunicationSettings(definicoes).pwd);
+        correct = checkAdministratorPassword(definicoes, txtPassword->text());
     } catch (const DatabaseError &error) {
         m_context.tellDatabaseFailure(error);
         return;

@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/password_box.h"
 #include "shell/app_context.h"
+#include "store/administrator_password.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "store/settings.h"
@@ -88,7 +89,7 @@ void Form_palavra_passe::changePassword()
     Message message{errorTitle(idioma), {}, MessageIcon::None, MessageButtons::Ok};
     try {
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        if (!passwordMatches(Text_old_pwd->text(), readCommunicationSettings(definicoes).pwd)) {
+        if (!checkAdministratorPassword(definicoes, Text_old_pwd->text())) {
             message.text = en ? QStringLiteral("Wrong password!") : QStringLiteral("password errada!");
         } else if (Text_new_pwd->text().toLower() != Text_new1_pwd->text().toLower()) {
             message.text = en ? QStringLiteral("Error in password confirmation!")
