@@ -317,10 +317,11 @@ void Form_inicio::showClientQuery()
 
 void Form_inicio::showRevenueQuery()
 {
-    // A window already open comes to the front, and the item presses its
-    // "Actualizar", which runs the query only while the button is enabled
-    // (so "Imprimir" in it still prints the result it shows). A window just
-    // loaded opens on today's revenue of all clients.
+    // One revenue window at a time, so that its "Imprimir" prints the result
+    // it shows: a window already open comes to the front, and the item
+    // presses its "Actualizar", which runs the query only while the button
+    // is enabled. A window just loaded opens on today's revenue of all
+    // clients.
     const bool loading = !m_revenueQuery || !m_revenueQuery->isVisible();
     if (loading) {
         m_revenueQuery = new Form_consulta2(m_context, this);
