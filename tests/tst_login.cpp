@@ -41,6 +41,13 @@ struct Fixture {
             if (sent == "&")
                 QTimer::singleShot(0, &port, [this] { port.deliver("S"); });
         };
+        start(idioma);
+    }
+
+    // A run of the program on the fixture's folder; a new run ends the last.
+    void start(int idioma = 0)
+    {
+        window.reset();
         context = std::make_unique<AppContext>(messages, port, folder.path());
         window = std::make_unique<Form_inicio>(*context);
         window->load();
@@ -191,6 +198,9 @@ private slots:
         QVERIFY(!name->isEnabled());
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(password->text().isEmpty());
+        QTest::keyClicks(password, QStringLiteral("Se 1"));
+        QCOMPARE(password->displayText(), QStringLiteral("****"));
+        password->clear();
         QVERIFY(ok->isDefault());
         QVERIFY(!w->isModal());
         QVERIFY(!hasMinMaxButtons(w));
@@ -340,8 +350,10 @@ private slots:
 
         // Cancel changes nothing, and the typed passwords go with the window.
         const QStringList boxes{"Text_old_pwd", "Text_new_pwd", "Text_new1_pwd"};
-        for (const QString &box : boxes)
+        for (const QString &box : boxes) {
             QTest::keyClicks(w->findChild<QLineEdit *>(box), QStringLiteral("nova"));
+            QCOMPARE(w->findChild<QLineEdit *>(box)->displayText(), QStringLiteral("****"));
+        }
         QTest::mouseClick(f.child<QPushButton>(w, "Command_cancelar"), Qt::LeftButton);
         QVERIFY(w && !w->isVisible());
         for (const QString &box : boxes)
@@ -422,6 +434,54 @@ private slots:
         QVERIFY(f.context->state.sessao_iniciada);
         QVERIFY(f.queryMenu()->isVisible());
         QVERIFY(f.open<form_login>() == nullptr);
+    }
+
+    void plainPasswordReplacedByItsHash_data()
+    {
+        QTest::addColumn<bool>("atLogin"); // else the old password of the password window
+        QTest::newRow("login") << true;
+        QTest::newRow("password window") << false;
+    }
+
+    // A password kept in plain text is accepted once, by the lower-case form
+    // of what is typed, and kept as its hash from then on.
+    void plainPasswordReplacedByItsHash()
+    {
+        QFETCH(bool, atLogin);
+        Fixture f;
+        f.storePwd(QStringLiteral("segredo"));
+        const auto typeOldPassword = [&](const QString &typed) {
+            if (!atLogin) { // a confirmation that differs: nothing new is stored
+                f.changePassword(typed, QStringLiteral("nova"), QStringLiteral("outra"));
+                return;
+            }
+            if (form_login *login = f.open<form_login>())
+                f.child<QLineEdit>(login, "txtPassword")->clear();
+            f.logIn(typed);
+        };
+
+        typeOldPassword(QStringLiteral("segred"));
+        QCOMPARE(f.messages.texts(), QStringList{atLogin ? "Palavra passe errada!" : "password errada!"});
+        QCOMPARE(f.storedPwd(), QStringLiteral("segredo"));
+
+        typeOldPassword(QStringLiteral("SEGREDO"));
+        if (atLogin) {
+            QVERIFY(f.context->state.sessao_iniciada);
+            f.queryMenu()->hide();
+        } else {
+            QCOMPARE(f.messages.texts().last(), QStringLiteral("Erro na confirmação da palavra passe!"));
+        }
+        const QString hash = f.storedPwd();
+        QVERIFY2(hash.startsWith(kHashPrefix), qPrintable(hash));
+
+        // The next run logs in with the same password, and the hash stays.
+        const int told = int(f.messages.messages.size());
+        f.start();
+        f.logIn(QStringLiteral("segredo"));
+        QVERIFY(f.context->state.sessao_iniciada);
+        QCOMPARE(f.messages.messages.size(), told);
+        QCOMPARE(f.storedPwd(), hash);
+        f.queryMenu()->hide();
     }
 
     void databaseFailure_data()

@@ -157,6 +157,24 @@ private slots:
         QCOMPARE(f.get<QGroupBox>("Label_aparelho")->title(), QStringLiteral("Equipamento"));
     }
 
+    void localitiesInTheOrderOfNames()
+    {
+        Fixture f;
+        {
+            Database definicoes(DatabaseFile::Definicoes, f.folder.path());
+            device_register::addDevice(definicoes, device("A000004", "Café Sul", "Zambujal"));
+            device_register::addDevice(definicoes, device("A000005", "Café Sul", "Évora"));
+            device_register::addDevice(definicoes, device("A000006", "Café Sul", "braga"));
+            device_register::addDevice(definicoes, device("A000007", "Café Sul", "Águeda"));
+        }
+        f.load();
+        QComboBox *localities = f.combo("Combo_localidade");
+        QStringList listed;
+        for (int i = 0; i < localities->count(); ++i)
+            listed << localities->itemText(i);
+        QCOMPARE(listed, (QStringList{"Águeda", "braga", "Braga", "Évora", "Porto", "Zambujal"}));
+    }
+
     void englishCaptions()
     {
         Fixture f;

@@ -314,6 +314,45 @@ private slots:
         QCOMPARE(cells, shown);
     }
 
+    void rowOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("serials");
+        QTest::newRow("names, a field the report does not show")
+            << "Nome Localidade sn" << QStringList{"B6", "B5", "B2", "B4", "B3", "B1"};
+        QTest::newRow("numbers as numbers, ties in table order")
+            << "total" << QStringList{"B6", "B5", "B3", "B1", "B4", "B2"};
+        QTest::newRow("ties in table order") << "Localidade" << QStringList{"B3", "B5", "B1", "B4", "B6", "B2"};
+        QTest::newRow("table order") << "rowid" << QStringList{"B1", "B2", "B3", "B4", "B5", "B6"};
+        QTest::newRow("table order first") << "rowid Nome" << QStringList{"B1", "B2", "B3", "B4", "B5", "B6"};
+    }
+
+    // The rows of a report: texts in the order of names (accents and letter
+    // case count less than letters, and equal names stay together), an empty
+    // text first, numbers by value.
+    void rowOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, serials);
+        WorkingFolder folder;
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            const QVariantList rows[] = {{"Zeca", "Braga", "B1", 900},      {"bar Azul", "Évora", "B2", 1000},
+                                         {"Óscar", "Águeda", "B3", 50},     {"Bar Azul", "Braga", "B4", 900},
+                                         {"bar Azul", "Águeda", "B5", 7}, {QVariant(), "Braga", "B6", 0}};
+            for (const QVariantList &row : rows)
+                dados.run(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total) VALUES (?, ?, ?, ?)"),
+                          row);
+        }
+        const ReportTemplate t = parseReportTemplate(
+            QString::fromUtf8(kValidStart) + QStringLiteral("order %1\n").arg(order), QStringLiteral("t.rpt"));
+        const std::shared_ptr<ReportDocument> report = makeReport(folder.path(), t, 0, kPrintedAt);
+        QStringList shown;
+        for (const ReportLine &line : report->reportLines())
+            shown << line.cells.value(0);
+        QCOMPARE(shown, serials);
+    }
+
     void malformedTemplates_data()
     {
         QTest::addColumn<QByteArray>("text");

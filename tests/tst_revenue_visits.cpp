@@ -9,6 +9,7 @@
 #include "queries/report_printing.h"
 #include "queries/revenue_query.h"
 #include "shell/app_context.h"
+#include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
@@ -16,6 +17,7 @@
 #include "support/report_templates.h"
 #include "support/working_folder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,7 +35,8 @@ struct Fixture {
     WorkingFolder folder;
     FakeSerialPort port;
     MessageRecorder messages;
-    AppContext context{messages, port, folder.path()};
+    PrintRecorder printing;
+    AppContext context{messages, port, folder.path(), printing};
 
     // A day of takings as the recording writes it.
     void day(const char *sn, const char *nome, const char *localidade, const QDate &date, int valor, int percent)
@@ -75,6 +78,38 @@ QStringList gridRow(FlexGrid &g, int row)
     for (int c = 0; c < g.cols(); ++c)
         cells << g.textMatrix(row, c);
     return cells;
+}
+
+// The client groups of the revenue grid, each as "name|locality: serial
+// numbers = subtotal".
+QStringList gridGroups(FlexGrid &g)
+{
+    QStringList groups;
+    for (int r = 1; r < g.rows(); ++r) {
+        const QStringList cells = gridRow(g, r);
+        if (cells[2] == QLatin1String("Total"))
+            groups.last() += QStringLiteral(" = ") + cells[3];
+        else if (!cells[2].isEmpty())
+            groups.last() += QLatin1Char(' ') + cells[2];
+        else if (!cells[1].isEmpty())
+            groups << cells[0] + QLatin1Char('|') + cells[1] + QLatin1Char(':');
+    }
+    return groups;
+}
+
+// The client groups of a printed revenue report, as gridGroups gives them.
+QStringList reportGroups(const ReportDocument &report)
+{
+    QStringList groups;
+    for (const ReportLine &line : report.reportLines()) {
+        switch (line.kind) {
+        case ReportLine::Kind::GroupHeading: groups << line.cells[0] + QLatin1Char('|') + line.cells[1] + ':'; break;
+        case ReportLine::Kind::Row: groups.last() += QLatin1Char(' ') + line.cells[2]; break;
+        case ReportLine::Kind::Subtotal: groups.last() += QStringLiteral(" = ") + line.cells[3]; break;
+        default: break;
+        }
+    }
+    return groups;
 }
 
 const QDate kMarch1(2026, 3, 1);
@@ -169,6 +204,95 @@ private slots:
         QCOMPARE(g.cellBackColor(11, 2), 0x0000C0C0u);
         QVERIFY(g.cellBold(6, 3));
         QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("Command_ver"))->isEnabled());
+    }
+
+    void oneGroupPerClientOnScreenAndOnPaper_data()
+    {
+        QTest::addColumn<QStringList>("days"); // name|locality|serial number, 1000 cents at 50 % each
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("names that differ by case and accents")
+            << QStringList{"Zeca|Braga|A000001", "Bar Azul|Braga|A000002", "bar Azul|Braga|A000003",
+                           "Óscar|Braga|A000004", "Bar Azul|Braga|A000005", "Águeda Bar|Braga|A000006",
+                           "bar Azul|Braga|A000007"}
+            << QStringList{"Águeda Bar|Braga: A000006 = 5,00 €", "bar Azul|Braga: A000003 A000007 = 10,00 €",
+                           "Bar Azul|Braga: A000002 A000005 = 10,00 €", "Óscar|Braga: A000004 = 5,00 €",
+                           "Zeca|Braga: A000001 = 5,00 €"};
+        QTest::newRow("localities that differ by case and accents")
+            << QStringList{"Café Sol|Zambujal|A000001", "Café Sol|Évora|A000002", "Café Sol|évora|A000003",
+                           "Café Sol|Águeda|A000004", "Café Sol|Évora|A000005", "Café Sol|Braga|A000006"}
+            << QStringList{"Café Sol|Águeda: A000004 = 5,00 €", "Café Sol|Braga: A000006 = 5,00 €",
+                           "Café Sol|évora: A000003 = 5,00 €", "Café Sol|Évora: A000002 A000005 = 10,00 €",
+                           "Café Sol|Zambujal: A000001 = 5,00 €"};
+    }
+
+    // Each client (name and locality, matched exactly) is one group with one
+    // subtotal, in the order of names, in the grid and in the printed report.
+    void oneGroupPerClientOnScreenAndOnPaper()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, groups);
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        for (const QString &day : days) {
+            const QStringList d = day.split(QLatin1Char('|'));
+            f.day(d[2].toLatin1().constData(), d[0].toUtf8().constData(), d[1].toUtf8().constData(),
+                  QDate::currentDate(), 1000, 50);
+        }
+        Form_consulta2 w(f.context, nullptr);
+        w.runQuery();
+        QCOMPARE(gridGroups(w.grid()), groups);
+
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
+        QCOMPARE(f.printing.jobs.size(), 1);
+        QCOMPARE(reportGroups(static_cast<const ReportDocument &>(*f.printing.jobs[0].document)), groups);
+    }
+
+    // "Por Datas" reuses the open window and presses its "Actualizar", which
+    // runs the query only while the button is enabled.
+    void openedFromTheQueryMenu()
+    {
+        Fixture f;
+        f.day("A000001", "Café Alfa", "Braga", QDate::currentDate(), 1250, 40);
+        Form_inicio main(f.context);
+        main.show();
+        QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_datas"));
+        item->trigger();
+        auto *w = main.findChild<Form_consulta2 *>(QStringLiteral("Form_consulta2"));
+        QVERIFY(w && w->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const auto get = [w](const char *name) { return w->findChild<QWidget *>(QLatin1String(name)); };
+        QCOMPARE(QApplication::focusWidget(), get("Command_anterior"));
+        QVERIFY(!get("Command_ver")->isEnabled());
+        QCOMPARE(gridGroups(w->grid()), QStringList{"Café Alfa|Braga: A000001 = 5,00 €"});
+
+        // Tab goes from "Voltar" through the selection and the grid to the
+        // buttons; the parts of a control count as the control.
+        QStringList tabOrder;
+        for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+            if (!(c->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget *control = c;
+            while (control->parentWidget() != w)
+                control = control->parentWidget();
+            if (tabOrder.isEmpty() || tabOrder.last() != control->objectName())
+                tabOrder << control->objectName();
+        }
+        QCOMPARE(tabOrder, (QStringList{"Command_anterior", "DTPicker_inicio", "DTPicker_fim", "Check_todos",
+                                        "Combo_nome", "Combo_localidade", "MSFlexGrid1", "Command_imprimir",
+                                        "Command_ver"}));
+
+        f.day("B000002", "Bar Beta", "Porto", QDate::currentDate(), 1000, 50);
+        item->trigger();
+        QCOMPARE(main.findChildren<Form_consulta2 *>().size(), 1);
+        QCOMPARE(gridGroups(w->grid()), QStringList{"Café Alfa|Braga: A000001 = 5,00 €"});
+        get("DTPicker_inicio")->setFocus();
+        QVERIFY(get("Command_ver")->isEnabled());
+        item->trigger();
+        QCOMPARE(main.findChildren<Form_consulta2 *>().size(), 1);
+        QCOMPARE(gridGroups(w->grid()),
+                 (QStringList{"Bar Beta|Porto: B000002 = 5,00 €", "Café Alfa|Braga: A000001 = 5,00 €"}));
+        QVERIFY(!get("Command_ver")->isEnabled());
     }
 
     void revenueWindowRefusals()
@@ -288,6 +412,26 @@ private slots:
                  (QList<QStringList>{{"5"}}));
     }
 
+    void overdueDevicesInTheOrderOfNames()
+    {
+        // Names equal but for letter case are two clients, each kept together
+        // in register order; accents do not send a name to the end.
+        Fixture f;
+        f.device("A000001", "Zeca", "Braga", "01-01-2026");
+        f.device("A000002", "Bar Azul", "Braga", "01-01-2026");
+        f.device("A000003", "bar Azul", "Braga", "01-01-2026");
+        f.device("A000004", "Óscar", "Braga", "01-01-2026");
+        f.device("A000005", "Bar Azul", "Braga", "01-01-2026");
+        f.device("A000006", "Águeda Bar", "Braga", "01-01-2026");
+        f.device("A000007", "bar Azul", "Braga", "01-01-2026");
+        QStringList listed;
+        for (const OverdueDevice &d : refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30"),
+                                                             QDate(2026, 3, 31)))
+            listed << d.nome + QLatin1Char(' ') + d.sn;
+        QCOMPARE(listed, (QStringList{"Águeda Bar A000006", "bar Azul A000003", "bar Azul A000007",
+                                      "Bar Azul A000002", "Bar Azul A000005", "Óscar A000004", "Zeca A000001"}));
+    }
+
     void startupWarningOnlyOnce_data()
     {
         QTest::addColumn<bool>("overdue");
@@ -335,6 +479,46 @@ private slots:
         QCOMPARE(w->grid().rows(), 3);
         w->close();
         QVERIFY(mainWindow.isVisible());
+    }
+
+    void noWarningAfterAFailedFirstRefresh_data()
+    {
+        QTest::addColumn<bool>("databaseMissing"); // else the days box holds no whole number
+        QTest::newRow("database missing") << true;
+        QTest::newRow("days not a number") << false;
+    }
+
+    // The start-up refresh fails; a later refresh by the user finds overdue
+    // devices but neither warns nor hides the main window.
+    void noWarningAfterAFailedFirstRefresh()
+    {
+        QFETCH(bool, databaseMissing);
+        Fixture f;
+        f.device("A000001", "Café Alfa", "Braga", QDate::currentDate().addDays(-45).toString("dd-MM-yyyy"));
+        const QString definicoes = f.folder.file(QStringLiteral("Definições.mdb"));
+        const QString away = f.folder.file(QStringLiteral("away.mdb"));
+        QWidget mainWindow;
+        mainWindow.show();
+        f.context.state.arranque_feito = true;
+        auto *w = new Form_maq_a_actualizar(f.context, &mainWindow);
+        QLineEdit *days = w->findChild<QLineEdit *>(QStringLiteral("Text_n_dias"));
+        if (databaseMissing)
+            QVERIFY(QFile::rename(definicoes, away));
+        else
+            days->setText(QStringLiteral("x"));
+        w->load();
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(!f.context.state.arranque_feito);
+
+        if (databaseMissing)
+            QVERIFY(QFile::rename(away, definicoes));
+        days->selectAll();
+        QTest::keyClicks(days, QStringLiteral("30"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Command_ver")), Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(w->grid().textMatrix(1, 2), QStringLiteral("A000001"));
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(!w->isVisible());
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace brisvana;
 using namespace brisvana::test;
 
@@ -31,6 +33,21 @@ QStringList columnsOf(Database &db, const QString &table)
         names << q.value(0).toString();
     return names;
 }
+
+// Sets the process's umask for as long as it lives.
+class ProcessUmask {
+public:
+    explicit ProcessUmask(mode_t mask)
+        : m_before(::umask(mask))
+    {
+    }
+    ~ProcessUmask() { ::umask(m_before); }
+    ProcessUmask(const ProcessUmask &) = delete;
+    ProcessUmask &operator=(const ProcessUmask &) = delete;
+
+private:
+    mode_t m_before;
+};
 
 } // namespace
 
@@ -188,6 +205,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, createDatabaseFiles(dir.path()));
         QCOMPARE(fileBytes(dir.filePath(existing)), QByteArray("precious data"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+    }
+
+    void createdForTheirOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 277") << 0277;
+    }
+
+    // The files hold the password hash and the clients' addresses and tax
+    // numbers.
+    void createdForTheirOwnerOnly()
+    {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        {
+            const ProcessUmask umask{mode_t(mask)};
+            createDatabaseFiles(dir.path());
+        }
+        for (DatabaseFile file : allDatabaseFiles()) {
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(dir.filePath(databaseFileName(file))).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 07777, mode_t(0600));
+            Database db(file, dir.path());
+        }
     }
 
     void openingFailures_data()

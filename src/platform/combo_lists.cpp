@@ -1,5 +1,7 @@
 #include "platform/combo_lists.h"
 
+#include "platform/name_order.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -7,13 +9,7 @@ namespace brisvana::combo_lists {
 
 namespace {
 
-bool sortsBefore(const QString &a, const QString &b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
-int insertPosition(const QComboBox *combo, const QString &value, bool sorted)
+int insertPosition(const QComboBox *combo, const QString &value, bool sorted, const NameOrder &sortsBefore)
 {
     if (!sorted)
         return combo->count();
@@ -55,21 +51,23 @@ QComboBox *makeEditableListBox(QWidget *parent, const char *name)
 
 void appendMissing(QComboBox *combo, const QStringList &values, bool sorted)
 {
+    const NameOrder order;
     changeList(combo, [&] {
         for (const QString &value : values) {
             if (value.isEmpty() || combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
                 continue;
-            combo->insertItem(insertPosition(combo, value, sorted), value);
+            combo->insertItem(insertPosition(combo, value, sorted, order), value);
         }
     });
 }
 
 void replaceItems(QComboBox *combo, const QStringList &items, bool sorted)
 {
+    const NameOrder order;
     changeList(combo, [&] {
         combo->clear();
         for (const QString &item : items)
-            combo->insertItem(insertPosition(combo, item, sorted), item);
+            combo->insertItem(insertPosition(combo, item, sorted, order), item);
     });
 }
 

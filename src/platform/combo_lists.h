@@ -11,7 +11,7 @@ namespace brisvana {
 // boxes the program's windows are built on: changing the list never changes
 // the text in the box and never raises its change event, entries are compared
 // exactly (letter case included), empty values never enter a list, and a
-// sorted list keeps its entries in alphabetical order, ignoring letter case.
+// sorted list keeps its entries in the program's order of names (NameOrder).
 namespace combo_lists {
 
 // A new editable list box of PARENT named NAME: typing never adds to the

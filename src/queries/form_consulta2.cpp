@@ -22,6 +22,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace brisvana {
 
 namespace {
@@ -112,7 +114,13 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     layout->addLayout(selection);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addLayout(buttons);
-    setTabOrder(Command_anterior, DTPicker_inicio);
+    // "Voltar" first, and it has the focus when the window comes up: a date
+    // picker that took it would enable "Actualizar" with nothing changed.
+    QWidget *const tabOrder[] = {Command_anterior, DTPicker_inicio, DTPicker_fim, Check_todos, Combo_nome,
+                                 Combo_localidade, MSFlexGrid1, Command_imprimir, Command_ver};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    Command_anterior->setFocus();
     resize(776, 549);
 
     // The two lists, in register order, without repeats.
@@ -181,6 +189,11 @@ void Form_consulta2::nameChosen()
         return;
     }
     Command_ver->setEnabled(true);
+}
+
+void Form_consulta2::pressUpdate()
+{
+    Command_ver->click();
 }
 
 void Form_consulta2::runQuery()

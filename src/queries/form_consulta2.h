@@ -22,6 +22,8 @@ public:
 
     // Runs the query (the "Actualizar" button).
     void runQuery();
+    // Presses "Actualizar" from code, which does nothing while it is disabled.
+    void pressUpdate();
 
     FlexGrid &grid() { return *MSFlexGrid1; }
 

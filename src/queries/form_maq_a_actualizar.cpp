@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brisvana {
 
 namespace {
@@ -112,6 +114,10 @@ void Form_maq_a_actualizar::refresh()
 {
     const int idioma = m_context.state.idioma;
     const bool en = idioma == 1;
+    // Only the first refresh of a run, the one at start-up, may warn, also
+    // when it ends early: a later refresh by the user never hides the main
+    // window.
+    const bool startup = std::exchange(m_context.state.arranque_feito, false);
     bool whole = false;
     const int days = Text_n_dias->text().trimmed().toInt(&whole);
     if (!whole || days < 0) {
@@ -145,8 +151,7 @@ void Form_maq_a_actualizar::refresh()
         ++row;
     }
 
-    // Only the first refresh of a run, the one at start-up, may warn.
-    if (m_context.state.arranque_feito && !overdue.empty()) {
+    if (startup && !overdue.empty()) {
         show();
         if (m_mainWindow)
             m_mainWindow->hide();
@@ -156,7 +161,6 @@ void Form_maq_a_actualizar::refresh()
                                      : QStringLiteral("Existem Equipamentos que não são Actualizados há mais de 30 "
                                                       "Dias!"));
     }
-    m_context.state.arranque_feito = false;
     Command_ver->setEnabled(false);
 }
 

@@ -1,12 +1,11 @@
 #include "queries/form_percurso.h"
 
+#include "platform/name_order.h"
 #include "queries/window_placement.h"
 #include "shell/app_context.h"
 
-#include <QCollator>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -18,9 +17,9 @@ namespace {
 
 // Orders two visits by COLUMN. Times compare as real dates and times, also
 // across a month or year end; a text that holds no time comes after them.
-// Localities and clients compare as words, letter case aside.
+// Localities and clients compare as names (NameOrder).
 bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int column,
-                 const QCollator &collator)
+                 const NameOrder &order)
 {
     switch (column) {
     case 0: {
@@ -30,10 +29,10 @@ bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int
             return ta.isValid();
         if (ta.isValid() && ta != tb)
             return ta < tb;
-        return !ta.isValid() && collator.compare(a.dataHora, b.dataHora) < 0;
+        return !ta.isValid() && order(a.dataHora, b.dataHora);
     }
-    case 1: return collator.compare(a.localidade, b.localidade) < 0;
-    default: return collator.compare(a.nome, b.nome) < 0;
+    case 1: return order(a.localidade, b.localidade);
+    default: return order(a.nome, b.nome);
     }
 }
 
@@ -107,11 +106,10 @@ void Form_percurso::refill()
 {
     // Visits that compare equal keep the order in which they were shown.
     if (m_sortColumn >= 0) {
-        QCollator collator(QLocale::system());
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const NameOrder order;
         std::stable_sort(m_visits.begin(), m_visits.end(),
                          [&](const update_query::Visit &a, const update_query::Visit &b) {
-                             return visitBefore(a, b, m_sortColumn, collator);
+                             return visitBefore(a, b, m_sortColumn, order);
                          });
     }
     ListView1->clear();

@@ -1,8 +1,8 @@
 #include "queries/priority_visits.h"
 
+#include "platform/name_order.h"
 #include "store/database.h"
 
-#include <QCollator>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -41,11 +41,10 @@ std::vector<OverdueDevice> refreshPriorityVisits(const QString &folder, int days
             }
         }
     }
-    // Alphabetical as a person reads it: letter case and accents aside.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(overdue.begin(), overdue.end(), [&](const OverdueDevice &a, const OverdueDevice &b) {
-        return collator.compare(a.nome, b.nome) < 0;
+    // One client's devices stay together, in register order.
+    const NameOrder order;
+    std::stable_sort(overdue.begin(), overdue.end(), [&order](const OverdueDevice &a, const OverdueDevice &b) {
+        return order(a.nome, b.nome);
     });
 
     db.beginTransaction();

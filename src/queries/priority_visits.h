@@ -18,7 +18,7 @@ struct OverdueDevice {
 
 // The active devices whose last reading (the date in the first ten
 // characters of Data_ult_act) is on or before TODAY minus DAYS, sorted by
-// client name, the register's order within a name. A device whose last
+// client name (NameOrder), the register's order within a name. A device whose last
 // reading date is missing or cannot be read is listed too: as far as the
 // program can tell it has never been read. Refills the scratch tables
 // TbAuxiliar and TbAparelhos of Definições.mdb in FOLDER (TbAparelhos with

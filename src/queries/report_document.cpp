@@ -1,6 +1,7 @@
 #include "queries/report_document.h"
 
 #include "queries/report_error.h"
+#include "queries/report_row_order.h"
 #include "store/amount_format.h"
 #include "store/database.h"
 
@@ -798,6 +799,22 @@ QList<QVariantList> readReportRows(const ReportTemplate &t, const QString &folde
         return ReportError(ReportError::Kind::TableUnreadable, t.fileName,
                            QStringLiteral("%1 of %2: %3").arg(t.table, file, detail));
     };
+    // The report's fields, then the order's fields that it does not show.
+    const QStringList fields = t.fields();
+    QStringList read = fields;
+    QList<int> keys; // where each field of the order is read; -1 for table order
+    for (const QString &field : t.order) {
+        if (field.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+            keys << -1;
+            continue;
+        }
+        int at = indexOfField(read, field);
+        if (at < 0) {
+            at = int(read.size());
+            read << field;
+        }
+        keys << at;
+    }
     QList<QVariantList> rows;
     try {
         Database db(t.database, folder);
@@ -818,35 +835,27 @@ QList<QVariantList> readReportRows(const ReportTemplate &t, const QString &folde
         };
 
         QStringList selected;
-        const QStringList fields = t.fields();
-        for (const QString &field : fields) {
+        for (const QString &field : std::as_const(read)) {
             if (!known(field))
                 throw unreadable(QStringLiteral("no field %1").arg(field));
             selected << quotedName(field);
         }
-        QStringList order;
-        for (const QString &field : t.order) {
-            if (field.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
-                order << QStringLiteral("rowid");
-                continue;
-            }
-            if (!known(field))
-                throw unreadable(QStringLiteral("no field %1").arg(field));
-            order << quotedName(field) + QStringLiteral(" COLLATE NOCASE");
-        }
-        order << QStringLiteral("rowid");
-        QSqlQuery q = db.run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                 .arg(selected.join(QLatin1String(", ")), quotedName(t.table),
-                                      order.join(QLatin1String(", "))));
+        QSqlQuery q = db.run(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                 .arg(selected.join(QLatin1String(", ")), quotedName(t.table)));
         while (q.next()) {
             QVariantList row;
-            for (int i = 0; i < fields.size(); ++i)
+            for (int i = 0; i < read.size(); ++i)
                 row << q.value(i);
             rows << row;
         }
     } catch (const DatabaseError &error) {
         throw unreadable(error.detail());
     }
+    // Sorted here rather than by SQL, so that names come in the same order
+    // as on screen, and a client's rows stay together.
+    sortReportRows(rows, keys);
+    for (QVariantList &row : rows)
+        row.resize(fields.size());
     return rows;
 }
 

@@ -22,8 +22,9 @@ namespace brisvana {
 //   brisvana-report 1               first directive: the format, version 1
 //   database Reports.mdb            Definições.mdb, Dados.mdb or Reports.mdb
 //   table TbActualização            the table whose rows the report shows
-//   order Nome Localidade           fields the rows are sorted by, ascending,
-//                                   letter case ignored; table order breaks
+//   order Nome Localidade           fields the rows are sorted by, ascending:
+//                                   texts as names are sorted on screen,
+//                                   numbers as numbers; table order breaks
 //                                   ties ("rowid" is table order; the default)
 //   page A4 landscape               paper (A3, A4, A5, Letter, Legal) and
 //                                   orientation (portrait, landscape); A4 portrait

@@ -1,5 +1,6 @@
 #include "queries/revenue_query.h"
 
+#include "platform/name_order.h"
 #include "store/database.h"
 
 #include <QHash>
@@ -83,12 +84,13 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE)
         db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-    std::sort(rows.begin(), rows.end(), [](const RevenueRow &a, const RevenueRow &b) {
-        if (a.nome != b.nome)
-            return a.nome < b.nome;
-        if (a.localidade != b.localidade)
-            return a.localidade < b.localidade;
-        return a.sn < b.sn;
+    const NameOrder order;
+    std::sort(rows.begin(), rows.end(), [&order](const RevenueRow &a, const RevenueRow &b) {
+        if (const int c = order.compare(a.nome, b.nome))
+            return c < 0;
+        if (const int c = order.compare(a.localidade, b.localidade))
+            return c < 0;
+        return order(a.sn, b.sn);
     });
 
     QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total, "

@@ -28,7 +28,8 @@ struct RevenueRow {
 // day is Valor x percentagem / 100; a device's revenue adds the shares in
 // the order they were recorded, rounded to whole cents (halves to even)
 // after each addition. The rows come ordered by client name, locality and
-// serial number, so one client's devices stay together.
+// serial number in the program's order of names (NameOrder), so one client's
+// devices stay together.
 // Refills the scratch tables TbAuxiliar1 (one row per selected day) and
 // TbAuxiliar2 (the result, which the printed reports read) of Dados.mdb.
 // Throws DatabaseError.

@@ -103,12 +103,7 @@ void Form_inicio::buildMenus()
     mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por Cliente"));
     connect(mun_cliente, &QAction::triggered, this, &Form_inicio::showClientQuery);
     mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por Datas"));
-    connect(mnu_datas, &QAction::triggered, this, [this] {
-        // The window opens on today's revenue of all clients.
-        auto *w = new Form_consulta2(m_context, this);
-        w->show();
-        w->runQuery();
-    });
+    connect(mnu_datas, &QAction::triggered, this, &Form_inicio::showRevenueQuery);
     mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por Actualização"));
     connect(mnu_actualizacao, &QAction::triggered, this, &Form_inicio::showUpdateQuery);
     mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("Visitas Prioritárias"));
@@ -322,6 +317,26 @@ void Form_inicio::showClientQuery()
     }
     m_clientQuery->raise();
     m_clientQuery->activateWindow();
+}
+
+void Form_inicio::showRevenueQuery()
+{
+    // One revenue window at a time, so that its "Imprimir" prints the result
+    // it shows: a window already open comes to the front, and the item
+    // presses its "Actualizar", which runs the query only while the button
+    // is enabled. A window just loaded opens on today's revenue of all
+    // clients.
+    const bool loading = !m_revenueQuery || !m_revenueQuery->isVisible();
+    if (loading) {
+        m_revenueQuery = new Form_consulta2(m_context, this);
+        m_revenueQuery->show();
+    }
+    m_revenueQuery->raise();
+    m_revenueQuery->activateWindow();
+    if (loading)
+        m_revenueQuery->runQuery();
+    else
+        m_revenueQuery->pressUpdate();
 }
 
 void Form_inicio::showUpdateQuery()

@@ -15,6 +15,7 @@ class AppContext;
 class Form_configuracao;
 class Form_consulta;
 class Form_consulta1;
+class Form_consulta2;
 class Form_maq_a_actualizar;
 class Form_relatorios;
 class TransferSequence;
@@ -62,6 +63,7 @@ private:
     void showQueries();
     void showPasswordWindow();
     void showClientQuery();
+    void showRevenueQuery();
     void showUpdateQuery();
     void showReportHistory();
     void loadPriorityVisitsWindow();
@@ -73,6 +75,7 @@ private:
     QPointer<Form_configuracao> m_editor;
     QPointer<Form_consulta> m_clientQuery;
     QPointer<Form_consulta1> m_updateQuery;
+    QPointer<Form_consulta2> m_revenueQuery;
     QPointer<Form_maq_a_actualizar> m_priorityVisits;
     QPointer<Form_relatorios> m_reportHistory;
     bool m_hiddenByWarning = false;

@@ -1,10 +1,10 @@
 #include "shell/form_login.h"
 
 #include "platform/message_service.h"
+#include "platform/password_box.h"
 #include "shell/app_context.h"
+#include "store/administrator_password.h"
 #include "store/database.h"
-#include "store/password.h"
-#include "store/settings.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -40,9 +40,7 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     txtUserName = new QLineEdit(en ? QStringLiteral("Administrator") : QStringLiteral("Administrador"), this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setEnabled(false);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword = makePasswordBox(this, "txtPassword");
     lblLabels_0->setBuddy(txtUserName);
     lblLabels_1->setBuddy(txtPassword);
 
@@ -63,7 +61,6 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    txtPassword->setMinimumWidth(200);
     txtPassword->setFocus();
 
     connect(cmdOK, &QPushButton::clicked, this, &form_login::login);
@@ -84,7 +81,7 @@ void form_login::login()
     bool correct = false;
     try {
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        correct = passwordMatches(txtPassword->text(), readCommunicationSettings(definicoes).pwd);
+        correct = checkAdministratorPassword(definicoes, txtPassword->text());
     } catch (const DatabaseError &error) {
         m_context.tellDatabaseFailure(error);
         return;

@@ -1,7 +1,9 @@
 #include "shell/form_palavra_passe.h"
 
 #include "platform/message_service.h"
+#include "platform/password_box.h"
 #include "shell/app_context.h"
+#include "store/administrator_password.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "store/settings.h"
@@ -15,15 +17,6 @@
 namespace brisvana {
 
 namespace {
-
-QLineEdit *passwordBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEchoMode(QLineEdit::Password);
-    box->setMinimumWidth(200);
-    return box;
-}
 
 QLabel *captionOf(QLineEdit *box, const char *name, const QString &caption)
 {
@@ -48,9 +41,9 @@ Form_palavra_passe::Form_palavra_passe(AppContext &context, QWidget *parent)
     const bool en = m_context.state.idioma == 1;
     setWindowTitle(en ? QStringLiteral("Change Password") : QStringLiteral("Alterar Password"));
 
-    Text_old_pwd = passwordBox(this, "Text_old_pwd");
-    Text_new_pwd = passwordBox(this, "Text_new_pwd");
-    Text_new1_pwd = passwordBox(this, "Text_new1_pwd");
+    Text_old_pwd = makePasswordBox(this, "Text_old_pwd");
+    Text_new_pwd = makePasswordBox(this, "Text_new_pwd");
+    Text_new1_pwd = makePasswordBox(this, "Text_new1_pwd");
     Label1 = captionOf(Text_old_pwd, "Label1", en ? QStringLiteral("Old password") : QStringLiteral("Password antiga"));
     Label2 = captionOf(Text_new_pwd, "Label2", en ? QStringLiteral("New password") : QStringLiteral("Password nova"));
     Label3 = captionOf(Text_new1_pwd, "Label3",
@@ -96,7 +89,7 @@ void Form_palavra_passe::changePassword()
     Message message{errorTitle(idioma), {}, MessageIcon::None, MessageButtons::Ok};
     try {
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        if (!passwordMatches(Text_old_pwd->text(), readCommunicationSettings(definicoes).pwd)) {
+        if (!checkAdministratorPassword(definicoes, Text_old_pwd->text())) {
             message.text = en ? QStringLiteral("Wrong password!") : QStringLiteral("password errada!");
         } else if (Text_new_pwd->text().toLower() != Text_new1_pwd->text().toLower()) {
             message.text = en ? QStringLiteral("Error in password confirmation!")

@@ -4,6 +4,7 @@
 #include "store/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -26,6 +27,22 @@ QString nextConnectionName()
 QString filePath(DatabaseFile file, const QString &folder)
 {
     return QDir(folder).filePath(databaseFileName(file));
+}
+
+// Makes PATH, empty, for SQLite to fill, and notes it in CREATED. The files
+// hold the password hash and the clients' addresses and tax numbers, so only
+// their owner may read or write them, whatever the umask; SQLite gives its
+// journal the same permissions. An existing file is never replaced.
+void createOwnerOnlyFile(const QString &path, DatabaseFile file, const QString &folder, QStringList &created)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile blank(path);
+    if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, blank.errorString());
+    created << path;
+    // The umask may have taken the owner's rights away at the creation.
+    if (!blank.setPermissions(ownerOnly))
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, blank.errorString());
 }
 
 // What an error of the engine means for the user, from SQLite's result code.
@@ -272,13 +289,13 @@ void createDatabaseFiles(const QString &folder)
     try {
         for (DatabaseFile file : allDatabaseFiles()) {
             const QString path = filePath(file, absolute);
+            createOwnerOnlyFile(path, file, absolute, created);
             const QString connection = nextConnectionName();
             QString error;
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
                 db.setDatabaseName(path);
                 if (db.open()) {
-                    created << path;
                     QStringList statements = schema::createStatements(file);
                     statements << QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId)
                                << QStringLiteral("PRAGMA user_version = %1").arg(schema::kCurrentVersion);

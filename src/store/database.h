@@ -93,8 +93,9 @@ decltype(auto) onFile(DatabaseFile file, Step &&step)
 void checkDatabaseFiles(const QString &folder);
 
 // Creates the three files in FOLDER with every table and index, each marked
-// with the current schema version, and the one settings row. Refuses, changing
-// nothing, when any of the three is already there. Throws DatabaseError.
+// with the current schema version, and the one settings row; only their
+// owner may read or write them. Refuses, changing nothing, when any of the
+// three is already there. Throws DatabaseError.
 void createDatabaseFiles(const QString &folder);
 
 } // namespace brisvana

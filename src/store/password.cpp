@@ -68,11 +68,16 @@ QString hashPassword(const QString &typed)
 bool passwordMatches(const QString &typed, const QString &stored)
 {
     const LowerCaseSecret secret(typed);
-    if (!stored.startsWith(kHashPrefix))
+    if (!isPasswordHash(stored))
         return secret.text() == stored;
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
     return crypto_pwhash_str_verify(hash.constData(), secret.bytes(), secret.length()) == 0;
+}
+
+bool isPasswordHash(const QString &stored)
+{
+    return stored.startsWith(kHashPrefix);
 }
 
 } // namespace brisvana

@@ -20,4 +20,7 @@ QString hashPassword(const QString &typed);
 // matches).
 bool passwordMatches(const QString &typed, const QString &stored);
 
+// Whether STORED is an Argon2id hash string rather than a plain password.
+bool isPasswordHash(const QString &stored);
+
 } // namespace brisvana
