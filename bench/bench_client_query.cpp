@@ -9,7 +9,7 @@
 
 #include "route_generator.h"
 
-#include "queries/client_query.h"
+#include "queries/client/client_query.h"
 #include "store/database.h"
 
 #include <QCoreApplication>

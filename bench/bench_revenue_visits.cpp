@@ -8,8 +8,8 @@
 
 #include "route_generator.h"
 
-#include "queries/priority_visits.h"
-#include "queries/revenue_query.h"
+#include "queries/priority/priority_visits.h"
+#include "queries/revenue/revenue_query.h"
 #include "store/database.h"
 
 #include <QCoreApplication>

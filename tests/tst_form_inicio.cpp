@@ -1,9 +1,9 @@
 // The main window: start-up, captions and language, port selection, presence
 // check and goodbye, with a scripted port and recorded message boxes.
 
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
-#include "queries/form_maq_a_actualizar.h"
+#include "queries/priority/form_maq_a_actualizar.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/fake_serial_port.h"
@@ -45,8 +45,8 @@ struct Fixture {
 
     Form_inicio &start()
     {
-        context = std::make_unique<AppContext>(messages, port, folder.path());
-        window = std::make_unique<Form_inicio>(*context);
+        context = std::make_unique<AppContext>(messages, folder.path());
+        window = std::make_unique<Form_inicio>(*context, port);
         window->load();
         return *window;
     }

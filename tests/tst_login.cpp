@@ -1,7 +1,7 @@
 // The administrator password: its hash at rest, the login to the queries and
 // the password window, driven through the main window with keys and clicks.
 
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "shell/form_login.h"
 #include "shell/form_palavra_passe.h"
@@ -48,8 +48,8 @@ struct Fixture {
     void start(int idioma = 0)
     {
         window.reset();
-        context = std::make_unique<AppContext>(messages, port, folder.path());
-        window = std::make_unique<Form_inicio>(*context);
+        context = std::make_unique<AppContext>(messages, folder.path());
+        window = std::make_unique<Form_inicio>(*context, port);
         window->load();
         context->state.idioma = idioma;
         window->show();

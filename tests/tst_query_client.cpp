@@ -3,10 +3,10 @@
 // leaves behind, and the income arithmetic it shows.
 
 #include "platform/flex_grid.h"
-#include "queries/client_query.h"
-#include "queries/form_consulta.h"
+#include "queries/client/client_query.h"
+#include "queries/client/form_consulta.h"
 #include "queries/income.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
@@ -49,7 +49,7 @@ struct Fixture {
     WorkingFolder folder;
     FakeSerialPort port;
     MessageRecorder messages;
-    AppContext context{messages, port, folder.path()};
+    AppContext context{messages, folder.path()};
     std::unique_ptr<Form_consulta> window;
 
     Fixture()
@@ -585,7 +585,7 @@ private slots:
     void openedFromTheQueryMenu()
     {
         Fixture f;
-        Form_inicio main(f.context);
+        Form_inicio main(f.context, f.port);
         QAction *item = main.findChild<QAction *>(QStringLiteral("mun_cliente"));
         item->trigger();
         auto *query = main.findChild<Form_consulta *>(QStringLiteral("Form_consulta"));

@@ -1,9 +1,9 @@
 // The query by update and the route of an update: the real windows, driven
 // with key and mouse events over fixture readings.
 
-#include "queries/form_consulta1.h"
-#include "queries/form_percurso.h"
-#include "shell/app_context.h"
+#include "queries/update/form_consulta1.h"
+#include "queries/update/form_percurso.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
@@ -33,7 +33,7 @@ struct Fixture {
     WorkingFolder folder;
     FakeSerialPort port;
     MessageRecorder messages;
-    AppContext context{messages, port, folder.path()};
+    AppContext context{messages, folder.path()};
     std::unique_ptr<Form_consulta1> window;
 
     // A device reading of update NUMBER; VALUES sets further columns.
@@ -381,7 +381,7 @@ private slots:
     {
         Fixture f;
         f.reading(1, "U1", "A000001");
-        Form_inicio main(f.context);
+        Form_inicio main(f.context, f.port);
         QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_actualizacao"));
         item->trigger();
         auto *query = main.findChild<Form_consulta1 *>(QStringLiteral("Form_consulta1"));

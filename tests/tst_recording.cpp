@@ -1,6 +1,6 @@
 // Recording of decoded pool timers and machines over the three database files.
 
-#include "register/device_register.h"
+#include "store/device_register.h"
 #include "store/database.h"
 #include "store/recording.h"
 #include "support/working_folder.h"

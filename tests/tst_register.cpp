@@ -1,12 +1,11 @@
 // The equipment and client editor, driven through its real window with key
 // and mouse events, the message-box recorder and a fixture register.
 
-#include "register/device_register.h"
+#include "store/device_register.h"
 #include "register/form_configuracao.h"
 #include "register/percentage_text.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "store/database.h"
-#include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 
@@ -53,9 +52,8 @@ QString text(EditorMessage which)
 
 struct Fixture {
     WorkingFolder folder;
-    FakeSerialPort port;
     MessageRecorder messages;
-    AppContext context{messages, port, folder.path()};
+    AppContext context{messages, folder.path()};
     std::unique_ptr<Form_configuracao> editor;
     int transferShown = 0;
     int transferUnloaded = 0;
@@ -72,8 +70,8 @@ struct Fixture {
     {
         editor = std::make_unique<Form_configuracao>(context);
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
-        editor->showTransferWindow = [this] { ++transferShown; };
-        editor->unloadTransferWindow = [this] { ++transferUnloaded; };
+        QObject::connect(editor.get(), &Form_configuracao::returningToTransfer, [this] { ++transferShown; });
+        QObject::connect(editor.get(), &Form_configuracao::returnedToTransfer, [this] { ++transferUnloaded; });
         editor->load();
         editor->show();
         QApplication::setActiveWindow(editor.get());

@@ -3,10 +3,10 @@
 // window printing them afterwards, failures, and the main window's item.
 
 #include "platform/message_service.h"
-#include "queries/form_rel_act.h"
-#include "queries/form_relatorios.h"
-#include "queries/report_document.h"
-#include "shell/app_context.h"
+#include "transfer/form_rel_act.h"
+#include "queries/history/form_relatorios.h"
+#include "reports/report_document.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
@@ -36,7 +36,7 @@ struct Fixture {
     FakeSerialPort port;
     MessageRecorder messages;
     PrintRecorder printing;
-    AppContext context{messages, port, folder.path(), printing};
+    AppContext context{messages, folder.path(), printing};
 
     Fixture()
     {
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QString, label);
         Fixture f;
         f.earlierReadings();
-        Form_inicio main(f.context);
+        Form_inicio main(f.context, f.port);
         main.load();
         f.context.state.idioma = idioma;
         f.messages.messages.clear();

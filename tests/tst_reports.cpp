@@ -3,13 +3,12 @@
 // format; printing from the update report window, and its failures.
 
 #include "platform/message_service.h"
-#include "queries/form_rel_act.h"
-#include "queries/report_document.h"
-#include "queries/report_error.h"
-#include "queries/report_template.h"
-#include "shell/app_context.h"
+#include "transfer/form_rel_act.h"
+#include "reports/report_document.h"
+#include "reports/report_error.h"
+#include "reports/report_template.h"
+#include "context/app_context.h"
 #include "store/database.h"
-#include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -421,10 +420,9 @@ private slots:
         WorkingFolder folder;
         copyReportTemplates(folder.path());
         const QStringList rows = fillUpdateReport(folder.path(), 2);
-        FakeSerialPort port;
         MessageRecorder messages;
         PrintRecorder printing;
-        AppContext context(messages, port, folder.path(), printing);
+        AppContext context(messages, folder.path(), printing);
         context.state.idioma = idioma;
         const QString templatePath = folder.file(QStringLiteral("actualização.rpt"));
         QFile templateFile(templatePath);

@@ -2,13 +2,13 @@
 // stores, and their windows with the message-box recorder.
 
 #include "platform/flex_grid.h"
-#include "queries/form_consulta2.h"
-#include "queries/form_maq_a_actualizar.h"
-#include "queries/priority_visits.h"
-#include "queries/report_document.h"
-#include "queries/report_printing.h"
-#include "queries/revenue_query.h"
-#include "shell/app_context.h"
+#include "queries/revenue/form_consulta2.h"
+#include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/priority/priority_visits.h"
+#include "reports/report_document.h"
+#include "reports/report_printing.h"
+#include "queries/revenue/revenue_query.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
@@ -36,7 +36,7 @@ struct Fixture {
     FakeSerialPort port;
     MessageRecorder messages;
     PrintRecorder printing;
-    AppContext context{messages, port, folder.path(), printing};
+    AppContext context{messages, folder.path(), printing};
 
     // A day of takings as the recording writes it.
     void day(const char *sn, const char *nome, const char *localidade, const QDate &date, int valor, int percent)
@@ -254,7 +254,7 @@ private slots:
     {
         Fixture f;
         f.day("A000001", "Café Alfa", "Braga", QDate::currentDate(), 1250, 40);
-        Form_inicio main(f.context);
+        Form_inicio main(f.context, f.port);
         main.show();
         QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_datas"));
         item->trigger();
@@ -345,7 +345,7 @@ private slots:
         MessageRecorder messages;
         PrintRecorder printing;
         printing.printerInstalled = printer;
-        AppContext context(messages, port, folder.path(), printing);
+        AppContext context(messages, folder.path(), printing);
         {
             Database dados(DatabaseFile::Dados, folder.path());
             dados.run(QStringLiteral("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "

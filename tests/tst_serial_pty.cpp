@@ -4,7 +4,7 @@
 
 #include "link/frame.h"
 #include "link/qt_serial_port.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "support/message_recorder.h"
 #include "support/pseudo_terminal.h"
@@ -123,8 +123,8 @@ private slots:
         WorkingFolder folder;
         MessageRecorder messages;
         QtSerialPort port;
-        AppContext context(messages, port, folder.path());
-        Form_inicio window(context);
+        AppContext context(messages, folder.path());
+        Form_inicio window(context, port);
         window.load();
         QVERIFY(messages.messages.isEmpty());
         QCOMPARE(context.state.link.terminal_presente, answers);

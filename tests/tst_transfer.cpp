@@ -2,20 +2,20 @@
 // the update report, with a scripted terminal on a scripted port.
 
 #include "key_image.h"
-#include "link/form_actualizacao.h"
+#include "transfer/form_actualizacao.h"
 #include "link/receiver.h"
-#include "link/transfer_sequence.h"
+#include "transfer/transfer_sequence.h"
 #include "platform/flex_grid.h"
-#include "queries/form_rel_act.h"
-#include "register/device_register.h"
+#include "transfer/form_rel_act.h"
+#include "store/device_register.h"
 #include "register/form_configuracao.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "store/settings.h"
-#include "queries/report_document.h"
-#include "queries/report_template.h"
-#include "queries/update_report_history.h"
+#include "reports/report_document.h"
+#include "reports/report_template.h"
+#include "reports/update_report_history.h"
 #include "support/file_faults.h"
 #include "support/message_recorder.h"
 #include "support/report_templates.h"
@@ -95,8 +95,8 @@ struct Fixture {
 
     void start()
     {
-        context = std::make_unique<AppContext>(messages, port, dir);
-        window = std::make_unique<Form_inicio>(*context);
+        context = std::make_unique<AppContext>(messages, dir);
+        window = std::make_unique<Form_inicio>(*context, port);
         window->load();
         window->show();
     }

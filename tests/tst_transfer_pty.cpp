@@ -4,11 +4,11 @@
 // BRISVANA_UPDATE_GOLDEN=1 writes the expectation anew (look at the diff!).
 
 #include "link/qt_serial_port.h"
-#include "link/transfer_sequence.h"
+#include "transfer/transfer_sequence.h"
 #include "platform/flex_grid.h"
-#include "queries/form_rel_act.h"
+#include "transfer/form_rel_act.h"
 #include "register/form_configuracao.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/message_recorder.h"
@@ -120,8 +120,8 @@ struct Program {
 
     explicit Program(const QString &folder)
     {
-        context = std::make_unique<AppContext>(messages, port, folder);
-        window = std::make_unique<Form_inicio>(*context);
+        context = std::make_unique<AppContext>(messages, folder);
+        window = std::make_unique<Form_inicio>(*context, port);
         window->load();
         window->show();
         startupMessages = messages.texts();

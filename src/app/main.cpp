@@ -1,7 +1,7 @@
 #include "link/qt_serial_port.h"
 #include "platform/widget_message_service.h"
 #include "platform/widget_print_service.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_inicio.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@ int main(int argc, char *argv[])
     brisvana::WidgetPrintService printing;
     // The working folder is the current folder: the database files and the
     // report templates are there.
-    brisvana::AppContext context(messages, port, QDir::currentPath(), printing);
+    brisvana::AppContext context(messages, QDir::currentPath(), printing);
 
-    brisvana::Form_inicio mainWindow(context);
+    brisvana::Form_inicio mainWindow(context, port);
     QObject::connect(&mainWindow, &brisvana::Form_inicio::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow.load();

@@ -9,7 +9,7 @@
 
 namespace brisvana {
 
-using Pages = std::array<QByteArray, frame::kPagesPerRecord>;
+using Pages = RecordPages;
 
 // Turns the six pages of a device record (64 hexadecimal digits each, every
 // byte low digit first) into the decoded record. The layout after the common

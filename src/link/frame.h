@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "store/collection_record.h"
+
 #include <optional>
 
 namespace brisvana {
@@ -20,7 +22,7 @@ namespace frame {
 constexpr int kLength = 70;
 constexpr int kPageOffset = 3;
 constexpr int kPageLength = 64;
-constexpr int kPagesPerRecord = 6;  // frames 0 to 5 carry one device record
+constexpr int kPagesPerRecord = kRecordPages; // frames 0 to 5 carry one device record
 constexpr int kEndFrameNumber = 6;
 
 enum class Check {

@@ -1,5 +1,6 @@
 #include "link/receiver.h"
 
+#include "link/frame.h"
 #include "link/serial_port.h"
 #include "platform/message_service.h"
 #include "store/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/link_state.h"
+#include "context/link_state.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -22,7 +22,7 @@ public:
     virtual void startTransferAnimation() = 0;
     // The six pages of one device arrived: decode them and record the device.
     // A failure is thrown; the receiver then reports it and sends nothing.
-    virtual void decodeAndRecordDevice(const std::array<QByteArray, frame::kPagesPerRecord> &paginas) = 0;
+    virtual void decodeAndRecordDevice(const RecordPages &paginas) = 0;
     // The end frame arrived, with its 8-character code (positions 3 to 10).
     virtual void endTransfer(const QByteArray &endCode) = 0;
     // A bad frame stopped the transfer.

@@ -2,9 +2,9 @@
 
 #include "platform/combo_lists.h"
 #include "platform/named_widget.h"
-#include "register/device_register.h"
+#include "store/device_register.h"
 #include "register/percentage_text.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "store/database.h"
 
 #include <QCheckBox>
@@ -478,11 +478,9 @@ void Form_configuracao::returnToTransfer()
     // is still known to be there, so the user can go on with the transfer.
     m_context.state.dispositivo_desconhecido = 0;
     hide();
-    if (showTransferWindow)
-        showTransferWindow();
+    emit returningToTransfer();
     tell(EditorMessage::ContinueTransfer);
-    if (unloadTransferWindow)
-        unloadTransferWindow();
+    emit returnedToTransfer();
 }
 
 void Form_configuracao::change()

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -39,10 +38,12 @@ public:
     // the device has been stored, the editor returns to the transfer.
     void openForUnknownDevice(const QString &sn);
 
-    // The transfer window, shown while the editor returns to the transfer and
-    // unloaded after the message that asks the user to go on with it.
-    std::function<void()> showTransferWindow;
-    std::function<void()> unloadTransferWindow;
+signals:
+    // The return to a transfer, once the device it met is stored: the
+    // transfer window is wanted behind the message that asks the user to go
+    // on with the transfer, and goes once the message has been answered.
+    void returningToTransfer();
+    void returnedToTransfer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

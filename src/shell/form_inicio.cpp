@@ -2,16 +2,16 @@
 
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
-#include "link/transfer_sequence.h"
+#include "transfer/transfer_sequence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
-#include "queries/form_consulta.h"
-#include "queries/form_consulta1.h"
-#include "queries/form_consulta2.h"
-#include "queries/form_maq_a_actualizar.h"
-#include "queries/form_relatorios.h"
+#include "queries/client/form_consulta.h"
+#include "queries/update/form_consulta1.h"
+#include "queries/revenue/form_consulta2.h"
+#include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/history/form_relatorios.h"
 #include "register/form_configuracao.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "shell/form_login.h"
 #include "shell/form_palavra_passe.h"
 #include "store/database.h"
@@ -46,10 +46,11 @@ QMenu *namedMenu(QWidget *parent, const char *name, const QString &caption)
 
 } // namespace
 
-Form_inicio::Form_inicio(AppContext &context, QWidget *parent)
+Form_inicio::Form_inicio(AppContext &context, SerialPort &port, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_context(context)
+    , m_link(port, context)
 {
     setObjectName(QStringLiteral("Form_inicio"));
     setWindowTitle(QStringLiteral("Brisvana Remote"));
@@ -63,11 +64,13 @@ Form_inicio::Form_inicio(AppContext &context, QWidget *parent)
 
     buildMenus();
     buildButtons();
-    m_transfer = new TransferSequence(m_context, this, *Timer_config,
-                                      [this]() -> Form_configuracao & { return equipmentEditor(); }, this);
-    connect(Command_actulizacao, &QToolButton::clicked, m_transfer, &TransferSequence::open);
+    m_transfer = std::make_unique<TransferSequence>(
+        m_context, m_link, this, *Timer_config, [this]() -> Form_configuracao & { return equipmentEditor(); });
+    connect(Command_actulizacao, &QToolButton::clicked, m_transfer.get(), &TransferSequence::open);
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
 }
+
+Form_inicio::~Form_inicio() = default;
 
 void Form_inicio::buildMenus()
 {
@@ -192,7 +195,7 @@ void Form_inicio::load()
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         const CommunicationSettings settings = readCommunicationSettings(definicoes);
         porta = settings.porta;
-        m_context.port.setCommPort(porta);
+        m_link.port.setCommPort(porta);
 
         // The stored language is read here and never written back.
         if (settings.idioma == QLatin1String("PT")) {
@@ -212,7 +215,7 @@ void Form_inicio::load()
         // run's language, not in the middle of the first transfer.
         checkDatabaseFiles(m_context.workingFolder);
 
-        runPresenceCheck(m_context.port, state.link, *Timer_sleep);
+        runPresenceCheck(m_link.port, state.link, *Timer_sleep);
     } catch (const DatabaseError &error) {
         m_context.tellDatabaseFailure(error);
         return;
@@ -265,7 +268,7 @@ void Form_inicio::selectPortFromMenu(int number)
     setPortMarks(m_markedPort);
     const int idioma = m_context.state.idioma;
     try {
-        selectPort(m_context.port, number);
+        selectPort(m_link.port, number);
     } catch (const PortError &) {
         m_context.messages.inform(errorTitle(idioma), portUnavailableText(number, idioma), MessageIcon::Error);
         return;
@@ -374,7 +377,7 @@ void Form_inicio::closeEvent(QCloseEvent *event)
 {
     if (!m_saidGoodbye) {
         m_saidGoodbye = true;
-        sayGoodbye(m_context.port);
+        sayGoodbye(m_link.port);
     }
     event->accept();
     emit programEnded();

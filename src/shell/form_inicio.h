@@ -1,7 +1,11 @@
 #pragma once
 
+#include "link/terminal_link.h"
+
 #include <QMainWindow>
 #include <QPointer>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -18,6 +22,7 @@ class Form_consulta1;
 class Form_consulta2;
 class Form_maq_a_actualizar;
 class Form_relatorios;
+class SerialPort;
 class TransferSequence;
 class Form_palavra_passe;
 class form_login;
@@ -28,7 +33,9 @@ class form_login;
 class Form_inicio : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form_inicio(AppContext &context, QWidget *parent = nullptr);
+    // PORT is the terminal's serial port, for the whole run.
+    Form_inicio(AppContext &context, SerialPort &port, QWidget *parent = nullptr);
+    ~Form_inicio() override;
 
     // The start-up: settings, language, port, presence check, then the
     // priority-visits check. Call once, before showing the window.
@@ -69,9 +76,11 @@ private:
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
+    TerminalLink m_link;
     int m_markedPort = 0;
     bool m_saidGoodbye = false;
-    TransferSequence *m_transfer = nullptr;
+    // Goes before the link it uses.
+    std::unique_ptr<TransferSequence> m_transfer;
     QPointer<Form_configuracao> m_editor;
     QPointer<Form_consulta> m_clientQuery;
     QPointer<Form_consulta1> m_updateQuery;

@@ -2,7 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/password_box.h"
-#include "shell/app_context.h"
+#include "context/app_context.h"
 #include "store/administrator_password.h"
 #include "store/database.h"
 #include "store/password.h"

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
 #include <array>
 
 namespace brisvana {
+
+// The key carries a device's record as six pages of 32 bytes, each sent as 64
+// hexadecimal digits.
+constexpr int kRecordPages = 6;
+using RecordPages = std::array<QByteArray, kRecordPages>;
 
 // The decoded record of one device, as it came from the key: its clock, serial
 // number, takings and counters, and the settings of its type. Money is in cents.

@@ -43,6 +43,14 @@ void storePasswordHash(Database &definicoes, const QString &hash)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
+void advanceUpdateNumber(Database &definicoes)
+{
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 WHERE rowid = ") + kFirstRow);
+    if (q.numRowsAffected() != 1)
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+}
+
 qint32 readUpdateNumber(Database &definicoes)
 {
     const QVariant v = definicoes.value(

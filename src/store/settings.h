@@ -26,4 +26,7 @@ void storePasswordHash(Database &definicoes, const QString &hash);
 // The number the next update gets (TbComunicações.NActualizacoes).
 qint32 readUpdateNumber(Database &definicoes);
 
+// Adds 1 to the number the next update gets: an update has ended.
+void advanceUpdateNumber(Database &definicoes);
+
 } // namespace brisvana

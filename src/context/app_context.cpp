@@ -1,0 +1,53 @@
+#include "context/app_context.h"
+
+#include "platform/message_service.h"
+#include "store/database_error.h"
+
+#include "platform/print_service.h"
+
+namespace brisvana {
+
+namespace {
+
+class NoPrintService final : public PrintService {
+public:
+    void print(std::shared_ptr<const PagedDocument>) override
+    {
+        throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("no print service"));
+    }
+    void preview(std::shared_ptr<const PagedDocument>, const QString &) override
+    {
+        throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("no print service"));
+    }
+};
+
+PrintService &noPrintService()
+{
+    static NoPrintService none;
+    return none;
+}
+
+} // namespace
+
+AppContext::AppContext(MessageService &messages_, QString workingFolder_)
+    : AppContext(messages_, std::move(workingFolder_), noPrintService())
+{
+}
+
+AppContext::AppContext(MessageService &messages_, QString workingFolder_, PrintService &printing_)
+    : messages(messages_)
+    , workingFolder(std::move(workingFolder_))
+    , printing(printing_)
+{
+}
+
+void AppContext::tellDatabaseFailure(const std::exception &error)
+{
+    const int idioma = state.idioma;
+    const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
+    messages.inform(errorTitle(idioma),
+                    databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
+                    MessageIcon::Error);
+}
+
+} // namespace brisvana

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "context/program_state.h"
+
+#include <QString>
+
+#include <exception>
+
+namespace brisvana {
+
+class MessageService;
+class PrintService;
+
+// What every window of a run shares: the program-wide variables, the message
+// service, the working folder where the database files and report templates
+// are, and the print service.
+class AppContext {
+public:
+    // A run without a print service: every print is a failure, as on a
+    // system without a printer.
+    AppContext(MessageService &messages, QString workingFolder);
+    AppContext(MessageService &messages, QString workingFolder, PrintService &printing);
+
+    // Tells the user that a database file could not be used (the message
+    // names the file and the folder), in the run's language.
+    void tellDatabaseFailure(const std::exception &error);
+
+    ProgramState state;
+    MessageService &messages;
+    const QString workingFolder;
+    PrintService &printing;
+};
+
+} // namespace brisvana

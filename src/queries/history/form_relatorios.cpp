@@ -1,0 +1,80 @@
+#include "queries/history/form_relatorios.h"
+
+#include "platform/message_service.h"
+#include "reports/report_printing.h"
+#include "reports/update_report_history.h"
+#include "context/app_context.h"
+#include "store/database.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brisvana {
+
+Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("Form_relatorios"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const bool en = m_context.state.idioma == 1;
+    setWindowTitle(en ? QStringLiteral("Update Report Queries")
+                      : QStringLiteral("Consulta de Relatórios de Actualização"));
+    Combo_relatorios = new QComboBox(this);
+    Combo_relatorios->setObjectName(QStringLiteral("Combo_relatorios"));
+    Combo_relatorios->setMinimumContentsLength(22);
+    Combo_relatorios->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label1 = new QLabel(en ? QStringLiteral("Update Date") : QStringLiteral("Data da Actualização"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(Combo_relatorios);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 18, 24, 24);
+    layout->addWidget(Label1);
+    layout->addWidget(Combo_relatorios);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    fillList();
+    // A choice made by the user, even of the entry already shown.
+    connect(Combo_relatorios, &QComboBox::activated, this, &Form_relatorios::showChosenReport);
+}
+
+void Form_relatorios::fillList()
+{
+    try {
+        Database reports(DatabaseFile::Reports, m_context.workingFolder);
+        Combo_relatorios->addItems(update_report_history::readingTimes(reports));
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+        return;
+    }
+    // The first entry is shown.
+    Combo_relatorios->setCurrentIndex(Combo_relatorios->count() > 0 ? 0 : -1);
+}
+
+void Form_relatorios::showChosenReport(int index)
+{
+    if (index < 0)
+        return;
+    const QString time = Combo_relatorios->currentText();
+    // A failure here must not end the program: a printing failure gives the
+    // message of every printing window and a database failure names the
+    // file, as elsewhere.
+    // The template is read before the rows are rebuilt, so a missing or
+    // broken template changes nothing.
+    try {
+        runReport(reportServices(m_context),
+                  ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Preview,
+                                QString::fromUtf8(kPreviewTitle)},
+                  [this, &time] {
+                      Database reports(DatabaseFile::Reports, m_context.workingFolder);
+                      update_report_history::rebuildReport(reports, time);
+                  });
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+    }
+}
+
+} // namespace brisvana

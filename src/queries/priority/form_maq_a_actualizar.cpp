@@ -1,0 +1,180 @@
+#include "queries/priority/form_maq_a_actualizar.h"
+
+#include "platform/flex_grid.h"
+#include "platform/message_service.h"
+#include "queries/priority/priority_visits.h"
+#include "reports/report_printing.h"
+#include "context/app_context.h"
+#include "store/database.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace brisvana {
+
+namespace {
+
+struct Column {
+    int width;
+    const char *pt;
+    const char *en;
+};
+
+const Column kColumns[] = {
+    {4300, "Cliente", "Client"},        {1200, "Localidade", "Location"},
+    {1000, "SN", "SN"},                 {2000, "Descrição", "Description"},
+    {2000, "Última Actualização", "Last Update"},
+};
+
+} // namespace
+
+Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("Form_maq_a_actualizar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Label_pesquisa = new QLabel(this);
+    Label_pesquisa->setObjectName(QStringLiteral("Label_pesquisa"));
+    Text_n_dias = new QLineEdit(QStringLiteral("30"), this);
+    Text_n_dias->setObjectName(QStringLiteral("Text_n_dias"));
+    Text_n_dias->setMaxLength(2);
+    Text_n_dias->setMaximumWidth(40);
+    Text_n_dias->setAlignment(Qt::AlignCenter);
+    Label_pesquisa->setBuddy(Text_n_dias);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Command_ver = new QPushButton(this);
+    Command_ver->setObjectName(QStringLiteral("Command_ver"));
+    Command_ver->setEnabled(false);
+    Command_imprimir = new QPushButton(this);
+    Command_imprimir->setObjectName(QStringLiteral("Command_imprimir"));
+    Command_anterior = new QPushButton(this);
+    Command_anterior->setObjectName(QStringLiteral("Command_anterior"));
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(Label_pesquisa);
+    search->addWidget(Text_n_dias);
+    search->addWidget(Label2);
+    search->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command_ver);
+    buttons->addWidget(Command_imprimir);
+    buttons->addWidget(Command_anterior);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(MSFlexGrid1, 1);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+    resize(760, 420);
+
+    connect(Text_n_dias, &QLineEdit::textChanged, this, [this] { Command_ver->setEnabled(true); });
+    connect(Command_ver, &QPushButton::clicked, this, &Form_maq_a_actualizar::refresh);
+    connect(Command_imprimir, &QPushButton::clicked, this, &Form_maq_a_actualizar::print);
+    connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Form_maq_a_actualizar::load()
+{
+    refresh();
+    setCaptions();
+}
+
+void Form_maq_a_actualizar::setCaptions()
+{
+    const bool en = m_context.state.idioma == 1;
+    setWindowTitle(en ? QStringLiteral("Queries by equipments to update")
+                      : QStringLiteral("Consultas de Equipamentos por Actualizar"));
+    Label_pesquisa->setText(en ? QStringLiteral("Equipments not updated for more than")
+                               : QStringLiteral("Equipamentos não actualizados à mais de"));
+    Label2->setText(en ? QStringLiteral("days.") : QStringLiteral("dias."));
+    Command_ver->setText(en ? QStringLiteral("Update") : QStringLiteral("Actualizar"));
+    Command_imprimir->setText(en ? QStringLiteral("Print") : QStringLiteral("Imprimir"));
+    Command_anterior->setText(en ? QStringLiteral("Back") : QStringLiteral("Voltar"));
+    Label1->setText(en ? QStringLiteral("Note: all equipments must be updated in each 40 days")
+                       : QStringLiteral("Note que todos os equipamentos devem ser actualizados com uma periodicidade "
+                                        "máxima de 40 dias"));
+}
+
+void Form_maq_a_actualizar::refresh()
+{
+    const int idioma = m_context.state.idioma;
+    const bool en = idioma == 1;
+    // Only the first refresh of a run, the one at start-up, may warn, also
+    // when it ends early: a later refresh by the user never hides the main
+    // window.
+    const bool startup = std::exchange(m_context.state.arranque_feito, false);
+    bool whole = false;
+    const int days = Text_n_dias->text().trimmed().toInt(&whole);
+    if (!whole || days < 0) {
+        // The last list stays.
+        m_context.messages.inform(errorTitle(idioma),
+                                  en ? QStringLiteral("Please type the number of days as a whole number.")
+                                     : QStringLiteral("Escreva o número de dias como um número inteiro."));
+        return;
+    }
+
+    std::vector<OverdueDevice> overdue;
+    try {
+        overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text());
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+        return;
+    }
+
+    MSFlexGrid1->reset(5, 2);
+    for (int c = 0; c < 5; ++c) {
+        MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
+        MSFlexGrid1->setColWidthTwips(c, kColumns[c].width);
+        MSFlexGrid1->setTextMatrix(0, c, QString::fromUtf8(en ? kColumns[c].en : kColumns[c].pt));
+    }
+    int row = 1;
+    for (const OverdueDevice &d : overdue) {
+        MSFlexGrid1->addRow();
+        const QString cells[] = {d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct};
+        for (int c = 0; c < 5; ++c)
+            MSFlexGrid1->setTextMatrix(row, c, cells[c]);
+        ++row;
+    }
+
+    if (startup && !overdue.empty()) {
+        show();
+        if (m_mainWindow)
+            m_mainWindow->hide();
+        emit mainWindowHidden();
+        m_context.messages.inform(en ? QStringLiteral("Error") : QStringLiteral("Erro"),
+                                  en ? QStringLiteral("There are equipments that were updated more than 30 days ago!")
+                                     : QStringLiteral("Existem Equipamentos que não são Actualizados há mais de 30 "
+                                                      "Dias!"));
+    }
+    Command_ver->setEnabled(false);
+}
+
+void Form_maq_a_actualizar::print()
+{
+    // The rows of the last refresh, kept in TbAparelhos.
+    runReport(reportServices(m_context), ReportRequest{QStringLiteral("disp_a_actualizar.rpt"), ReportDestination::Printer, {}});
+}
+
+void Form_maq_a_actualizar::closeEvent(QCloseEvent *event)
+{
+    if (m_mainWindow)
+        m_mainWindow->show();
+    event->accept();
+}
+
+} // namespace brisvana

@@ -1,0 +1,332 @@
+#include "queries/revenue/form_consulta2.h"
+
+#include "platform/combo_lists.h"
+#include "platform/flex_grid.h"
+#include "platform/message_service.h"
+#include "reports/report_printing.h"
+#include "queries/revenue/revenue_query.h"
+#include "store/device_register.h"
+#include "context/app_context.h"
+#include "store/amount_format.h"
+#include "store/database.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace brisvana {
+
+namespace {
+
+constexpr quint32 kClientColour = 0x00C0FFFF;   // light yellow
+constexpr quint32 kSubtotalColour = 0x000040C0; // orange
+constexpr quint32 kGrandTotalColour = 0x0000C0C0; // olive
+
+QString euros(qint64 cents)
+{
+    return formata_valor(cents) + QStringLiteral(" €");
+}
+
+} // namespace
+
+Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("Form_consulta2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const bool en = m_context.state.idioma == 1;
+    const auto t = [en](const char *pt, const char *english) {
+        return QString::fromUtf8(en ? english : pt);
+    };
+
+    setWindowTitle(t("Consulta de Receitas entre  Datas", "Income by Date Query"));
+    Label_inicio = new QLabel(t("&Desde", "&From"), this);
+    Label_inicio->setObjectName(QStringLiteral("Label_inicio"));
+    Label_fim = new QLabel(t("A&té", "&Until"), this);
+    Label_fim->setObjectName(QStringLiteral("Label_fim"));
+    const auto picker = [this](const char *name) {
+        auto *p = new QDateEdit(QDate::currentDate(), this);
+        p->setObjectName(QLatin1String(name));
+        p->setCalendarPopup(true);
+        p->installEventFilter(this);
+        return p;
+    };
+    DTPicker_inicio = picker("DTPicker_inicio");
+    DTPicker_fim = picker("DTPicker_fim");
+    Label_inicio->setBuddy(DTPicker_inicio);
+    Label_fim->setBuddy(DTPicker_fim);
+    Check_todos = new QCheckBox(t("T&odos", "A&ll"), this);
+    Check_todos->setObjectName(QStringLiteral("Check_todos"));
+    Check_todos->setChecked(true);
+    Label_nome = new QLabel(t("&Nome", "&Name"), this);
+    Label_nome->setObjectName(QStringLiteral("Label_nome"));
+    Label2 = new QLabel(t("&Localidade", "&Location"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    const auto combo = [this](const char *name) {
+        auto *c = combo_lists::makeEditableListBox(this, name);
+        c->setEnabled(false);
+        c->setMinimumContentsLength(20);
+        return c;
+    };
+    Combo_nome = combo("Combo_nome");
+    Combo_localidade = combo("Combo_localidade");
+    Label_nome->setBuddy(Combo_nome);
+    Label2->setBuddy(Combo_localidade);
+    MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(t("Receitas", "Income"));
+    Command_imprimir = new QPushButton(t("Imprimir", "Print"), this);
+    Command_imprimir->setObjectName(QStringLiteral("Command_imprimir"));
+    Command_anterior = new QPushButton(t("Voltar", "Back"), this);
+    Command_anterior->setObjectName(QStringLiteral("Command_anterior"));
+    Command_ver = new QPushButton(t("Actualizar", "Update"), this);
+    Command_ver->setObjectName(QStringLiteral("Command_ver"));
+    Command_ver->setEnabled(false);
+
+    auto *selection = new QGridLayout;
+    selection->addWidget(Label_inicio, 0, 0, Qt::AlignHCenter);
+    selection->addWidget(DTPicker_inicio, 1, 0);
+    selection->addWidget(Label_fim, 0, 1, Qt::AlignHCenter);
+    selection->addWidget(DTPicker_fim, 1, 1);
+    selection->addWidget(Check_todos, 1, 2);
+    selection->addWidget(Label_nome, 0, 3, Qt::AlignHCenter);
+    selection->addWidget(Combo_nome, 1, 3);
+    selection->addWidget(Label2, 0, 4, Qt::AlignHCenter);
+    selection->addWidget(Combo_localidade, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command_imprimir);
+    buttons->addWidget(Command_anterior);
+    buttons->addWidget(Command_ver);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(selection);
+    layout->addWidget(MSFlexGrid1, 1);
+    layout->addLayout(buttons);
+    // "Voltar" first, and it has the focus when the window comes up: a date
+    // picker that took it would enable "Actualizar" with nothing changed.
+    QWidget *const tabOrder[] = {Command_anterior, DTPicker_inicio, DTPicker_fim, Check_todos, Combo_nome,
+                                 Combo_localidade, MSFlexGrid1, Command_imprimir, Command_ver};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    Command_anterior->setFocus();
+    resize(776, 549);
+
+    // The two lists, in register order, without repeats.
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        combo_lists::appendMissing(Combo_nome,
+                                   device_register::fieldValues(definicoes, RegisterListField::ClientName), false);
+        combo_lists::appendMissing(Combo_localidade,
+                                   device_register::fieldValues(definicoes, RegisterListField::Locality), false);
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+    }
+    Combo_nome->setEditText(namePlaceholder());
+    Combo_localidade->setEditText(localityPlaceholder());
+
+    connect(Check_todos, &QCheckBox::clicked, this, &Form_consulta2::allClientsToggled);
+    connect(Combo_nome, &QComboBox::activated, this, &Form_consulta2::nameChosen);
+    connect(Combo_localidade, &QComboBox::activated, this, [this] { Command_ver->setEnabled(true); });
+    connect(Command_ver, &QPushButton::clicked, this, &Form_consulta2::runQuery);
+    connect(Command_imprimir, &QPushButton::clicked, this, &Form_consulta2::print);
+    connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString Form_consulta2::namePlaceholder() const
+{
+    return m_context.state.idioma == 1 ? QStringLiteral("Name") : QStringLiteral("Nome");
+}
+
+QString Form_consulta2::localityPlaceholder() const
+{
+    return m_context.state.idioma == 1 ? QStringLiteral("Location") : QStringLiteral("Localidade");
+}
+
+bool Form_consulta2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == DTPicker_inicio || watched == DTPicker_fim))
+        Command_ver->setEnabled(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form_consulta2::allClientsToggled()
+{
+    const bool all = Check_todos->isChecked();
+    Combo_nome->setEnabled(!all);
+    Combo_localidade->setEnabled(!all);
+    if (all)
+        Command_ver->setEnabled(true);
+    Combo_nome->setEditText(namePlaceholder());
+    Combo_localidade->setEditText(localityPlaceholder());
+}
+
+void Form_consulta2::nameChosen()
+{
+    const QString name = Combo_nome->currentText();
+    if (name.isEmpty())
+        return;
+    try {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        QSqlQuery q = definicoes.run(QStringLiteral("SELECT Cliente_localidade FROM Tbdef WHERE Cliente_Nome = ? "
+                                                    "ORDER BY rowid DESC LIMIT 1"),
+                                     {name});
+        if (q.next())
+            Combo_localidade->setEditText(q.value(0).toString());
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+        return;
+    }
+    Command_ver->setEnabled(true);
+}
+
+void Form_consulta2::pressUpdate()
+{
+    Command_ver->click();
+}
+
+void Form_consulta2::runQuery()
+{
+    const int idioma = m_context.state.idioma;
+    const bool en = idioma == 1;
+    const QDate first = DTPicker_inicio->date();
+    const QDate last = DTPicker_fim->date();
+    if (first > last) {
+        m_context.messages.inform(errorTitle(idioma),
+                                  en ? QStringLiteral("Initial date must be before final date!")
+                                     : QStringLiteral("A data inicial deverá ser anterior à data final!"),
+                                  MessageIcon::Error);
+        return;
+    }
+
+    RevenueSelection selection;
+    if (!Check_todos->isChecked()) {
+        const QString name = Combo_nome->currentText();
+        const QString locality = Combo_localidade->currentText();
+        const bool nameChosen = name != QLatin1String("Nome") && name != QLatin1String("Name");
+        const bool localityChosen = locality != QLatin1String("Localidade") && locality != QLatin1String("Location");
+        if (!nameChosen && !localityChosen) {
+            // Nothing to select by: say so, and change nothing.
+            m_context.messages.inform(errorTitle(idioma),
+                                      en ? QStringLiteral("Choose a client or a location, or tick \"All\".")
+                                         : QStringLiteral("Escolha um cliente ou uma localidade, ou marque "
+                                                          "\"Todos\"."));
+            return;
+        }
+        selection.kind = nameChosen ? RevenueSelection::Kind::ClientName : RevenueSelection::Kind::Locality;
+        selection.text = nameChosen ? name : locality;
+    }
+
+    std::vector<RevenueRow> rows;
+    try {
+        rows = runRevenueQuery(m_context.workingFolder, first, last, selection);
+    } catch (const DatabaseError &error) {
+        m_context.tellDatabaseFailure(error);
+        return;
+    }
+
+    FlexGrid &g = *MSFlexGrid1;
+    g.reset(4, 2);
+    const int widths[] = {5000, 2000, 2000, 2000};
+    const char *const headersPt[] = {"Cliente", "Localidade", "SN", "Receita"};
+    const char *const headersEn[] = {"Client", "Location", "SN", "Income"};
+    for (int c = 0; c < 4; ++c) {
+        g.setColAlignment(c, Qt::AlignHCenter);
+        g.setColWidthTwips(c, widths[c]);
+        g.setTextMatrix(0, c, QString::fromUtf8(en ? headersEn[c] : headersPt[c]));
+    }
+
+    int row = 0;
+    qint32 subtotal = 0;
+    qint64 grandTotal = 0;
+    QString previousName;
+    QString previousLocality;
+    bool clientOpen = false;
+    const auto closeClient = [&] {
+        g.setCellBold(row, 3, true);
+        g.setCellBackColor(row, 3, kSubtotalColour);
+        g.setTextMatrix(row, 3, euros(subtotal));
+        grandTotal += subtotal;
+        subtotal = 0;
+        g.setCellBold(row, 2, true);
+        g.setCellBackColor(row, 2, kSubtotalColour);
+        g.setTextMatrix(row, 2, QStringLiteral("Total"));
+    };
+    for (const RevenueRow &r : rows) {
+        if (!clientOpen || r.nome != previousName || r.localidade != previousLocality) {
+            previousName = r.nome;
+            previousLocality = r.localidade;
+            if (clientOpen) {
+                g.addRow();
+                closeClient();
+                ++row;
+            }
+            ++row;
+            g.addRow();
+            g.setCellBold(row, 0, true);
+            g.setCellBackColor(row, 0, kClientColour);
+            g.setTextMatrix(row, 0, r.nome);
+            g.setCellBold(row, 1, true);
+            g.setCellBackColor(row, 1, kClientColour);
+            g.setTextMatrix(row, 1, r.localidade);
+            g.setCellBackColor(row, 2, kClientColour);
+            g.setCellBackColor(row, 3, kClientColour);
+            g.addRow();
+            ++row;
+            clientOpen = true;
+        }
+        g.setTextMatrix(row, 2, r.sn);
+        g.setCellBold(row, 3, true);
+        g.setTextMatrix(row, 3, euros(r.total));
+        subtotal = addRounded(subtotal, r.total);
+        ++row;
+        g.addRow();
+    }
+    if (clientOpen) {
+        closeClient();
+        g.addRow();
+        g.addRow();
+        row += 3;
+        if (Check_todos->isChecked()) {
+            while (g.rows() <= row)
+                g.addRow();
+            g.setCellBold(row, 0, true);
+            g.setTextMatrix(row, 0, en ? QStringLiteral("All clients totals") : QStringLiteral("Total de Todos os Clientes"));
+            g.setCellBold(row, 3, true);
+            g.setTextMatrix(row, 3, euros(grandTotal));
+            for (int c = 0; c < 4; ++c)
+                g.setCellBackColor(row, c, kGrandTotalColour);
+            g.addRow();
+            g.addRow();
+        }
+    }
+    Command_ver->setEnabled(false);
+}
+
+void Form_consulta2::print()
+{
+    // The last query's result, kept in TbAuxiliar2, for all clients or one.
+    runReport(reportServices(m_context), ReportRequest{Check_todos->isChecked() ? QStringLiteral("consultadatas.rpt")
+                                                                : QStringLiteral("Consultadatas1.rpt"),
+                                       ReportDestination::Printer, {}});
+}
+
+void Form_consulta2::closeEvent(QCloseEvent *event)
+{
+    if (m_mainWindow)
+        m_mainWindow->show();
+    event->accept();
+}
+
+} // namespace brisvana

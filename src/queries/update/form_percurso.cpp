@@ -1,0 +1,133 @@
+#include "queries/update/form_percurso.h"
+
+#include "platform/name_order.h"
+#include "queries/window_placement.h"
+#include "context/app_context.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brisvana {
+
+namespace {
+
+// Orders two visits by COLUMN. Times compare as real dates and times, also
+// across a month or year end; a text that holds no time comes after them.
+// Localities and clients compare as names (NameOrder).
+bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int column,
+                 const NameOrder &order)
+{
+    switch (column) {
+    case 0: {
+        const QDateTime ta = update_query::readingTime(a.dataHora);
+        const QDateTime tb = update_query::readingTime(b.dataHora);
+        if (ta.isValid() != tb.isValid())
+            return ta.isValid();
+        if (ta.isValid() && ta != tb)
+            return ta < tb;
+        return !ta.isValid() && order(a.dataHora, b.dataHora);
+    }
+    case 1: return order(a.localidade, b.localidade);
+    default: return order(a.nome, b.nome);
+    }
+}
+
+} // namespace
+
+Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form_percurso"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Label_actualizacao = new QLabel(this);
+    Label_actualizacao->setObjectName(QStringLiteral("Label_actualização"));
+    QFont headingFont = Label_actualizacao->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    Label_actualizacao->setFont(headingFont);
+    Label_actualizacao->setAlignment(Qt::AlignCenter);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setColumnCount(3);
+    // The same headers in both languages.
+    ListView1->setHeaderLabels({QStringLiteral("Data e Hora"), QStringLiteral("Localidade"), QStringLiteral("Cliente")});
+    ListView1->setColumnWidth(0, 150);
+    ListView1->setColumnWidth(1, 150);
+    QHeaderView *header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionClicked, this, &Form_percurso::sortByColumn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label_actualizacao);
+    layout->addWidget(ListView1, 1);
+
+    const bool en = context.state.idioma == 1;
+    setWindowTitle(en ? QStringLiteral("Route") : QStringLiteral("Percurso"));
+    ListView1->setAccessibleName(windowTitle());
+    resize(560, 380);
+}
+
+void Form_percurso::setHeading(const QString &heading)
+{
+    Label_actualizacao->setText(heading);
+}
+
+void Form_percurso::clearVisits()
+{
+    m_visits.clear();
+    ListView1->clear();
+}
+
+void Form_percurso::setVisits(const std::vector<update_query::Visit> &visits)
+{
+    m_visits.assign(visits.rbegin(), visits.rend());
+    refill();
+}
+
+void Form_percurso::sortByColumn(int column)
+{
+    m_sortColumn = column;
+    ListView1->header()->setSortIndicator(column, Qt::AscendingOrder);
+    refill();
+}
+
+void Form_percurso::refill()
+{
+    // Visits that compare equal keep the order in which they were shown.
+    if (m_sortColumn >= 0) {
+        const NameOrder order;
+        std::stable_sort(m_visits.begin(), m_visits.end(),
+                         [&](const update_query::Visit &a, const update_query::Visit &b) {
+                             return visitBefore(a, b, m_sortColumn, order);
+                         });
+    }
+    ListView1->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(m_visits.size()));
+    for (const update_query::Visit &v : m_visits)
+        items << new QTreeWidgetItem(QStringList{v.dataHora, v.localidade, v.nome});
+    ListView1->addTopLevelItems(items);
+}
+
+void Form_percurso::showEvent(QShowEvent *event)
+{
+    // Centred on the query window the first time it comes up.
+    if (!m_centred) {
+        m_centred = true;
+        centreOnOwner(this);
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace brisvana

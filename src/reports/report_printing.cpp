@@ -1,0 +1,43 @@
+#include "reports/report_printing.h"
+
+#include "platform/message_service.h"
+#include "platform/print_service.h"
+#include "reports/report_document.h"
+#include "reports/report_error.h"
+#include "context/app_context.h"
+
+
+namespace brisvana {
+
+QString printerFailureText(int idioma)
+{
+    return idioma == 1 ? QStringLiteral("Please check the printer connection!")
+                       : QStringLiteral("Por favor verifique a ligação com a impressora!");
+}
+
+ReportServices reportServices(AppContext &context)
+{
+    return ReportServices{context.workingFolder, context.state.idioma, context.printing, context.messages};
+}
+
+bool runReport(const ReportServices &services, const ReportRequest &request, const std::function<void()> &prepare)
+{
+    const int idioma = services.idioma;
+    try {
+        const ReportTemplate reportTemplate = loadReportTemplate(services.folder, request.templateName);
+        if (prepare)
+            prepare();
+        std::shared_ptr<const PagedDocument> document = makeReport(services.folder, reportTemplate, idioma);
+        if (request.destination == ReportDestination::Preview)
+            services.printing.preview(std::move(document), request.previewTitle);
+        else
+            services.printing.print(std::move(document));
+        return true;
+    } catch (const ReportError &) {
+    } catch (const PrintError &) {
+    }
+    services.messages.inform(errorTitle(idioma), printerFailureText(idioma));
+    return false;
+}
+
+} // namespace brisvana

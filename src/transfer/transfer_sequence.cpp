@@ -1,0 +1,350 @@
+#include "transfer/transfer_sequence.h"
+
+#include "context/app_context.h"
+#include "link/decoding.h"
+#include "link/serial_port.h"
+#include "link/terminal_link.h"
+#include "platform/message_service.h"
+#include "register/form_configuracao.h"
+#include "store/database.h"
+#include "store/device_register.h"
+#include "store/recording.h"
+#include "store/settings.h"
+#include "store/update_report.h"
+#include "transfer/form_actualizacao.h"
+#include "transfer/form_rel_act.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace brisvana {
+
+namespace {
+
+// The receive threshold the link is left with while it is idle.
+constexpr int kIdleThreshold = 6;
+
+QString selectedPortText(int idioma)
+{
+    return idioma == 1 ? QStringLiteral("The selected COM doesn't exist or its been used! Select another COM.")
+                       : QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! "
+                                        "Selecione outra porta.");
+}
+
+} // namespace
+
+TransferSequence::TransferSequence(AppContext &context, TerminalLink &link, QWidget *mainWindow, QTimer &timerConfig,
+                                   std::function<Form_configuracao &()> editor, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_link(link)
+    , m_mainWindow(mainWindow)
+    , m_timerConfig(timerConfig)
+    , m_editor(std::move(editor))
+{
+    m_timerConfig.setSingleShot(true);
+    m_timerConfig.setInterval(1);
+    connect(&m_timerConfig, &QTimer::timeout, this, &TransferSequence::prepare);
+    connect(&m_link.receiver, &Receiver::identificationReceived, this, [this] {
+        if (m_phase == Phase::WaitingForKey) {
+            m_phase = Phase::Idle;
+            if (m_transferWindow)
+                m_transferWindow->startButton()->click();
+        }
+    });
+    m_link.receiver.setHandOffs(this);
+}
+
+TransferSequence::~TransferSequence()
+{
+    m_link.receiver.setHandOffs(nullptr);
+}
+
+bool TransferSequence::isRunning() const
+{
+    return m_phase == Phase::WaitingForKey || m_timerConfig.isActive() || m_context.state.transferencia_em_curso == 1;
+}
+
+Form_actualizacao &TransferSequence::ensureTransferWindow()
+{
+    if (!m_transferWindow) {
+        m_transferWindow = new Form_actualizacao(m_context.state.idioma, m_context.state.icone_sobe, m_mainWindow);
+        connect(m_transferWindow->startButton(), &QPushButton::clicked, this, &TransferSequence::startReading);
+    }
+    return *m_transferWindow;
+}
+
+Form_rel_act &TransferSequence::ensureReportWindow()
+{
+    if (!m_reportWindow) {
+        m_reportWindow = new Form_rel_act(m_context, m_mainWindow);
+        connect(m_reportWindow, &Form_rel_act::unloaded, this, &TransferSequence::reportClosed);
+    }
+    return *m_reportWindow;
+}
+
+void TransferSequence::setLinkIdle()
+{
+    m_context.state.link.estado_leitura = 0;
+    if (m_link.port.isOpen())
+        m_link.port.close();
+    m_link.port.setRThreshold(kIdleThreshold);
+}
+
+void TransferSequence::reportClosed()
+{
+    // The report of an earlier update, closed while the next one is being
+    // read, leaves the line to it.
+    if (!isRunning())
+        setLinkIdle();
+}
+
+void TransferSequence::unloadTransferWindow()
+{
+    if (m_transferWindow) {
+        m_transferWindow->hide();
+        m_transferWindow->deleteLater();
+        m_transferWindow = nullptr;
+    }
+}
+
+void TransferSequence::open()
+{
+    if (isRunning()) {
+        // A transfer is on: its window comes to the front, nothing restarts.
+        Form_actualizacao &w = ensureTransferWindow();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        return;
+    }
+    Form_actualizacao &w = ensureTransferWindow();
+    w.show();
+    w.raise();
+    m_timerConfig.start();
+}
+
+void TransferSequence::tellPortUnavailable()
+{
+    const int idioma = m_context.state.idioma;
+    m_context.messages.inform(errorTitle(idioma), selectedPortText(idioma), MessageIcon::Error);
+}
+
+void TransferSequence::prepare()
+{
+    ProgramState &state = m_context.state;
+    state.link.estado_leitura = 0;
+    // A new reading: no page of an earlier attempt may complete a record.
+    state.link.paginas_recebidas = 0;
+    state.link.leitura_falhada = false;
+    SerialPort &port = m_link.port;
+    if (port.isOpen())
+        port.close();
+    if (!state.link.terminal_presente) {
+        if (m_transferWindow)
+            m_transferWindow->hide();
+        if (m_mainWindow)
+            m_mainWindow->show();
+        const bool en = state.idioma == 1;
+        m_context.messages.inform(
+            en ? QStringLiteral("Error") : QStringLiteral("Erro"),
+            en ? QStringLiteral("Check if the connection interface is connected to the computer and repeat the process!")
+               : QStringLiteral("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
+        return;
+    }
+    try {
+        port.setRThreshold(8);
+        if (!port.isOpen())
+            port.open();
+        // What the line still holds (a late answer to the presence check)
+        // is not the key's identification.
+        port.discardInput();
+        port.output("/*%");
+    } catch (const PortError &) {
+        tellPortUnavailable();
+        return;
+    }
+    // Waits, without blocking anything, until the key is in the terminal
+    // and the receiver has taken its identification.
+    m_phase = Phase::WaitingForKey;
+}
+
+void TransferSequence::startReading()
+{
+    ProgramState &state = m_context.state;
+    state.relatorio.data_sistema.clear();
+    if (state.transferencia_em_curso == 1) {
+        m_context.messages.beep();
+        return;
+    }
+    SerialPort &port = m_link.port;
+    try {
+        if (!port.isOpen())
+            port.open();
+        beginUpdateReport();
+        // Nothing that came before "/3%" is a frame.
+        port.discardInput();
+        port.output("/3%");
+    } catch (const DatabaseError &error) {
+        // The terminal waits for "/3%": it is told to stop instead.
+        try {
+            port.output("/2%");
+        } catch (const PortError &) {
+        }
+        transferFailed(error);
+        return;
+    } catch (const PortError &) {
+        tellPortUnavailable();
+        return;
+    }
+    state.transferencia_em_curso = 1;
+}
+
+void TransferSequence::beginUpdateReport()
+{
+    qint32 numero = 0;
+    {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        numero = readUpdateNumber(definicoes);
+    }
+    Database reports(DatabaseFile::Reports, m_context.workingFolder);
+    const std::vector<UpdateReportRow> rows = update_report::begin(reports, numero);
+
+    // The grid and its totals start from the same rows as the printed report:
+    // none for a new update, those of the earlier attempts at a retried one.
+    UpdateReportTotals &totals = m_context.state.relatorio;
+    totals.linhas_relatorio = 0;
+    totals.total_apuro = 0;
+    totals.total_receita = 0.0f;
+    std::vector<ReportRowTexts> texts;
+    for (const UpdateReportRow &row : rows) {
+        totals.count(row);
+        texts.push_back(row.texts());
+    }
+    ensureReportWindow().startReport(texts);
+}
+
+void TransferSequence::startTransferAnimation()
+{
+    if (m_transferWindow)
+        m_transferWindow->startMoving();
+}
+
+void TransferSequence::stop()
+{
+    if (m_transferWindow)
+        m_transferWindow->stopMoving();
+    m_context.state.icone_sobe = true;
+    m_context.state.transferencia_em_curso = 0;
+}
+
+void TransferSequence::stopFailedTransfer()
+{
+    stop();
+}
+
+void TransferSequence::transferFailed(const std::exception &error)
+{
+    // The transfer is over: a new "Transferir Dados" starts a fresh one.
+    m_phase = Phase::Idle;
+    stop();
+    setLinkIdle();
+    unloadTransferWindow();
+    if (m_mainWindow)
+        m_mainWindow->show();
+    if (const auto *databaseError = dynamic_cast<const DatabaseError *>(&error))
+        m_context.tellDatabaseFailure(*databaseError);
+    else
+        m_context.messages.inform(Receiver::kProgramTitle, Receiver::kGeneralFailureText);
+}
+
+void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
+{
+    ProgramState &state = m_context.state;
+    state.registo_recolha = descodifica_leitura(paginas, state.registo_recolha);
+    QStringList pages;
+    for (const QByteArray &page : paginas)
+        pages << QString::fromLatin1(page);
+
+    // A failure is thrown to the receiver: nothing of this device was
+    // stored, and the terminal is told to stop rather than to go on.
+    const RecordingResult result = recordCollection(m_context.workingFolder, state.registo_recolha, pages,
+                                                    state.link.numero_actualizacao, state.relatorio);
+
+    switch (result.outcome) {
+    case RecordingResult::Outcome::Recorded:
+        ensureReportWindow().addDeviceRow(state.relatorio.linhas_relatorio, result.row);
+        break;
+    case RecordingResult::Outcome::Unregistered:
+        stopAtUnregisteredDevice(result.sn);
+        break;
+    case RecordingResult::Outcome::AlreadyStored:
+        break;
+    }
+}
+
+void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
+{
+    ProgramState &state = m_context.state;
+    m_link.port.output("/2%");
+    state.dispositivo_desconhecido = 1;
+    if (m_transferWindow) {
+        m_transferWindow->stopMoving();
+        m_transferWindow->hide();
+    }
+    Form_configuracao &editor = m_editor();
+    // The editor's return to the transfer: the transfer window flashes up
+    // behind its message, then goes.
+    connect(&editor, &Form_configuracao::returningToTransfer, this, [this] { ensureTransferWindow().show(); },
+            Qt::UniqueConnection);
+    connect(&editor, &Form_configuracao::returnedToTransfer, this, &TransferSequence::unloadTransferWindow,
+            Qt::UniqueConnection);
+    editor.openForUnknownDevice(sn);
+    state.transferencia_em_curso = 0;
+    state.icone_sobe = true;
+    m_context.messages.inform(QStringLiteral("Actualização"),
+                              QStringLiteral("O dispositivo com SN: ") + sn
+                                  + QStringLiteral(" não consta na base de dados! Por favor actualize a base de dados!"));
+}
+
+void TransferSequence::showInterruptedDevice(const QString &sn)
+{
+    std::optional<ClientPlace> client;
+    {
+        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+        client = device_register::firstClientOf(definicoes, sn);
+    }
+    if (!client) {
+        // A device the register does not know: nothing to name.
+        ensureReportWindow().hideInterruption();
+        return;
+    }
+    const QString text = QStringLiteral("O processo de recolha de informação foi interrompido no equipameno ") + sn
+        + QStringLiteral(", em ") + client->nome + QStringLiteral(" - ") + client->localidade + QStringLiteral("!");
+    m_context.messages.inform(QStringLiteral("Atenção!"), text);
+    ensureReportWindow().showInterruption(text);
+}
+
+void TransferSequence::endTransfer(const QByteArray &endCode)
+{
+    ProgramState &state = m_context.state;
+    const QString interrupted = frame::interruptedDevice(endCode);
+    if (!interrupted.isEmpty())
+        showInterruptedDevice(interrupted);
+    stop();
+    if (m_transferWindow)
+        m_transferWindow->hide();
+
+    Form_rel_act &report = ensureReportWindow();
+    report.show();
+    report.raise();
+    UpdateReportTotals &totals = state.relatorio;
+    report.addTotalsRow(totals.linhas_relatorio, totals.total_apuro, totals.total_receita);
+    report.showSkippedReadings(totals.readingsSkipped);
+    totals = UpdateReportTotals{};
+
+    Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    advanceUpdateNumber(definicoes);
+}
+
+} // namespace brisvana

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "link/receiver.h"
+#include "transfer/form_actualizacao.h"
+#include "transfer/form_rel_act.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+namespace brisvana {
+
+class AppContext;
+class Form_actualizacao;
+class Form_configuracao;
+class Form_rel_act;
+struct TerminalLink;
+
+// A transfer, from "Transferir Dados" to the update report: the preparation
+// that waits for the key, the start of reading, the recording of every
+// device the receiver hands over, the stop of a failed transfer, and the end.
+// Waiting is event-driven: the preparation sends "/*%" and goes on when the
+// receiver reports the key's identification.
+class TransferSequence : public QObject, public TransferHandOffs {
+    Q_OBJECT
+public:
+    // LINK is the terminal's line; MAINWINDOW is shown again when the
+    // transfer hands back to it; TIMERCONFIG is the one-shot timer that
+    // starts the preparation; EDITOR gives the equipment editor (loaded on
+    // demand) for an unregistered device.
+    TransferSequence(AppContext &context, TerminalLink &link, QWidget *mainWindow, QTimer &timerConfig,
+                     std::function<Form_configuracao &()> editor, QObject *parent = nullptr);
+    ~TransferSequence() override;
+
+    // "Transferir Dados": shows the transfer window and starts the
+    // preparation; while a transfer is already on, only brings its window up.
+    void open();
+
+    bool isRunning() const;
+    Form_actualizacao *transferWindow() const { return m_transferWindow; }
+    Form_rel_act *reportWindow() const { return m_reportWindow; }
+
+    // TransferHandOffs
+    void startTransferAnimation() override;
+    void decodeAndRecordDevice(const RecordPages &paginas) override;
+    void endTransfer(const QByteArray &endCode) override;
+    void stopFailedTransfer() override;
+    void transferFailed(const std::exception &error) override;
+
+private:
+    enum class Phase { Idle, WaitingForKey };
+
+    void prepare();
+    void startReading();
+    void beginUpdateReport();
+    void stop();
+    void setLinkIdle();
+    void reportClosed();
+    void stopAtUnregisteredDevice(const QString &sn);
+    void showInterruptedDevice(const QString &sn);
+    Form_actualizacao &ensureTransferWindow();
+    Form_rel_act &ensureReportWindow();
+    void unloadTransferWindow();
+    void tellPortUnavailable();
+
+    AppContext &m_context;
+    TerminalLink &m_link;
+    QWidget *m_mainWindow;
+    QTimer &m_timerConfig;
+    std::function<Form_configuracao &()> m_editor;
+    Phase m_phase = Phase::Idle;
+    QPointer<Form_actualizacao> m_transferWindow;
+    QPointer<Form_rel_act> m_reportWindow;
+};
+
+} // namespace brisvana
