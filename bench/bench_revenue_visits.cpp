@@ -11,6 +11,7 @@
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_query.h"
 #include "store/database.h"
+#include "store/money.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "route_generator.h"
 
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 #include "store/recording.h"
 

@@ -5,7 +5,7 @@
 #include "platform/flex_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/client/form_consulta.h"
-#include "queries/income.h"
+#include "store/money.h"
 #include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"

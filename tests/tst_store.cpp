@@ -1,6 +1,6 @@
 // The database files: creation, opening, names, types and row order.
 
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 #include "store/password.h"
 #include "store/schema.h"
@@ -469,6 +469,36 @@ private slots:
         QFETCH(qint64, cents);
         QFETCH(QString, text);
         QCOMPARE(formata_valor(cents), text);
+    }
+
+    void amountTextsReadBack()
+    {
+        // What the update report stores as text sums back to the cents it came from.
+        for (qint64 cents : {qint64(0), qint64(5), qint64(1205), qint64(-1234), qint64(123456789)})
+            QCOMPARE(centsOfAmountText(formata_valor(cents)), std::optional<qint64>(cents));
+        QCOMPARE(centsOfAmountText(QStringLiteral("12,3")), std::nullopt);
+        QCOMPARE(euroText(1234), QStringLiteral("12,34 €"));
+    }
+
+    void halvesGoToTheEvenNeighbour_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("0.5") << 0.5 << 0.0;
+        QTest::newRow("1.5") << 1.5 << 2.0;
+        QTest::newRow("2.5") << 2.5 << 2.0;
+        QTest::newRow("-2.5") << -2.5 << -2.0;
+        QTest::newRow("2.5000001") << 2.5000001 << 3.0;
+    }
+
+    void halvesGoToTheEvenNeighbour()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(roundHalfEven(value), rounded);
+        // The cents of a revenue and the thousandths of an income alike.
+        QCOMPARE(addRounded(0, value), qint32(rounded));
+        QCOMPARE(roundedToThousandths(value / 1000.0), rounded / 1000.0);
     }
 
     void setUpTool()

@@ -2,7 +2,7 @@
 
 #include "reports/report_error.h"
 #include "reports/report_row_order.h"
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 
 #include <QBuffer>
@@ -139,7 +139,7 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
     }
     case FieldFormat::Cents: {
         const qlonglong cents = value.toLongLong(&ok);
-        return ok ? formata_valor(cents) + QStringLiteral(" €") : value.toString();
+        return ok ? euroText(cents) : value.toString();
     }
     case FieldFormat::Date: {
         const QDate day = QDate::fromString(value.toString().left(10), Qt::ISODate);
@@ -147,17 +147,6 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
     }
     }
     return value.toString();
-}
-
-// An amount written as euros, a comma and two-digit cents, in cents.
-std::optional<qint64> amountCents(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(-?)(\\d+),(\\d\\d)\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const qint64 cents = m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong();
-    return m.captured(1).isEmpty() ? cents : -cents;
 }
 
 // The running sums of the summed columns.
@@ -190,7 +179,7 @@ public:
             break;
         }
         case FieldFormat::Amount:
-            m_whole[column] += amountCents(value.toString()).value_or(0);
+            m_whole[column] += centsOfAmountText(value.toString()).value_or(0);
             break;
         case FieldFormat::Text:
         case FieldFormat::Date: break;

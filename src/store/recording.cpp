@@ -1,6 +1,6 @@
 #include "store/recording.h"
 
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 
 #include <QLocale>

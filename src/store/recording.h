@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/collection_record.h"
 #include "store/update_report.h"
 

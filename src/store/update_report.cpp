@@ -1,6 +1,6 @@
 #include "store/update_report.h"
 
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 
 #include <QLocale>

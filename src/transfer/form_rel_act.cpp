@@ -3,7 +3,7 @@
 #include "platform/flex_grid.h"
 #include "reports/report_printing.h"
 #include "context/app_context.h"
-#include "store/amount_format.h"
+#include "store/money.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/twips.h"
-#include "queries/income.h"
+#include "store/money.h"
 #include "queries/window_placement.h"
 #include "context/app_context.h"
 #include "store/database.h"

@@ -7,7 +7,7 @@
 #include "queries/revenue/revenue_query.h"
 #include "store/device_register.h"
 #include "context/app_context.h"
-#include "store/amount_format.h"
+#include "store/money.h"
 #include "store/database.h"
 
 #include <QCheckBox>
@@ -31,11 +31,6 @@ namespace {
 constexpr quint32 kClientColour = 0x00C0FFFF;   // light yellow
 constexpr quint32 kSubtotalColour = 0x000040C0; // orange
 constexpr quint32 kGrandTotalColour = 0x0000C0C0; // olive
-
-QString euros(qint64 cents)
-{
-    return formata_valor(cents) + QStringLiteral(" €");
-}
 
 } // namespace
 
@@ -256,7 +251,7 @@ void Form_consulta2::runQuery()
     const auto closeClient = [&] {
         g.setCellBold(row, 3, true);
         g.setCellBackColor(row, 3, kSubtotalColour);
-        g.setTextMatrix(row, 3, euros(subtotal));
+        g.setTextMatrix(row, 3, euroText(subtotal));
         grandTotal += subtotal;
         subtotal = 0;
         g.setCellBold(row, 2, true);
@@ -288,7 +283,7 @@ void Form_consulta2::runQuery()
         }
         g.setTextMatrix(row, 2, r.sn);
         g.setCellBold(row, 3, true);
-        g.setTextMatrix(row, 3, euros(r.total));
+        g.setTextMatrix(row, 3, euroText(r.total));
         subtotal = addRounded(subtotal, r.total);
         ++row;
         g.addRow();
@@ -304,7 +299,7 @@ void Form_consulta2::runQuery()
             g.setCellBold(row, 0, true);
             g.setTextMatrix(row, 0, en ? QStringLiteral("All clients totals") : QStringLiteral("Total de Todos os Clientes"));
             g.setCellBold(row, 3, true);
-            g.setTextMatrix(row, 3, euros(grandTotal));
+            g.setTextMatrix(row, 3, euroText(grandTotal));
             for (int c = 0; c < 4; ++c)
                 g.setCellBackColor(row, c, kGrandTotalColour);
             g.addRow();

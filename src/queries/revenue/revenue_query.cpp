@@ -2,6 +2,7 @@
 
 #include "platform/name_order.h"
 #include "store/database.h"
+#include "store/money.h"
 
 #include <QHash>
 #include <algorithm>
@@ -10,19 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <cfenv>
-#include <cmath>
 
 namespace brisvana {
-
-qint32 addRounded(qint32 sum, double share)
-{
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(double(sum) + share);
-    std::fesetround(previous);
-    return qint32(rounded);
-}
 
 std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
                                         const RevenueSelection &selection)

@@ -36,7 +36,4 @@ struct RevenueRow {
 std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
                                         const RevenueSelection &selection);
 
-// S + T rounded to whole cents, halves to the even neighbour.
-qint32 addRounded(qint32 sum, double share);
-
 } // namespace brisvana

@@ -1,7 +1,7 @@
 #include "queries/update/update_query.h"
 
-#include "queries/income.h"
-#include "store/amount_format.h"
+#include "store/money.h"
+#include "store/money.h"
 #include "store/database.h"
 
 #include <QLocale>

@@ -1,0 +1,100 @@
+#include "store/money.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cfenv>
+#include <cmath>
+
+namespace brisvana {
+
+double roundHalfEven(double value)
+{
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return rounded;
+}
+
+QString formata_valor(qint64 cents)
+{
+    if (cents < 0)
+        return QStringLiteral("-") + formata_valor(-cents);
+    return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString euroText(qint64 cents)
+{
+    return formata_valor(cents) + QStringLiteral(" €");
+}
+
+std::optional<qint64> centsOfAmountText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(-?)(\\d+),(\\d\\d)\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 cents = m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong();
+    return m.captured(1).isEmpty() ? cents : -cents;
+}
+
+qint32 addRounded(qint32 sum, double share)
+{
+    return qint32(roundHalfEven(double(sum) + share));
+}
+
+float receita(qint64 takingsCents, int percent)
+{
+    return float(double(takingsCents * percent) / 100.0);
+}
+
+double eurosRounded(float cents)
+{
+    const float euros = cents / 100.0f;
+    return roundHalfEven(double(euros) * 1000.0) / 1000.0;
+}
+
+QString eurosText(float cents)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(float(eurosRounded(cents)), 'g', 7);
+}
+
+qint64 incomeThousandths(qint64 takingsCents, int percent)
+{
+    // takings x percent is the income in ten-thousandths of a euro.
+    const qint64 tenThousandths = takingsCents * percent;
+    const qint64 magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    qint64 quotient = magnitude / 10;
+    const qint64 remainder = magnitude % 10;
+    if (remainder > 5 || (remainder == 5 && quotient % 2 == 1))
+        ++quotient;
+    return tenThousandths < 0 ? -quotient : quotient;
+}
+
+QString thousandthsText(qint64 thousandths)
+{
+    const QLocale locale = QLocale::system();
+    const qint64 magnitude = thousandths < 0 ? -thousandths : thousandths;
+    QString text = QString::number(magnitude / 1000);
+    QString fraction = QStringLiteral("%1").arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + fraction;
+    return thousandths < 0 ? locale.negativeSign() + text : text;
+}
+
+double roundedToThousandths(double euros)
+{
+    return roundHalfEven(euros * 1000.0) / 1000.0;
+}
+
+QString currencyText(double euros)
+{
+    return QLocale::system().toCurrencyString(euros, QString(), 2);
+}
+
+} // namespace brisvana

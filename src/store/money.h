@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace brisvana {
+
+// Money in the program, and every rounding of it and every text of it.
+// Amounts are whole euro cents in integers. The operator's income (receita)
+// is single precision in cents where the update report keeps it so, and
+// thousandths of a euro where a window shows it to 3 decimals. A rounding of
+// money always sends an exact half to the even neighbour.
+
+// VALUE rounded to a whole number, halves to the even neighbour.
+double roundHalfEven(double value);
+
+// --- Amounts in cents ---------------------------------------------------
+
+// An amount in cents as euros and two-digit cents with a comma, no thousands
+// separator, no currency sign: 1234 -> "12,34", 5 -> "0,05", 0 -> "0,00".
+QString formata_valor(qint64 cents);
+
+// The same followed by the euro sign: 1234 -> "12,34 €".
+QString euroText(qint64 cents);
+
+// The cents of a text that formata_valor wrote ("12,34", "-0,05").
+std::optional<qint64> centsOfAmountText(const QString &text);
+
+// SUM + SHARE (cents, with fractions) rounded to whole cents.
+qint32 addRounded(qint32 sum, double share);
+
+// --- The income of the update report, single precision -------------------
+
+// The operator's income of TAKINGS cents at PERCENT: percent x takings / 100
+// in single precision, fractions kept (1234 at 40 gives 493.6).
+float receita(qint64 takingsCents, int percent);
+
+// CENTS / 100 rounded to 3 decimals, in single precision, and its text as
+// the system writes a number (up to 7 significant digits, the system's
+// decimal separator, no trailing zeros).
+double eurosRounded(float cents);
+QString eurosText(float cents);
+
+// --- The income of the query windows, in thousandths of a euro -------------
+
+// The operator's income of TAKINGS cents at PERCENT percent, in thousandths
+// of a euro: takings x percent / 10000 euros rounded to 3 decimals (12345
+// cents at 50 give 61725, that is 61.725 euros). Computed in integers, so no
+// half is lost to binary fractions.
+qint64 incomeThousandths(qint64 takingsCents, int percent);
+
+// THOUSANDTHS of a euro as a plain number in euros, as the system writes a
+// number: its decimal separator, no group separator, no currency sign and no
+// trailing zeros (61725 gives "61.725" in English, 4930 "4.93", 1000 "1").
+QString thousandthsText(qint64 thousandths);
+
+// EUROS rounded to 3 decimals.
+double roundedToThousandths(double euros);
+
+// EUROS in the system's currency format with two decimals.
+QString currencyText(double euros);
+
+} // namespace brisvana
