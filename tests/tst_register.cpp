@@ -2,6 +2,7 @@
 // and mouse events, the message-box recorder and a fixture register.
 
 #include "store/device_register.h"
+#include "register/editor_checks.h"
 #include "register/form_configuracao.h"
 #include "register/percentage_text.h"
 #include "context/app_context.h"
@@ -537,6 +538,58 @@ private slots:
         QCOMPARE(f.transferShown, 0);
         QCOMPARE(f.line("Text_percentagem")->text(), QStringLiteral("40"));
         QVERIFY(f.button("Command_ok")->isEnabled());
+    }
+
+    void checksInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("percentage");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("localidade");
+        QTest::addColumn<int>("add");    // the add's message, 0 for none
+        QTest::addColumn<int>("change"); // the change's message, 0 for none
+        const auto row = [](const char *name, const char *sn, const char *percentage, const char *nome,
+                            const char *localidade, EditorMessage add, std::optional<EditorMessage> change) {
+            QTest::newRow(name) << QString::fromUtf8(sn) << QString::fromUtf8(percentage) << QString::fromUtf8(nome)
+                                << QString::fromUtf8(localidade) << int(add) << (change ? int(*change) : 0);
+        };
+        // A000003 is registered; the serial number comes first, then the
+        // register, then the percentage, the name and the locality.
+        row("all wrong", "", "", "", "", EditorMessage::SerialEmpty, EditorMessage::ChangeNameTooShort);
+        row("short serial", "A00001", "x", "ab", "", EditorMessage::SerialInvalid, EditorMessage::ChangeNameTooShort);
+        row("other type", "B000009", "", "Café", "Braga", EditorMessage::SerialWrongType,
+            EditorMessage::ChangePercentageEmpty);
+        row("registered", "A000003", "101", "ab", "", EditorMessage::SerialExists, EditorMessage::ChangeNameTooShort);
+        row("no percentage", "A000009", "", "Café", "", EditorMessage::AddPercentageEmpty, EditorMessage::LocalityEmpty);
+        row("percentage 101", "A000009", "101", "Café", "Braga", EditorMessage::PercentageInvalid,
+            EditorMessage::PercentageInvalid);
+        row("percentage 40%", "A000009", "40%", "Café", "Braga", EditorMessage::PercentageInvalid,
+            EditorMessage::PercentageInvalid);
+        row("three letters", "A000009", "40", "Caf", "Braga", EditorMessage::AddNameTooShort,
+            EditorMessage::ChangeNameTooShort);
+        row("no locality", "A000009", "40", "Café", "", EditorMessage::LocalityEmpty, EditorMessage::LocalityEmpty);
+        QTest::newRow("all good") << QStringLiteral("A000009") << QStringLiteral("100") << QStringLiteral("Café")
+                                  << QStringLiteral("Braga") << 0 << 0;
+    }
+
+    void checksInTheirOrder()
+    {
+        QFETCH(QString, sn);
+        QFETCH(QString, percentage);
+        QFETCH(QString, nome);
+        QFETCH(QString, localidade);
+        QFETCH(int, add);
+        QFETCH(int, change);
+        const EditorInput input{sn, percentage, nome, localidade};
+        QStringList asked;
+        const auto registered = [&](const QString &serial) {
+            asked << serial;
+            return serial == QLatin1String("A000003");
+        };
+        QCOMPARE(int(editor_checks::add(input, QLatin1Char('A'), registered).value_or(EditorMessage(0))), add);
+        QCOMPARE(int(editor_checks::change(input).value_or(EditorMessage(0))), change);
+        // The register is asked only of a well-formed serial number of the type.
+        QCOMPARE(asked.isEmpty(), sn.size() != 7 || !sn.startsWith(QLatin1Char('A')));
     }
 
     void leadingNumbers_data()

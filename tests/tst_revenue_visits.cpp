@@ -3,6 +3,7 @@
 
 #include "platform/flex_grid.h"
 #include "queries/revenue/form_consulta2.h"
+#include "queries/revenue/revenue_grid.h"
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/priority/priority_visits.h"
 #include "reports/report_document.h"
@@ -204,6 +205,33 @@ private slots:
         QCOMPARE(g.cellBackColor(11, 2), 0x0000C0C0u);
         QVERIFY(g.cellBold(6, 3));
         QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("Command_ver"))->isEnabled());
+    }
+
+    void revenueGridLines()
+    {
+        using Kind = revenue_grid::Line::Kind;
+        const auto kinds = [](const std::vector<revenue_grid::Line> &lines) {
+            QList<Kind> k;
+            for (const revenue_grid::Line &line : lines)
+                k << line.kind;
+            return k;
+        };
+        // Nothing selected: the grid's one empty line.
+        QCOMPARE(kinds(revenue_grid::lines({}, true)), QList<Kind>{Kind::Empty});
+        // One client, a share rounded in its subtotal; no grand total for one client.
+        const std::vector<RevenueRow> rows{{"Café", "Braga", "A000001", 500}, {"Café", "Braga", "A000002", 250}};
+        const std::vector<revenue_grid::Line> one = revenue_grid::lines(rows, false);
+        QCOMPARE(kinds(one), (QList<Kind>{Kind::Client, Kind::Device, Kind::Device, Kind::Subtotal, Kind::Empty,
+                                          Kind::Empty, Kind::Empty}));
+        QCOMPARE(one[3].cents, 750);
+        // The same name in another locality is another client.
+        const std::vector<RevenueRow> two{{"Café", "Braga", "A000001", 500}, {"Café", "Porto", "A000002", 250}};
+        const std::vector<revenue_grid::Line> both = revenue_grid::lines(two, true);
+        QCOMPARE(kinds(both), (QList<Kind>{Kind::Client, Kind::Device, Kind::Subtotal, Kind::Empty, Kind::Client,
+                                           Kind::Device, Kind::Subtotal, Kind::Empty, Kind::Empty, Kind::GrandTotal,
+                                           Kind::Empty, Kind::Empty}));
+        QCOMPARE(both[4].localidade, QStringLiteral("Porto"));
+        QCOMPARE(both[9].cents, 750);
     }
 
     void oneGroupPerClientOnScreenAndOnPaper_data()

@@ -1,7 +1,7 @@
 #include "context/app_context.h"
 
 #include "platform/message_service.h"
-#include "store/database_error.h"
+#include "store/database.h"
 
 #include "platform/print_service.h"
 
@@ -39,6 +39,25 @@ AppContext::AppContext(MessageService &messages_, QString workingFolder_, PrintS
     , workingFolder(std::move(workingFolder_))
     , printing(printing_)
 {
+}
+
+bool AppContext::withDatabase(DatabaseFile file, const std::function<void(Database &)> &work)
+{
+    return tellingDatabaseFailures([&] {
+        Database db(file, workingFolder);
+        work(db);
+    });
+}
+
+bool AppContext::tellingDatabaseFailures(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DatabaseError &error) {
+        tellDatabaseFailure(error);
+        return false;
+    }
 }
 
 void AppContext::tellDatabaseFailure(const std::exception &error)

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "context/program_state.h"
+#include "store/database_file.h"
 
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace brisvana {
 
+class Database;
 class MessageService;
 class PrintService;
 
@@ -24,6 +27,14 @@ public:
     // Tells the user that a database file could not be used (the message
     // names the file and the folder), in the run's language.
     void tellDatabaseFailure(const std::exception &error);
+
+    // Opens FILE of the working folder, runs WORK on it and closes it. A
+    // database that cannot be used, at the opening or in WORK, is told to
+    // the user as above and gives false.
+    bool withDatabase(DatabaseFile file, const std::function<void(Database &)> &work);
+    // Runs WORK, which opens what it needs itself; a database failure is
+    // told as above and gives false.
+    bool tellingDatabaseFailures(const std::function<void()> &work);
 
     ProgramState state;
     MessageService &messages;

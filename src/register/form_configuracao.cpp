@@ -3,6 +3,7 @@
 #include "platform/combo_lists.h"
 #include "platform/named_widget.h"
 #include "store/device_register.h"
+#include "register/editor_checks.h"
 #include "register/percentage_text.h"
 #include "context/app_context.h"
 #include "store/database.h"
@@ -43,18 +44,6 @@ QPlainTextEdit *multiLine(QWidget *parent, const char *name)
     edit->setTabChangesFocus(true);
     edit->setFixedHeight(64);
     return edit;
-}
-
-// Client names need 4 characters at least.
-bool isTooShortName(const QString &name)
-{
-    return name.size() < 4;
-}
-
-bool percentageOutOfRange(const QString &text)
-{
-    const double value = leadingNumber(text);
-    return value < 0 || value > 100;
 }
 
 } // namespace
@@ -282,41 +271,32 @@ void Form_configuracao::refillSerialNumbers()
     // Emptying the list empties the box, which is a change of the box when
     // it held a serial number.
     const bool hadText = !Combo_ns->currentText().isEmpty();
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         combo_lists::replaceItems(Combo_ns, device_register::serialNumbers(definicoes), kSorted);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
     if (hadText)
         Combo_ns->setEditText(QString());
 }
 
 void Form_configuracao::rebuildLocalities()
 {
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         combo_lists::replaceItems(Combo_localidade, {}, kSorted);
         combo_lists::appendMissing(Combo_localidade,
                                    device_register::fieldValues(definicoes, RegisterListField::Locality), kSorted);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
 }
 
 void Form_configuracao::growList(QComboBox *combo)
 {
     const bool names = combo == Combo_nome;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         combo_lists::appendMissing(
             combo,
             device_register::fieldValues(definicoes, names ? RegisterListField::ClientName
                                                            : RegisterListField::Description),
             names ? kSorted : kUnsorted);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
 }
 
 bool Form_configuracao::eventFilter(QObject *watched, QEvent *event)
@@ -358,13 +338,10 @@ void Form_configuracao::serialPicked(const QString &sn)
     setInputsEnabled(true, false);
     setOkCancelEnabled(true);
     std::vector<RegisterEntry> entries;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        entries = device_register::entriesWithSerial(definicoes, sn);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            entries = device_register::entriesWithSerial(definicoes, sn);
+            }))
         return;
-    }
     for (const RegisterEntry &e : entries) {
         // In this order: setting the name runs the client lookup, whose mobile
         // phone and address stay; the fields set after it are the device's own.
@@ -385,13 +362,10 @@ void Form_configuracao::serialPicked(const QString &sn)
 void Form_configuracao::clientLookup()
 {
     std::vector<ClientDetails> records;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        records = device_register::clientRecords(definicoes, Combo_nome->currentText());
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            records = device_register::clientRecords(definicoes, Combo_nome->currentText());
+            }))
         return;
-    }
     if (records.empty())
         return;
     // With several records of the same client, the last one wins.
@@ -414,52 +388,29 @@ void Form_configuracao::ok()
 
 void Form_configuracao::add()
 {
-    const QString sn = Combo_ns->currentText();
-    const QString percent = Text_percentagem->text();
-    bool stored = false;
-
+    const EditorInput input = inputFromBoxes();
     std::optional<EditorMessage> refusal;
-    if (sn.isEmpty())
-        refusal = EditorMessage::SerialEmpty;
-    else if (sn.size() != 7)
-        refusal = EditorMessage::SerialInvalid;
-    else if (sn.at(0) != m_context.state.tipo_a_adicionar)
-        refusal = EditorMessage::SerialWrongType;
-
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        if (!refusal && device_register::containsSerial(definicoes, sn)) {
-            // Ends the add at once: Ok and Cancelar stay as they are.
-            tell(EditorMessage::SerialExists);
-            return;
-        }
-        if (refusal) {
-            // already decided by the serial number
-        } else if (percent.isEmpty()) {
-            refusal = EditorMessage::AddPercentageEmpty;
-        } else if (percentageOutOfRange(percent) || !storablePercentage(percent)) {
-            // Only a plain whole number from 0 to 100 can be stored.
-            refusal = EditorMessage::PercentageInvalid;
-        } else if (isTooShortName(Combo_nome->currentText())) {
-            refusal = EditorMessage::AddNameTooShort;
-        } else if (Combo_localidade->currentText().isEmpty()) {
-            refusal = EditorMessage::LocalityEmpty;
-        }
-
-        if (refusal) {
-            tell(*refusal);
-        } else {
+    bool stored = false;
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            refusal = editor_checks::add(input, m_context.state.tipo_a_adicionar, [&](const QString &sn) {
+                return device_register::containsSerial(definicoes, sn);
+            });
+            if (refusal)
+                return;
             RegisterEntry entry = entryFromBoxes();
             entry.tipo = QString(m_context.state.tipo_a_adicionar);
             entry.dataUltAct = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
             device_register::addDevice(definicoes, entry);
             stored = true;
-        }
-    } catch (const DatabaseError &error) {
-        // Nothing was stored; the window stays as it was.
-        m_context.tellDatabaseFailure(error);
+        }))
+        return; // nothing was stored; the window stays as it was
+    if (refusal == EditorMessage::SerialExists) {
+        // Ends the add at once: Ok and Cancelar stay as they are.
+        tell(*refusal);
         return;
     }
+    if (refusal)
+        tell(*refusal);
     if (stored) {
         refillSerialNumbers();
         clearForm();
@@ -491,35 +442,31 @@ void Form_configuracao::change()
         setOkCancelEnabled(true);
         return;
     }
-    const QString sn = Combo_ns->currentText();
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        if (device_register::containsSerial(definicoes, sn)) {
-            const QString percent = Text_percentagem->text();
-            std::optional<EditorMessage> refusal;
-            if (isTooShortName(Combo_nome->currentText()))
-                refusal = EditorMessage::ChangeNameTooShort;
-            else if (Combo_localidade->currentText().isEmpty())
-                refusal = EditorMessage::LocalityEmpty;
-            else if (percent.isEmpty())
-                refusal = EditorMessage::ChangePercentageEmpty;
-            else if (percentageOutOfRange(percent) || !storablePercentage(percent))
-                refusal = EditorMessage::PercentageInvalid;
-            if (refusal) {
-                // Change mode stays on, Ok and Cancelar off.
-                tell(*refusal);
+    const EditorInput input = inputFromBoxes();
+    std::optional<EditorMessage> refusal;
+    bool registered = false;
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            registered = device_register::containsSerial(definicoes, input.sn);
+            if (!registered)
                 return;
-            }
+            refusal = editor_checks::change(input);
+            if (refusal)
+                return;
             RegisterEntry entry = entryFromBoxes();
-            entry.sn = sn;
+            entry.sn = input.sn;
             device_register::changeDevice(definicoes, entry);
-            tell(EditorMessage::ChangeDone);
-            setInputsEnabled(false, true);
-        }
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+        })) {
         setOkCancelEnabled(true);
         return;
+    }
+    if (refusal) {
+        // Change mode stays on, Ok and Cancelar off.
+        tell(*refusal);
+        return;
+    }
+    if (registered) {
+        tell(EditorMessage::ChangeDone);
+        setInputsEnabled(false, true);
     }
 
     clearForm();
@@ -567,6 +514,12 @@ void Form_configuracao::clearForm()
     Text_nc->clear();
     Text_observacoes->clear();
     Check_activo->setChecked(false);
+}
+
+EditorInput Form_configuracao::inputFromBoxes() const
+{
+    return EditorInput{Combo_ns->currentText(), Text_percentagem->text(), Combo_nome->currentText(),
+                       Combo_localidade->currentText()};
 }
 
 RegisterEntry Form_configuracao::entryFromBoxes() const

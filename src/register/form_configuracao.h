@@ -16,6 +16,7 @@ class QPushButton;
 namespace brisvana {
 
 class AppContext;
+struct EditorInput;
 struct RegisterEntry;
 
 // The equipment and client editor: adds a device that a transfer met and the
@@ -73,6 +74,7 @@ private:
 
     void clearForm();
     void returnToTransfer();
+    EditorInput inputFromBoxes() const;
     RegisterEntry entryFromBoxes() const;
     void tell(EditorMessage which);
 

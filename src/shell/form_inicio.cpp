@@ -274,12 +274,9 @@ void Form_inicio::selectPortFromMenu(int number)
         return;
     }
     setPortMarks(number);
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         storePort(definicoes, number);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
 }
 
 void Form_inicio::showQueries()

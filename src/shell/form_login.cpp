@@ -79,13 +79,10 @@ void form_login::login()
 {
     const int idioma = m_context.state.idioma;
     bool correct = false;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        correct = checkAdministratorPassword(definicoes, txtPassword->text());
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            correct = checkAdministratorPassword(definicoes, txtPassword->text());
+            }))
         return;
-    }
 
     if (!correct) {
         // No limit on tries: the window stays, with what was typed.

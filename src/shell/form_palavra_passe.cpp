@@ -87,8 +87,7 @@ void Form_palavra_passe::changePassword()
     const int idioma = m_context.state.idioma;
     const bool en = idioma == 1;
     Message message{errorTitle(idioma), {}, MessageIcon::None, MessageButtons::Ok};
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    const bool done = m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         if (!checkAdministratorPassword(definicoes, Text_old_pwd->text())) {
             message.text = en ? QStringLiteral("Wrong password!") : QStringLiteral("password errada!");
         } else if (Text_new_pwd->text().toLower() != Text_new1_pwd->text().toLower()) {
@@ -101,11 +100,11 @@ void Form_palavra_passe::changePassword()
             message.text = en ? QStringLiteral("Password successfully changed!")
                               : QStringLiteral("Password correctamente alterada!");
         }
-    } catch (const DatabaseError &error) {
-        message = Message{errorTitle(idioma), error.userText(idioma), MessageIcon::Error, MessageButtons::Ok};
-    }
-    // The database is closed by now. Whatever the outcome, the window ends.
-    m_context.messages.show(message);
+    });
+    // The database is closed by now (a failure of it has been told). Whatever
+    // the outcome, the window ends.
+    if (done)
+        m_context.messages.show(message);
     close();
 }
 

@@ -82,6 +82,16 @@ std::optional<ClientPlace> firstClientOf(Database &definicoes, const QString &sn
     return ClientPlace{q.value(0).toString(), q.value(1).toString()};
 }
 
+std::optional<QString> lastLocalityOf(Database &definicoes, const QString &name)
+{
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("SELECT Cliente_localidade FROM Tbdef WHERE Cliente_Nome = ? ORDER BY rowid DESC LIMIT 1"),
+        {name});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
 std::vector<ClientDetails> clientRecords(Database &definicoes, const QString &name)
 {
     QSqlQuery q = definicoes.run(

@@ -67,6 +67,9 @@ std::vector<RegisterEntry> entriesWithSerial(Database &definicoes, const QString
 // The client of the first record whose serial number is SN, if any.
 std::optional<ClientPlace> firstClientOf(Database &definicoes, const QString &sn);
 
+// The locality of the last record of client NAME, if any.
+std::optional<QString> lastLocalityOf(Database &definicoes, const QString &name);
+
 // The client fields of every record of client NAME, in register order.
 std::vector<ClientDetails> clientRecords(Database &definicoes, const QString &name);
 

@@ -305,12 +305,9 @@ void Form_consulta::setCaptions()
 void Form_consulta::load()
 {
     setCaptions();
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         fillCombo(Combo_clientes, client_query::clientNames(definicoes));
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
     const QDate today = QDate::currentDate();
     DTPicker_fim->setDate(today);
     DTPicker_inicio->setDate(today);
@@ -341,13 +338,10 @@ void Form_consulta::clientChosen()
     const QString client = Combo_clientes->currentText();
     if (Combo_clientes->currentIndex() < 0 || client.isEmpty())
         return;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        fillCombo(Combo_localidade, client_query::localities(definicoes, client));
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            fillCombo(Combo_localidade, client_query::localities(definicoes, client));
+            }))
         return;
-    }
     // The first locality of the client in register order is the one queried.
     if (Combo_localidade->count() > 0) {
         Combo_localidade->setCurrentIndex(0);
@@ -361,13 +355,10 @@ void Form_consulta::clientChosen()
 void Form_consulta::localitySelected()
 {
     client_query::Place place;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        place = client_query::place(definicoes, Combo_clientes->currentText(), Combo_localidade->currentText());
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            place = client_query::place(definicoes, Combo_clientes->currentText(), Combo_localidade->currentText());
+            }))
         return;
-    }
     fillCombo(Combo_sn, place.serials);
     if (!place.details.isEmpty())
         Text_morada->setPlainText(QString(place.details).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -431,12 +422,10 @@ void Form_consulta::runQuery()
     request.machines = Check_maquinas->isChecked();
 
     client_query::Result result;
-    try {
-        result = client_query::run(m_context.workingFolder, request);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.tellingDatabaseFailures([&] {
+            result = client_query::run(m_context.workingFolder, request);
+            }))
         return;
-    }
     fillGrid(result, request.allDevices);
     Text_receita_total->setText(currencyText(double(result.totalIncome)));
     Text_receita_media->setText(currencyText(result.averageIncome));

@@ -43,13 +43,10 @@ Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
 
 void Form_relatorios::fillList()
 {
-    try {
-        Database reports(DatabaseFile::Reports, m_context.workingFolder);
-        Combo_relatorios->addItems(update_report_history::readingTimes(reports));
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Reports, [&](Database &reports) {
+            Combo_relatorios->addItems(update_report_history::readingTimes(reports));
+            }))
         return;
-    }
     // The first entry is shown.
     Combo_relatorios->setCurrentIndex(Combo_relatorios->count() > 0 ? 0 : -1);
 }
@@ -64,7 +61,7 @@ void Form_relatorios::showChosenReport(int index)
     // file, as elsewhere.
     // The template is read before the rows are rebuilt, so a missing or
     // broken template changes nothing.
-    try {
+    m_context.tellingDatabaseFailures([&] {
         runReport(reportServices(m_context),
                   ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Preview,
                                 QString::fromUtf8(kPreviewTitle)},
@@ -72,9 +69,7 @@ void Form_relatorios::showChosenReport(int index)
                       Database reports(DatabaseFile::Reports, m_context.workingFolder);
                       update_report_history::rebuildReport(reports, time);
                   });
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
 }
 
 } // namespace brisvana

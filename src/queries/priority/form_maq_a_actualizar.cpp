@@ -129,12 +129,10 @@ void Form_maq_a_actualizar::refresh()
     }
 
     std::vector<OverdueDevice> overdue;
-    try {
-        overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text());
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.tellingDatabaseFailures([&] {
+            overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text());
+            }))
         return;
-    }
 
     MSFlexGrid1->reset(5, 2);
     for (int c = 0; c < 5; ++c) {

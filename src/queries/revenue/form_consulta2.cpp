@@ -4,6 +4,7 @@
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "reports/report_printing.h"
+#include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
 #include "store/device_register.h"
 #include "context/app_context.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -119,15 +119,12 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     resize(776, 549);
 
     // The two lists, in register order, without repeats.
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         combo_lists::appendMissing(Combo_nome,
                                    device_register::fieldValues(definicoes, RegisterListField::ClientName), false);
         combo_lists::appendMissing(Combo_localidade,
                                    device_register::fieldValues(definicoes, RegisterListField::Locality), false);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
     Combo_nome->setEditText(namePlaceholder());
     Combo_localidade->setEditText(localityPlaceholder());
 
@@ -172,17 +169,13 @@ void Form_consulta2::nameChosen()
     const QString name = Combo_nome->currentText();
     if (name.isEmpty())
         return;
-    try {
-        Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
-        QSqlQuery q = definicoes.run(QStringLiteral("SELECT Cliente_localidade FROM Tbdef WHERE Cliente_Nome = ? "
-                                                    "ORDER BY rowid DESC LIMIT 1"),
-                                     {name});
-        if (q.next())
-            Combo_localidade->setEditText(q.value(0).toString());
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    std::optional<QString> locality;
+    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+            locality = device_register::lastLocalityOf(definicoes, name);
+        }))
         return;
-    }
+    if (locality)
+        Combo_localidade->setEditText(*locality);
     Command_ver->setEnabled(true);
 }
 
@@ -224,12 +217,10 @@ void Form_consulta2::runQuery()
     }
 
     std::vector<RevenueRow> rows;
-    try {
-        rows = runRevenueQuery(m_context.workingFolder, first, last, selection);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.tellingDatabaseFailures([&] {
+            rows = runRevenueQuery(m_context.workingFolder, first, last, selection);
+            }))
         return;
-    }
 
     FlexGrid &g = *MSFlexGrid1;
     g.reset(4, 2);
@@ -242,68 +233,42 @@ void Form_consulta2::runQuery()
         g.setTextMatrix(0, c, QString::fromUtf8(en ? headersEn[c] : headersPt[c]));
     }
 
+    const std::vector<revenue_grid::Line> lines = revenue_grid::lines(rows, Check_todos->isChecked());
+    g.setRows(1 + int(lines.size()));
     int row = 0;
-    qint32 subtotal = 0;
-    qint64 grandTotal = 0;
-    QString previousName;
-    QString previousLocality;
-    bool clientOpen = false;
-    const auto closeClient = [&] {
-        g.setCellBold(row, 3, true);
-        g.setCellBackColor(row, 3, kSubtotalColour);
-        g.setTextMatrix(row, 3, euroText(subtotal));
-        grandTotal += subtotal;
-        subtotal = 0;
-        g.setCellBold(row, 2, true);
-        g.setCellBackColor(row, 2, kSubtotalColour);
-        g.setTextMatrix(row, 2, QStringLiteral("Total"));
-    };
-    for (const RevenueRow &r : rows) {
-        if (!clientOpen || r.nome != previousName || r.localidade != previousLocality) {
-            previousName = r.nome;
-            previousLocality = r.localidade;
-            if (clientOpen) {
-                g.addRow();
-                closeClient();
-                ++row;
-            }
-            ++row;
-            g.addRow();
-            g.setCellBold(row, 0, true);
-            g.setCellBackColor(row, 0, kClientColour);
-            g.setTextMatrix(row, 0, r.nome);
-            g.setCellBold(row, 1, true);
-            g.setCellBackColor(row, 1, kClientColour);
-            g.setTextMatrix(row, 1, r.localidade);
-            g.setCellBackColor(row, 2, kClientColour);
-            g.setCellBackColor(row, 3, kClientColour);
-            g.addRow();
-            ++row;
-            clientOpen = true;
-        }
-        g.setTextMatrix(row, 2, r.sn);
-        g.setCellBold(row, 3, true);
-        g.setTextMatrix(row, 3, euroText(r.total));
-        subtotal = addRounded(subtotal, r.total);
+    for (const revenue_grid::Line &line : lines) {
         ++row;
-        g.addRow();
-    }
-    if (clientOpen) {
-        closeClient();
-        g.addRow();
-        g.addRow();
-        row += 3;
-        if (Check_todos->isChecked()) {
-            while (g.rows() <= row)
-                g.addRow();
+        switch (line.kind) {
+        case revenue_grid::Line::Kind::Empty: break;
+        case revenue_grid::Line::Kind::Client:
+            g.setCellBold(row, 0, true);
+            g.setTextMatrix(row, 0, line.nome);
+            g.setCellBold(row, 1, true);
+            g.setTextMatrix(row, 1, line.localidade);
+            for (int c = 0; c < 4; ++c)
+                g.setCellBackColor(row, c, kClientColour);
+            break;
+        case revenue_grid::Line::Kind::Device:
+            g.setTextMatrix(row, 2, line.sn);
+            g.setCellBold(row, 3, true);
+            g.setTextMatrix(row, 3, euroText(line.cents));
+            break;
+        case revenue_grid::Line::Kind::Subtotal:
+            g.setCellBold(row, 2, true);
+            g.setTextMatrix(row, 2, QStringLiteral("Total"));
+            g.setCellBold(row, 3, true);
+            g.setTextMatrix(row, 3, euroText(line.cents));
+            for (int c : {2, 3})
+                g.setCellBackColor(row, c, kSubtotalColour);
+            break;
+        case revenue_grid::Line::Kind::GrandTotal:
             g.setCellBold(row, 0, true);
             g.setTextMatrix(row, 0, en ? QStringLiteral("All clients totals") : QStringLiteral("Total de Todos os Clientes"));
             g.setCellBold(row, 3, true);
-            g.setTextMatrix(row, 3, euroText(grandTotal));
+            g.setTextMatrix(row, 3, euroText(line.cents));
             for (int c = 0; c < 4; ++c)
                 g.setCellBackColor(row, c, kGrandTotalColour);
-            g.addRow();
-            g.addRow();
+            break;
         }
     }
     Command_ver->setEnabled(false);

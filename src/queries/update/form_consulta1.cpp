@@ -217,12 +217,9 @@ void Form_consulta1::load()
 {
     setCaptions();
     QStringList updates;
-    try {
-        Database dados(DatabaseFile::Dados, m_context.workingFolder);
+    m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
         updates = update_query::updates(dados);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
-    }
+    });
     {
         const QSignalBlocker blocker(Combo_actualizacoes);
         Combo_actualizacoes->clear();
@@ -258,13 +255,10 @@ void Form_consulta1::updateChosen()
 {
     m_update = Combo_actualizacoes->currentText();
     QStringList devices;
-    try {
-        Database dados(DatabaseFile::Dados, m_context.workingFolder);
-        devices = update_query::devices(dados, m_update);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
+            devices = update_query::devices(dados, m_update);
+            }))
         return;
-    }
     {
         // Each device's tab goes in front of the earlier ones: the first
         // device stored stays selected and ends up last in the row.
@@ -290,13 +284,10 @@ void Form_consulta1::tabSelected()
 void Form_consulta1::showDevice(const QString &sn)
 {
     std::optional<update_query::Record> record;
-    try {
-        Database dados(DatabaseFile::Dados, m_context.workingFolder);
-        record = update_query::record(dados, m_update, sn);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
+            record = update_query::record(dados, m_update, sn);
+            }))
         return;
-    }
     if (!record)
         return;
     for (const update_query::BoxText &b : update_query::deviceBoxes(*record))
@@ -322,13 +313,10 @@ void Form_consulta1::showRoute()
     Form_percurso &route = prepareRouteWindow();
     route.clearVisits();
     std::vector<update_query::Visit> visits;
-    try {
-        Database dados(DatabaseFile::Dados, m_context.workingFolder);
-        visits = update_query::route(dados, m_update);
-    } catch (const DatabaseError &error) {
-        m_context.tellDatabaseFailure(error);
+    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
+            visits = update_query::route(dados, m_update);
+            }))
         return;
-    }
     route.setVisits(visits);
     route.sortByColumn(0);
     route.show();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "queries/revenue/revenue_query.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace brisvana {
+
+// The revenue between dates as the window's grid lays it out below its
+// header: for each client (name and locality) a heading line, a line a
+// device, and a "Total" line with the client's subtotal; an empty line
+// between two clients; after the last client two empty lines, then, for all
+// clients, the grand total and two more empty lines. A grid always ends with
+// an empty line.
+namespace revenue_grid {
+
+struct Line {
+    enum class Kind { Empty, Client, Device, Subtotal, GrandTotal };
+    Kind kind = Kind::Empty;
+    QString nome;       // Client
+    QString localidade; // Client
+    QString sn;         // Device
+    qint64 cents = 0;   // Device, Subtotal, GrandTotal
+};
+
+// The lines for ROWS, which come ordered by client (runRevenueQuery). A
+// subtotal adds its devices rounded to whole cents after each addition; the
+// grand total, shown when GRANDTOTAL is true, adds the subtotals.
+std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal);
+
+} // namespace revenue_grid
+} // namespace brisvana
