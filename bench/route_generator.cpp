@@ -1,7 +1,7 @@
 #include "route_generator.h"
 
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
 #include "store/recording.h"
 
 #include <QDate>

@@ -2,8 +2,8 @@
 // check and goodbye, with a scripted port and recorded message boxes.
 
 #include "context/app_context.h"
-#include "shell/form_inicio.h"
 #include "queries/priority/form_maq_a_actualizar.h"
+#include "shell/form_inicio.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/fake_serial_port.h"

@@ -63,18 +63,24 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("own room") << QStringLiteral("link/receiver.cpp") << QStringLiteral("link/frame.h") << true;
-        QTest::newRow("a room below") << QStringLiteral("transfer/transfer_sequence.cpp") << QStringLiteral("link/receiver.h") << true;
-        QTest::newRow("ground from the top") << QStringLiteral("app/main.cpp") << QStringLiteral("platform/flex_grid.h") << true;
-        QTest::newRow("a room above") << QStringLiteral("link/receiver.cpp") << QStringLiteral("transfer/transfer_sequence.h") << false;
-        QTest::newRow("the shell from a query") << QStringLiteral("queries/client/form_consulta.cpp")
-                                                << QStringLiteral("shell/form_inicio.h")
-                                                << false;
-        QTest::newRow("queries and register") << QStringLiteral("queries/revenue/form_consulta2.cpp")
-                                              << QStringLiteral("register/x.h") << false;
-        QTest::newRow("register and queries") << QStringLiteral("register/form_configuracao.cpp") << QStringLiteral("queries/x.h") << false;
-        QTest::newRow("platform and store") << QStringLiteral("store/database.cpp") << QStringLiteral("platform/name_order.h") << false;
-        QTest::newRow("a room nobody placed") << QStringLiteral("gadgets/x.cpp") << QStringLiteral("store/database.h") << false;
-        QTest::newRow("a target without a room") << QStringLiteral("store/database.cpp") << QStringLiteral("database.h") << false;
+        QTest::newRow("a room below") << QStringLiteral("transfer/transfer_sequence.cpp")
+                                      << QStringLiteral("link/receiver.h") << true;
+        QTest::newRow("ground from the top")
+            << QStringLiteral("app/main.cpp") << QStringLiteral("platform/flex_grid.h") << true;
+        QTest::newRow("a room above") << QStringLiteral("link/receiver.cpp")
+                                      << QStringLiteral("transfer/transfer_sequence.h") << false;
+        QTest::newRow("the shell from a query")
+            << QStringLiteral("queries/client/form_consulta.cpp") << QStringLiteral("shell/form_inicio.h") << false;
+        QTest::newRow("queries and register")
+            << QStringLiteral("queries/revenue/form_consulta2.cpp") << QStringLiteral("register/x.h") << false;
+        QTest::newRow("register and queries")
+            << QStringLiteral("register/form_configuracao.cpp") << QStringLiteral("queries/x.h") << false;
+        QTest::newRow("platform and store")
+            << QStringLiteral("store/database.cpp") << QStringLiteral("platform/name_order.h") << false;
+        QTest::newRow("a room nobody placed")
+            << QStringLiteral("gadgets/x.cpp") << QStringLiteral("store/database.h") << false;
+        QTest::newRow("a target without a room")
+            << QStringLiteral("store/database.cpp") << QStringLiteral("database.h") << false;
     }
 
     void rule()

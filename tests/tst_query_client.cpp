@@ -2,13 +2,13 @@
 // over a fixture register and fixture daily takings, the scratch table it
 // leaves behind, and the income arithmetic it shows.
 
+#include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/client/form_consulta.h"
-#include "store/money.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "store/money.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"

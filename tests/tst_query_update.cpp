@@ -1,9 +1,9 @@
 // The query by update and the route of an update: the real windows, driven
 // with key and mouse events over fixture readings.
 
+#include "context/app_context.h"
 #include "queries/update/form_consulta1.h"
 #include "queries/update/form_percurso.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"

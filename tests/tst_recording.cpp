@@ -1,7 +1,7 @@
 // Recording of decoded pool timers and machines over the three database files.
 
-#include "store/device_register.h"
 #include "store/database.h"
+#include "store/device_register.h"
 #include "store/recording.h"
 #include "support/working_folder.h"
 

@@ -1,12 +1,12 @@
 // The equipment and client editor, driven through its real window with key
 // and mouse events, the message-box recorder and a fixture register.
 
-#include "store/device_register.h"
+#include "context/app_context.h"
 #include "register/editor_checks.h"
 #include "register/form_configuracao.h"
 #include "register/percentage_text.h"
-#include "context/app_context.h"
 #include "store/database.h"
+#include "store/device_register.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 

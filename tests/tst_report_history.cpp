@@ -2,11 +2,10 @@
 // update report's rows for a chosen time and its preview, the update report
 // window printing them afterwards, failures, and the main window's item.
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
-#include "transfer/form_rel_act.h"
 #include "queries/history/form_relatorios.h"
 #include "reports/report_document.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"
@@ -14,6 +13,7 @@
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
 #include "support/working_folder.h"
+#include "transfer/form_rel_act.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,17 +2,17 @@
 // fixture table, page by page and as a PDF file; templates that break the
 // format; printing from the update report window, and its failures.
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
-#include "transfer/form_rel_act.h"
 #include "reports/report_document.h"
 #include "reports/report_error.h"
 #include "reports/report_template.h"
-#include "context/app_context.h"
 #include "store/database.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
 #include "support/working_folder.h"
+#include "transfer/form_rel_act.h"
 
 #include <QPushButton>
 #include <QSqlQuery>

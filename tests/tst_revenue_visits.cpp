@@ -1,15 +1,15 @@
 // Revenue between dates and priority visits: the computations over fixture
 // stores, and their windows with the message-box recorder.
 
+#include "context/app_context.h"
 #include "platform/flex_grid.h"
-#include "queries/revenue/form_consulta2.h"
-#include "queries/revenue/revenue_grid.h"
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/priority/priority_visits.h"
+#include "queries/revenue/form_consulta2.h"
+#include "queries/revenue/revenue_grid.h"
+#include "queries/revenue/revenue_query.h"
 #include "reports/report_document.h"
 #include "reports/report_printing.h"
-#include "queries/revenue/revenue_query.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/fake_serial_port.h"

@@ -2,9 +2,9 @@
 // threshold with no frame lost, and the main window's presence check and
 // goodbye as the terminal sees them.
 
+#include "context/app_context.h"
 #include "link/frame.h"
 #include "link/qt_serial_port.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 #include "support/message_recorder.h"
 #include "support/pseudo_terminal.h"

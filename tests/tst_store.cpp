@@ -1,7 +1,7 @@
 // The database files: creation, opening, names, types and row order.
 
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/settings.h"

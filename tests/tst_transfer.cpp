@@ -1,26 +1,26 @@
 // Whole transfers through the main window, the receiver, the recording and
 // the update report, with a scripted terminal on a scripted port.
 
-#include "key_image.h"
-#include "transfer/form_actualizacao.h"
-#include "link/receiver.h"
-#include "transfer/transfer_sequence.h"
-#include "platform/flex_grid.h"
-#include "transfer/form_rel_act.h"
-#include "store/device_register.h"
-#include "register/form_configuracao.h"
 #include "context/app_context.h"
-#include "shell/form_inicio.h"
-#include "store/database.h"
-#include "store/settings.h"
+#include "key_image.h"
+#include "link/receiver.h"
+#include "platform/flex_grid.h"
+#include "register/form_configuracao.h"
 #include "reports/report_document.h"
 #include "reports/report_template.h"
 #include "reports/update_report_history.h"
+#include "shell/form_inicio.h"
+#include "store/database.h"
+#include "store/device_register.h"
+#include "store/settings.h"
 #include "support/file_faults.h"
 #include "support/message_recorder.h"
 #include "support/report_templates.h"
 #include "support/scripted_terminal.h"
 #include "support/working_folder.h"
+#include "transfer/form_actualizacao.h"
+#include "transfer/form_rel_act.h"
+#include "transfer/transfer_sequence.h"
 
 #include <QComboBox>
 #include <QLabel>

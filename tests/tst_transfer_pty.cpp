@@ -3,16 +3,16 @@
 // every table it writes is compared with the checked-in expectation.
 // BRISVANA_UPDATE_GOLDEN=1 writes the expectation anew (look at the diff!).
 
-#include "link/qt_serial_port.h"
-#include "transfer/transfer_sequence.h"
-#include "platform/flex_grid.h"
-#include "transfer/form_rel_act.h"
-#include "register/form_configuracao.h"
 #include "context/app_context.h"
+#include "link/qt_serial_port.h"
+#include "platform/flex_grid.h"
+#include "register/form_configuracao.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
+#include "transfer/form_rel_act.h"
+#include "transfer/transfer_sequence.h"
 
 #include <QComboBox>
 #include <QProcess>

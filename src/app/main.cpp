@@ -1,7 +1,7 @@
+#include "context/app_context.h"
 #include "link/qt_serial_port.h"
 #include "platform/widget_message_service.h"
 #include "platform/widget_print_service.h"
-#include "context/app_context.h"
 #include "shell/form_inicio.h"
 
 #include <QApplication>

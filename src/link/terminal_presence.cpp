@@ -1,7 +1,7 @@
 #include "link/terminal_presence.h"
 
-#include "link/espera.h"
 #include "context/link_state.h"
+#include "link/espera.h"
 #include "link/serial_port.h"
 
 namespace brisvana {

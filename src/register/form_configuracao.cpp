@@ -1,12 +1,12 @@
 #include "register/form_configuracao.h"
 
+#include "context/app_context.h"
 #include "platform/combo_lists.h"
 #include "platform/named_widget.h"
-#include "store/device_register.h"
 #include "register/editor_checks.h"
 #include "register/percentage_text.h"
-#include "context/app_context.h"
 #include "store/database.h"
+#include "store/device_register.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "reports/report_error.h"
 #include "reports/report_row_order.h"
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
 
 #include <QBuffer>
 #include <QDate>

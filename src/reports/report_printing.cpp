@@ -1,10 +1,10 @@
 #include "reports/report_printing.h"
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
 #include "reports/report_document.h"
 #include "reports/report_error.h"
-#include "context/app_context.h"
 
 
 namespace brisvana {

@@ -1,21 +1,21 @@
 #include "shell/form_inicio.h"
 
+#include "context/app_context.h"
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
-#include "transfer/transfer_sequence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
 #include "queries/client/form_consulta.h"
-#include "queries/update/form_consulta1.h"
-#include "queries/revenue/form_consulta2.h"
-#include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/history/form_relatorios.h"
+#include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/revenue/form_consulta2.h"
+#include "queries/update/form_consulta1.h"
 #include "register/form_configuracao.h"
-#include "context/app_context.h"
 #include "shell/form_login.h"
 #include "shell/form_palavra_passe.h"
 #include "store/database.h"
 #include "store/settings.h"
+#include "transfer/transfer_sequence.h"
 
 #include <QCloseEvent>
 #include <QCursor>

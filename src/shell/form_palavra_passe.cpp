@@ -1,8 +1,8 @@
 #include "shell/form_palavra_passe.h"
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
 #include "platform/password_box.h"
-#include "context/app_context.h"
 #include "store/administrator_password.h"
 #include "store/database.h"
 #include "store/password.h"

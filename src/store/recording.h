@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/money.h"
 #include "store/collection_record.h"
+#include "store/money.h"
 #include "store/update_report.h"
 
 #include <QDateTime>

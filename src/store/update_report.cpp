@@ -1,7 +1,7 @@
 #include "store/update_report.h"
 
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
 
 #include <QLocale>
 #include <QSqlQuery>

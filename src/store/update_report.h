@@ -52,8 +52,7 @@ namespace update_report {
 // Adds ROW of update NUMERO, stamped DATASYS, to TbActualização, Total and
 // TbRelatorioEmCurso of the Reports.mdb that DB holds as SCHEMA ("main", or
 // the name it is attached as).
-void addRow(Database &db, const QString &schema, qint32 numero, const UpdateReportRow &row,
-            const QString &datasys);
+void addRow(Database &db, const QString &schema, qint32 numero, const UpdateReportRow &row, const QString &datasys);
 
 // The start of reading update NUMERO, in one transaction of REPORTS: the rows
 // of earlier updates are let go, and TbActualização holds exactly the rows

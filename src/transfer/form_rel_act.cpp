@@ -1,8 +1,8 @@
 #include "transfer/form_rel_act.h"
 
+#include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "reports/report_printing.h"
-#include "context/app_context.h"
 #include "store/money.h"
 
 #include <QCloseEvent>

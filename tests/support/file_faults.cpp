@@ -21,7 +21,7 @@ ReadOnlyFile::ReadOnlyFile(QString path)
 {
     const QByteArray native = QFile::encodeName(m_path);
     if (::geteuid() != 0) {
-        struct stat before {};
+        struct stat before { };
         if (::stat(native.constData(), &before) != 0)
             return;
         m_mode = before.st_mode & 07777;
@@ -65,11 +65,9 @@ void SmallDisk::fill()
     if (fd < 0)
         return;
     const QByteArray block(4096, 'x');
-    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-    }
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) { }
     // What is left is less than a block: fill it byte by byte.
-    while (::write(fd, "x", 1) > 0) {
-    }
+    while (::write(fd, "x", 1) > 0) { }
     ::close(fd);
 }
 

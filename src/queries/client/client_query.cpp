@@ -1,8 +1,8 @@
 #include "queries/client/client_query.h"
 
-#include "store/money.h"
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
+#include "store/money.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,13 +1,13 @@
 #include "queries/client/form_consulta.h"
 
+#include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/twips.h"
-#include "store/money.h"
 #include "queries/window_placement.h"
-#include "context/app_context.h"
 #include "store/database.h"
+#include "store/money.h"
 
 #include <QApplication>
 #include <QCheckBox>

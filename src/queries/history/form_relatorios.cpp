@@ -1,9 +1,9 @@
 #include "queries/history/form_relatorios.h"
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
 #include "reports/report_printing.h"
 #include "reports/update_report_history.h"
-#include "context/app_context.h"
 #include "store/database.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "queries/priority/form_maq_a_actualizar.h"
 
+#include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "queries/priority/priority_visits.h"
 #include "reports/report_printing.h"
-#include "context/app_context.h"
 #include "store/database.h"
 
 #include <QCloseEvent>

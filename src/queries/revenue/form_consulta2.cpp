@@ -1,15 +1,15 @@
 #include "queries/revenue/form_consulta2.h"
 
+#include "context/app_context.h"
 #include "platform/combo_lists.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
-#include "reports/report_printing.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
-#include "store/device_register.h"
-#include "context/app_context.h"
-#include "store/money.h"
+#include "reports/report_printing.h"
 #include "store/database.h"
+#include "store/device_register.h"
+#include "store/money.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "queries/update/form_consulta1.h"
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
 #include "queries/update/form_percurso.h"
 #include "queries/update/update_query.h"
 #include "queries/window_placement.h"
-#include "context/app_context.h"
 #include "store/database.h"
 
 #include <QCloseEvent>

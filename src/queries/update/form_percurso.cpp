@@ -1,8 +1,8 @@
 #include "queries/update/form_percurso.h"
 
+#include "context/app_context.h"
 #include "platform/name_order.h"
 #include "queries/window_placement.h"
-#include "context/app_context.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "queries/update/update_query.h"
 
-#include "store/money.h"
-#include "store/money.h"
 #include "store/database.h"
+#include "store/money.h"
+#include "store/money.h"
 
 #include <QLocale>
 #include <QSet>
