@@ -19,16 +19,20 @@ int usage(QTextStream &err)
     return 2;
 }
 
-// The templates shipped with the program: next to the executable when
-// installed, or in the source tree's templates folder.
+// The templates shipped with the program: BRISVANA_TEMPLATES when set, else
+// where an installation puts them (share/brisvana/templates beside the bin
+// folder), else next to the executable, else the source tree's templates.
 QString templatesFolder()
 {
     const QString env = qEnvironmentVariable("BRISVANA_TEMPLATES");
     if (!env.isEmpty())
         return env;
-    const QDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/templates"));
-    if (beside.exists())
-        return beside.path();
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString &place : {QStringLiteral(BRISVANA_INSTALLED_TEMPLATES), QStringLiteral("templates")}) {
+        const QDir candidate(programFolder.filePath(place));
+        if (candidate.exists())
+            return candidate.absolutePath();
+    }
     return QStringLiteral(BRISVANA_SOURCE_TEMPLATES);
 }
 
