@@ -48,6 +48,11 @@ void AppContext::setLanguage(int idioma)
     state.idioma = idioma;
 }
 
+QLocale AppContext::languageLocale() const
+{
+    return languages().at(size_t(state.idioma)).locale;
+}
+
 bool AppContext::withDatabase(DatabaseFile file, const std::function<void(Database &)> &work)
 {
     return tellingDatabaseFailures([&] {

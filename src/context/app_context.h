@@ -4,6 +4,7 @@
 #include "context/program_state.h"
 #include "store/database_file.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <exception>
@@ -30,6 +31,8 @@ public:
     // Qt's own dialogs. Windows already loaded keep their captions; nothing
     // is stored.
     void setLanguage(int idioma);
+    // Month and day names in the run's language.
+    QLocale languageLocale() const;
 
     // Tells the user that a database file could not be used (the message
     // names the file and the folder), in the run's language.

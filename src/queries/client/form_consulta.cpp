@@ -1,6 +1,7 @@
 #include "queries/client/form_consulta.h"
 
 #include "context/app_context.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,14 +76,6 @@ QComboBox *dropDown(QWidget *parent, const char *name)
     combo->setEditable(false);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
-}
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = named<QDateEdit>(parent, name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
-    return picker;
 }
 
 // A box the user reads but never edits: disabled, its text still dark.
@@ -213,11 +205,11 @@ void Form_consulta::buildWindow()
     Label_intervalo->setPalette(title);
     Label_inicio = named<QLabel>(this, "Label_inicio");
     place(Label_inicio, 9000, 3000, 700, 285);
-    DTPicker_inicio = datePicker(this, "DTPicker_inicio");
+    DTPicker_inicio = makeDatePicker(this, "DTPicker_inicio", m_context.languageLocale());
     place(DTPicker_inicio, 9700, 2955, 1655, 345);
     Label_fim = named<QLabel>(this, "Label_fim");
     place(Label_fim, 9000, 3480, 700, 285);
-    DTPicker_fim = datePicker(this, "DTPicker_fim");
+    DTPicker_fim = makeDatePicker(this, "DTPicker_fim", m_context.languageLocale());
     place(DTPicker_fim, 9700, 3435, 1655, 345);
     Label_receita_media = named<QLabel>(this, "Label_receita_media");
     place(Label_receita_media, 9060, 3960, 2355, 285);

@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "platform/combo_lists.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "queries/revenue/revenue_grid.h"
@@ -47,9 +48,8 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     Label_fim = new QLabel(tr("A&té"), this);
     Label_fim->setObjectName(QStringLiteral("Label_fim"));
     const auto picker = [this](const char *name) {
-        auto *p = new QDateEdit(QDate::currentDate(), this);
-        p->setObjectName(QLatin1String(name));
-        p->setCalendarPopup(true);
+        QDateEdit *p = makeDatePicker(this, name, m_context.languageLocale());
+        p->setDate(QDate::currentDate());
         p->installEventFilter(this);
         return p;
     };
