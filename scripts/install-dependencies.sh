@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins
+  qt6-l10n-tools qt6-translations-l10n
   libsodium-dev libsqlite3-dev sqlite3
   fonts-dejavu-core xvfb xauth
 )

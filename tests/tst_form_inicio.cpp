@@ -274,6 +274,22 @@ private slots:
         QCOMPARE(f.stored().idioma, QStringLiteral("PT"));
     }
 
+    void messagesSpeakTheLanguageChosenFromTheMenu()
+    {
+        Fixture f;
+        f.port.missingPorts = {2};
+        f.start();
+        f.action("mnu_EN")->trigger();
+        f.action("mnu_comm2")->trigger();
+        f.action("mnu_PT")->trigger();
+        f.action("mnu_comm2")->trigger();
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("COM 2 doesn't exist or its been used! Select another COM."),
+                              QStringLiteral("A porta 2 não existe ou está a ser utilizada! Selecione outra porta.")}));
+        QCOMPARE(f.messages.messages[0].title, QStringLiteral("Error"));
+        QCOMPARE(f.messages.messages[1].title, QStringLiteral("Erro"));
+    }
+
     void portSelection()
     {
         Fixture f;

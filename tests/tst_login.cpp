@@ -51,7 +51,7 @@ struct Fixture {
         context = std::make_unique<AppContext>(messages, folder.path());
         window = std::make_unique<Form_inicio>(*context, port);
         window->load();
-        context->state.idioma = idioma;
+        context->setLanguage(idioma);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

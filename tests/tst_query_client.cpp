@@ -240,7 +240,7 @@ private slots:
         QFETCH(QStringList, oneDeviceHeaders);
         QFETCH(QStringList, allDevicesHeaders);
         Fixture f;
-        f.context.state.idioma = idioma;
+        f.context.setLanguage(idioma);
         Form_consulta &w = f.load();
         const QStringList shown{
             w.windowTitle(), f.get<QLabel>("Label_cliente")->text(), f.combo("Combo_clientes")->placeholderText(),
@@ -356,7 +356,7 @@ private slots:
     void firstDayAfterLastDay()
     {
         Fixture f;
-        f.context.state.idioma = 1;
+        f.context.setLanguage(1);
         f.load();
         f.readings({"A000001 CB 1 700 40"});
         f.chooseClient("CB");

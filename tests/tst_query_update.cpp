@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, routeTitle);
         QFETCH(QString, heading);
         Fixture f;
-        f.context.state.idioma = idioma;
+        f.context.setLanguage(idioma);
         f.reading(1, "02-12-2026 @18:00:00", "A000001");
         Form_consulta1 &w = f.load();
         QStringList shown{w.windowTitle()};

@@ -48,7 +48,7 @@ RegisterEntry device(const char *sn, const char *nome, const char *localidade, i
 
 QString text(EditorMessage which)
 {
-    return editorMessage(which, 0).text;
+    return editorMessage(which).text;
 }
 
 struct Fixture {
@@ -177,7 +177,7 @@ private slots:
     void englishCaptions()
     {
         Fixture f;
-        f.context.state.idioma = 1;
+        f.context.setLanguage(1);
         Form_configuracao &w = f.load();
         QCOMPARE(w.windowTitle(), QStringLiteral("Add Equipment"));
         QCOMPARE(f.get<QLabel>("Label_nc")->text().remove(QLatin1Char('&')), QStringLiteral("NIF"));

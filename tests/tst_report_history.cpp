@@ -234,7 +234,7 @@ private slots:
         f.earlierReadings();
         Form_inicio main(f.context, f.port);
         main.load();
-        f.context.state.idioma = idioma;
+        f.context.setLanguage(idioma);
         f.messages.messages.clear();
         QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_relatorios"));
         item->trigger();

@@ -423,7 +423,7 @@ private slots:
         MessageRecorder messages;
         PrintRecorder printing;
         AppContext context(messages, folder.path(), printing);
-        context.state.idioma = idioma;
+        context.setLanguage(idioma);
         const QString templatePath = folder.file(QStringLiteral("actualização.rpt"));
         QFile templateFile(templatePath);
         QVERIFY(templateFile.open(QIODevice::ReadOnly));

@@ -399,7 +399,7 @@ private slots:
         QTest::mouseClick(visits.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
 
         if (!printer) {
-            QCOMPARE(messages.texts(), QStringList(2, printerFailureText(0)));
+            QCOMPARE(messages.texts(), QStringList(2, printerFailureText()));
             QVERIFY(printing.jobs.isEmpty());
             return;
         }

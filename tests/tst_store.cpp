@@ -1,11 +1,13 @@
 // The database files: creation, opening, names, types and row order.
 
+#include "context/app_context.h"
 #include "store/database.h"
 #include "store/money.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/settings.h"
 #include "support/file_faults.h"
+#include "support/message_recorder.h"
 #include "support/working_folder.h"
 
 #include <QProcess>
@@ -32,6 +34,15 @@ QStringList columnsOf(Database &db, const QString &table)
     while (q.next())
         names << q.value(0).toString();
     return names;
+}
+
+// The message of E as a run in the language IDIOMA tells it.
+QString userText(const DatabaseError &e, int idioma)
+{
+    MessageRecorder messages;
+    AppContext run(messages, QString());
+    run.setLanguage(idioma);
+    return e.userText();
 }
 
 // Sets the process's umask for as long as it lives.
@@ -260,8 +271,8 @@ private slots:
             QCOMPARE(int(e.kind()), kind);
             // The message names the file and the folder, in both languages.
             for (int idioma : {0, 1}) {
-                QVERIFY(e.userText(idioma).contains(QStringLiteral("Dados.mdb")));
-                QVERIFY(e.userText(idioma).contains(QDir::toNativeSeparators(dir.path())));
+                QVERIFY(userText(e, idioma).contains(QStringLiteral("Dados.mdb")));
+                QVERIFY(userText(e, idioma).contains(QDir::toNativeSeparators(dir.path())));
             }
         }
         // Nothing was created or changed.
@@ -312,8 +323,8 @@ private slots:
             } catch (const DatabaseError &e) {
                 QCOMPARE(e.kind(), DatabaseError::Kind::ReadOnly);
                 QCOMPARE(e.fileName(), QStringLiteral("Dados.mdb"));
-                QVERIFY2(e.userText(0).contains(QStringLiteral("só pode ser lido")), qPrintable(e.userText(0)));
-                QVERIFY2(e.userText(1).contains(QStringLiteral("read-only")), qPrintable(e.userText(1)));
+                QVERIFY2(userText(e, 0).contains(QStringLiteral("só pode ser lido")), qPrintable(userText(e, 0)));
+                QVERIFY2(userText(e, 1).contains(QStringLiteral("read-only")), qPrintable(userText(e, 1)));
             }
         }
     }
@@ -341,8 +352,8 @@ private slots:
             QFAIL("written on a full disk");
         } catch (const DatabaseError &e) {
             QCOMPARE(e.kind(), DatabaseError::Kind::DiskFull);
-            QVERIFY2(e.userText(0).contains(QStringLiteral("disco está cheio")), qPrintable(e.userText(0)));
-            QVERIFY2(e.userText(1).contains(QStringLiteral("disk is full")), qPrintable(e.userText(1)));
+            QVERIFY2(userText(e, 0).contains(QStringLiteral("disco está cheio")), qPrintable(userText(e, 0)));
+            QVERIFY2(userText(e, 1).contains(QStringLiteral("disk is full")), qPrintable(userText(e, 1)));
         }
         dados.rollback();
         QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbAuxiliar1")).toInt(), 0);

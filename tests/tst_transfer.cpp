@@ -677,7 +677,7 @@ private slots:
     void iconMovement()
     {
         bool iconeSobe = false;
-        Form_actualizacao w(0, iconeSobe);
+        Form_actualizacao w(iconeSobe);
         QVERIFY(iconeSobe);
         QList<QPoint> places;
         for (int i = 0; i < 12; ++i) {

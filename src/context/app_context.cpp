@@ -39,6 +39,18 @@ AppContext::AppContext(MessageService &messages_, QString workingFolder_, PrintS
     , workingFolder(std::move(workingFolder_))
     , printing(printing_)
 {
+    setLanguage(0);
+}
+
+void AppContext::setLanguage(int idioma)
+{
+    m_translators.install(languages().at(size_t(idioma)));
+    state.idioma = idioma;
+}
+
+QLocale AppContext::languageLocale() const
+{
+    return languages().at(size_t(state.idioma)).locale;
 }
 
 bool AppContext::withDatabase(DatabaseFile file, const std::function<void(Database &)> &work)
@@ -62,10 +74,8 @@ bool AppContext::tellingDatabaseFailures(const std::function<void()> &work)
 
 void AppContext::tellDatabaseFailure(const std::exception &error)
 {
-    const int idioma = state.idioma;
     const auto *databaseError = dynamic_cast<const DatabaseError *>(&error);
-    messages.inform(errorTitle(idioma),
-                    databaseError ? databaseError->userText(idioma) : QString::fromUtf8(error.what()),
+    messages.inform(errorTitle(), databaseError ? databaseError->userText() : QString::fromUtf8(error.what()),
                     MessageIcon::Error);
 }
 

@@ -14,8 +14,10 @@ namespace brisvana {
 struct ProgramState {
     LinkState link;
 
-    // Language of the run: 0 Portuguese, 1 English. Read by every window when
-    // it loads and by every two-language message when it is shown.
+    // Language of the run: 0 Portuguese, 1 English, set by
+    // AppContext::setLanguage. The texts follow it through the translators;
+    // it is read where more than a text depends on the language (the
+    // language of a printed report).
     int idioma = 0;
     // 1 while a transfer is reading.
     quint8 transferencia_em_curso = 0;

@@ -4,6 +4,8 @@
 #include "link/espera.h"
 #include "link/serial_port.h"
 
+#include <QCoreApplication>
+
 namespace brisvana {
 
 namespace {
@@ -50,11 +52,11 @@ void sayGoodbye(SerialPort &port) noexcept
     }
 }
 
-QString portUnavailableText(int number, int idioma)
+QString portUnavailableText(int number)
 {
-    return idioma == 1
-        ? QStringLiteral("COM %1 doesn't exist or its been used! Select another COM.").arg(number)
-        : QStringLiteral("A porta %1 não existe ou está a ser utilizada! Selecione outra porta.").arg(number);
+    return QCoreApplication::translate("TerminalPresence",
+                                       "A porta %1 não existe ou está a ser utilizada! Selecione outra porta.")
+        .arg(number);
 }
 
 } // namespace brisvana

@@ -23,8 +23,8 @@ void selectPort(SerialPort &port, int number);
 // port cannot be opened.
 void sayGoodbye(SerialPort &port) noexcept;
 
-// "A porta N não existe ou está a ser utilizada! Selecione outra porta." and its
-// English form, for port NUMBER in the language IDIOMA (0 Portuguese, 1 English).
-QString portUnavailableText(int number, int idioma);
+// "A porta N não existe ou está a ser utilizada! Selecione outra porta." for
+// port NUMBER, in the run's language.
+QString portUnavailableText(int number);
 
 } // namespace brisvana

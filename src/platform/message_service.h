@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace brisvana {
@@ -31,10 +32,10 @@ public:
     }
 };
 
-// The title of failure messages: "Erro" in Portuguese (IDIOMA 0), "Error" in English (1).
-inline QString errorTitle(int idioma)
+// The title of failure messages, in the run's language.
+inline QString errorTitle()
 {
-    return idioma == 1 ? QStringLiteral("Error") : QStringLiteral("Erro");
+    return QCoreApplication::translate("Messages", "Erro");
 }
 
 } // namespace brisvana

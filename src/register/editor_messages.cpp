@@ -1,64 +1,60 @@
 #include "register/editor_messages.h"
 
+#include <QCoreApplication>
+
 namespace brisvana {
 
 namespace {
 
+// A message's text, and its title when it is not errorTitle().
 struct Texts {
-    const char *pt;
-    const char *ptTitle;
-    const char *en;
-    const char *enTitle;
+    const char *text;
+    const char *title = nullptr;
 };
 
 Texts textsOf(EditorMessage which)
 {
     switch (which) {
     case EditorMessage::SerialEmpty:
-        return {"Insira o Nº de Série do dispositivo!", "Erro", "Insert the device's serial number!", "Error"};
-    case EditorMessage::SerialInvalid:
-        return {"Nº de Série inválido!", "Erro", "Invalid serial number!", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Insira o Nº de Série do dispositivo!")};
+    case EditorMessage::SerialInvalid: return {QT_TRANSLATE_NOOP("EditorMessages", "Nº de Série inválido!")};
     case EditorMessage::SerialWrongType:
-        return {"O Nº de série não coresponde ao tipo de dispositivo!", "Erro",
-                "The serial number doesn't match the device type!", "Error"};
-    case EditorMessage::SerialExists:
-        return {"O Nº de série já existe!", "Erro", "The serial number already exists!", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "O Nº de série não coresponde ao tipo de dispositivo!")};
+    case EditorMessage::SerialExists: return {QT_TRANSLATE_NOOP("EditorMessages", "O Nº de série já existe!")};
     case EditorMessage::AddPercentageEmpty:
-        return {"Insira o valor da precentagem!", "Erro", "Please insert percentagem value!", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Insira o valor da precentagem!")};
     case EditorMessage::PercentageInvalid:
-        return {"Valor da percentagem inválido", "Erro", "Invalid percentage value", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Valor da percentagem inválido")};
     case EditorMessage::AddNameTooShort:
-        return {"Insira um nome do cliente com 4 ou mais caracters", "Erro",
-                "Please insert client name with more than 4 characters", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Insira um nome do cliente com 4 ou mais caracters")};
     case EditorMessage::LocalityEmpty:
-        return {"Por favor preencha o campo 'Localidade'", "Erro", "Please fill 'Location' field", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Por favor preencha o campo 'Localidade'")};
     case EditorMessage::ContinueTransfer:
-        return {"Carregue no botão 'Transferir Dados' para continuar a actualização!", "Actualização",
-                "Press 'Data Transfer' button to continue updating", "Update"};
+        return {
+            QT_TRANSLATE_NOOP("EditorMessages", "Carregue no botão 'Transferir Dados' para continuar a actualização!"),
+            QT_TRANSLATE_NOOP("EditorMessages", "Actualização")};
     case EditorMessage::ConfirmChange:
-        return {"Confirma as alterações efectuadas?", "Alteração de dados", "Do you confirm the changes?",
-                "Data change"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Confirma as alterações efectuadas?"),
+                QT_TRANSLATE_NOOP("EditorMessages", "Alteração de dados")};
     case EditorMessage::ChangeNameTooShort:
-        return {"O nome do cliente deve ter mais de 3 caractéres", "Erro",
-                "Client name must be with more than 3 characters", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "O nome do cliente deve ter mais de 3 caractéres")};
     case EditorMessage::ChangePercentageEmpty:
-        return {"Insira o valor da percentagem!", "Erro", "Please insert percentage value", "Error"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Insira o valor da percentagem!")};
     case EditorMessage::ChangeDone:
-        return {"Alteração efectuada com sucesso!", "Alteração de dados", "Changes done successfully!",
-                "Data change"};
+        return {QT_TRANSLATE_NOOP("EditorMessages", "Alteração efectuada com sucesso!"),
+                QT_TRANSLATE_NOOP("EditorMessages", "Alteração de dados")};
     }
-    return {"", "", "", ""};
+    return {""};
 }
 
 } // namespace
 
-Message editorMessage(EditorMessage which, int idioma)
+Message editorMessage(EditorMessage which)
 {
     const Texts t = textsOf(which);
-    const bool en = idioma == 1;
     Message m;
-    m.text = QString::fromUtf8(en ? t.en : t.pt);
-    m.title = QString::fromUtf8(en ? t.enTitle : t.ptTitle);
+    m.text = QCoreApplication::translate("EditorMessages", t.text);
+    m.title = t.title ? QCoreApplication::translate("EditorMessages", t.title) : errorTitle();
     m.buttons = which == EditorMessage::ConfirmChange ? MessageButtons::OkCancel : MessageButtons::Ok;
     return m;
 }

@@ -4,8 +4,8 @@
 
 namespace brisvana {
 
-// The messages of the equipment and client editor, by number, in the
-// language IDIOMA (0 Portuguese, 1 English).
+// The messages of the equipment and client editor, by number, in the run's
+// language.
 enum class EditorMessage {
     SerialEmpty = 1,
     SerialInvalid = 2,
@@ -22,6 +22,6 @@ enum class EditorMessage {
     ChangeDone = 13,
 };
 
-Message editorMessage(EditorMessage which, int idioma);
+Message editorMessage(EditorMessage which);
 
 } // namespace brisvana

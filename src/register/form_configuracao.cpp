@@ -185,29 +185,25 @@ void Form_configuracao::buildWindow()
 
 void Form_configuracao::setCaptions()
 {
-    const bool en = m_context.state.idioma == 1;
-    const auto t = [en](const char *pt, const char *english) {
-        return en ? QString::fromUtf8(english) : QString::fromUtf8(pt);
-    };
-    setWindowTitle(t("Adicionar Equipamento", "Add Equipment"));
-    Label_aparelho->setTitle(t("Equipamento", "Equipment"));
-    Label_ns->setText(t("Nº &Série", "&Serial Number"));
-    Label_percentagem->setText(t("&Percentagem", "&Percentage"));
-    Label_descricao->setText(t("&Descrição", "&Description"));
-    Check_activo->setText(t("&Activo", "&Active"));
-    Label2->setText(t("O&bservações", "O&bservations"));
-    Label3->setTitle(t("Cliente", "Client"));
-    Label_nome->setText(t("&Nome", "&Name"));
-    Label_telefone->setText(t("&Telefone", "P&hone"));
-    Label_telemovel->setText(t("Tele&móvel", "&Mobile Phone"));
-    Label_nc->setText(t("Cont&ribuinte", "N&IF"));
-    Label_localidade->setText(t("&Localidade", "&Location"));
-    Label_contacto->setText(t("&Contacto", "&Contact"));
-    Label_morada->setText(t("M&orada", "Add&ress"));
+    setWindowTitle(tr("Adicionar Equipamento"));
+    Label_aparelho->setTitle(tr("Equipamento"));
+    Label_ns->setText(tr("Nº &Série"));
+    Label_percentagem->setText(tr("&Percentagem"));
+    Label_descricao->setText(tr("&Descrição"));
+    Check_activo->setText(tr("&Activo"));
+    Label2->setText(tr("O&bservações"));
+    Label3->setTitle(tr("Cliente"));
+    Label_nome->setText(tr("&Nome"));
+    Label_telefone->setText(tr("&Telefone"));
+    Label_telemovel->setText(tr("Tele&móvel"));
+    Label_nc->setText(tr("Cont&ribuinte"));
+    Label_localidade->setText(tr("&Localidade"));
+    Label_contacto->setText(tr("&Contacto"));
+    Label_morada->setText(tr("M&orada"));
     Command_ok->setText(QStringLiteral("OK"));
-    Command_alterar->setText(t("Alterar", "Change"));
-    Command_cancelar->setText(t("Cancelar", "Cancel"));
-    Command_retroceder->setText(t("Voltar", "Back"));
+    Command_alterar->setText(tr("Alterar"));
+    Command_cancelar->setText(tr("Cancelar"));
+    Command_retroceder->setText(tr("Voltar"));
 }
 
 QList<QWidget *> Form_configuracao::elevenInputs() const
@@ -437,8 +433,7 @@ void Form_configuracao::returnToTransfer()
 void Form_configuracao::change()
 {
     setOkCancelEnabled(false);
-    const int idioma = m_context.state.idioma;
-    if (m_context.messages.show(editorMessage(EditorMessage::ConfirmChange, idioma)) != MessageAnswer::Ok) {
+    if (m_context.messages.show(editorMessage(EditorMessage::ConfirmChange)) != MessageAnswer::Ok) {
         setOkCancelEnabled(true);
         return;
     }
@@ -473,7 +468,7 @@ void Form_configuracao::change()
     m_context.state.modo_alteracao = false;
     setOkCancelEnabled(true);
     Command_alterar->setEnabled(true);
-    setWindowTitle(idioma == 1 ? QStringLiteral("Add Equipment") : QStringLiteral("Adicionar Equipamento"));
+    setWindowTitle(tr("Adicionar Equipamento"));
     rebuildLocalities();
     setOkCancelEnabled(false);
 }
@@ -484,8 +479,7 @@ void Form_configuracao::enterChangeMode()
     clearForm();
     m_context.state.modo_alteracao = true;
     Command_alterar->setEnabled(false);
-    setWindowTitle(m_context.state.idioma == 1 ? QStringLiteral("Change Equipment")
-                                               : QStringLiteral("Alterar Equipamento"));
+    setWindowTitle(tr("Alterar Equipamento"));
     Combo_ns->setEnabled(true);
 }
 
@@ -542,7 +536,7 @@ RegisterEntry Form_configuracao::entryFromBoxes() const
 
 void Form_configuracao::tell(EditorMessage which)
 {
-    m_context.messages.show(editorMessage(which, m_context.state.idioma));
+    m_context.messages.show(editorMessage(which));
 }
 
 } // namespace brisvana

@@ -745,6 +745,8 @@ QPageLayout ReportDocument::pageLayout() const
 
 QList<ReportPage> ReportDocument::pages(const QPageLayout &layout) const
 {
+    // In the document's language, as the texts of its template, which need
+    // not be the language of the run.
     PageBuilder builder(m_template, m_headings, layout, m_labelSpan,
                         m_idioma == 1 ? QStringLiteral(" (continued)") : QStringLiteral(" (continuação)"));
     const QStringList fields = m_template.fields();

@@ -6,13 +6,13 @@
 #include "reports/report_document.h"
 #include "reports/report_error.h"
 
+#include <QCoreApplication>
 
 namespace brisvana {
 
-QString printerFailureText(int idioma)
+QString printerFailureText()
 {
-    return idioma == 1 ? QStringLiteral("Please check the printer connection!")
-                       : QStringLiteral("Por favor verifique a ligação com a impressora!");
+    return QCoreApplication::translate("ReportPrinting", "Por favor verifique a ligação com a impressora!");
 }
 
 ReportServices reportServices(AppContext &context)
@@ -22,12 +22,11 @@ ReportServices reportServices(AppContext &context)
 
 bool runReport(const ReportServices &services, const ReportRequest &request, const std::function<void()> &prepare)
 {
-    const int idioma = services.idioma;
     try {
         const ReportTemplate reportTemplate = loadReportTemplate(services.folder, request.templateName);
         if (prepare)
             prepare();
-        std::shared_ptr<const PagedDocument> document = makeReport(services.folder, reportTemplate, idioma);
+        std::shared_ptr<const PagedDocument> document = makeReport(services.folder, reportTemplate, services.idioma);
         if (request.destination == ReportDestination::Preview)
             services.printing.preview(std::move(document), request.previewTitle);
         else
@@ -36,7 +35,7 @@ bool runReport(const ReportServices &services, const ReportRequest &request, con
     } catch (const ReportError &) {
     } catch (const PrintError &) {
     }
-    services.messages.inform(errorTitle(idioma), printerFailureText(idioma));
+    services.messages.inform(errorTitle(), printerFailureText());
     return false;
 }
 

@@ -11,8 +11,8 @@ class MessageService;
 class PrintService;
 
 // What printing needs of a run: the working folder that holds the templates
-// and their tables, the run's language, the printers, and the message boxes
-// for a failure.
+// and their tables, the run's language (the language column of the
+// templates), the printers, and the message boxes for a failure.
 struct ReportServices {
     QString folder;
     int idioma = 0;
@@ -39,9 +39,9 @@ struct ReportRequest {
     QString previewTitle;
 };
 
-// The message of every printing failure (Portuguese for IDIOMA 0, English
-// for 1), shown with an OK button under errorTitle().
-QString printerFailureText(int idioma);
+// The message of every printing failure, in the run's language, shown with
+// an OK button under errorTitle().
+QString printerFailureText();
 
 // The sequence every printing window runs: the settings of REQUEST, then the
 // run, which reads the template from the working folder, calls PREPARE (when

@@ -1,6 +1,7 @@
 #include "shell/form_inicio.h"
 
 #include "context/app_context.h"
+#include "context/language.h"
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
 #include "platform/message_service.h"
@@ -90,14 +91,17 @@ void Form_inicio::buildMenus()
     }
     menuBar()->addMenu(mnu_comunicaos);
 
+    // One item a language, named by its code ("mnu_PT"), in its own words.
     mnu_help = namedMenu(this, "mnu_help", QStringLiteral("Idioma"));
-    mnu_PT = namedAction(mnu_help, "mnu_PT", QStringLiteral("Português"));
-    mnu_EN = namedAction(mnu_help, "mnu_EN", QStringLiteral("English"));
-    mnu_PT->setCheckable(true);
-    mnu_EN->setCheckable(true);
-    mnu_PT->setChecked(true);
-    connect(mnu_PT, &QAction::triggered, this, [this] { switchLanguage(0); });
-    connect(mnu_EN, &QAction::triggered, this, [this] { switchLanguage(1); });
+    const std::vector<Language> &all = languages();
+    for (size_t i = 0; i < all.size(); ++i) {
+        QAction *item =
+            namedAction(mnu_help, (QStringLiteral("mnu_") + all[i].code).toLatin1().constData(), all[i].name);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { switchLanguage(int(i)); });
+        mnu_idiomas.append(item);
+    }
+    setLanguageMarks(0);
     menuBar()->addMenu(mnu_help);
 
     // Never on the menu bar: popped up by "Consultas" once the administrator
@@ -151,28 +155,27 @@ void Form_inicio::buildButtons()
     connect(Command_consulta, &QToolButton::clicked, this, &Form_inicio::showQueries);
 }
 
-void Form_inicio::setCaptions(int idioma)
+void Form_inicio::setCaptions()
 {
-    const bool en = idioma == 1;
-    mnuconfiguracao->setTitle(en ? QStringLiteral("Configuration") : QStringLiteral("Configuração"));
-    mnu_contadores->setText(en ? QStringLiteral("Pool Timers") : QStringLiteral("Contadores"));
+    mnuconfiguracao->setTitle(tr("Configuração"));
+    mnu_contadores->setText(tr("Contadores"));
     mnu_pwd->setText(QStringLiteral("Password"));
-    mnu_opcoes_consulta->setTitle(en ? QStringLiteral("Queries") : QStringLiteral("Consulta"));
-    mun_cliente->setText(en ? QStringLiteral("By client") : QStringLiteral("Por cliente"));
-    mnu_datas->setText(en ? QStringLiteral("By dates") : QStringLiteral("Por datas"));
-    mnu_actualizacao->setText(en ? QStringLiteral("By update") : QStringLiteral("Por actualização"));
-    mnu_a_actualizar->setText(en ? QStringLiteral("Priority Readings") : QStringLiteral("Visitas Prioritárias"));
-    mnu_relatorios->setText(en ? QStringLiteral("Reports") : QStringLiteral("Relatórios"));
-    mnu_comunicaos->setTitle(en ? QStringLiteral("Communication") : QStringLiteral("Comunicação"));
-    mnu_help->setTitle(en ? QStringLiteral("Language") : QStringLiteral("Idioma"));
-    Command_actulizacao->setText(en ? QStringLiteral("Data Transfer") : QStringLiteral("Transferir Dados"));
-    Command_consulta->setText(en ? QStringLiteral("Queries") : QStringLiteral("Consultas"));
+    mnu_opcoes_consulta->setTitle(tr("Consulta"));
+    mun_cliente->setText(tr("Por cliente"));
+    mnu_datas->setText(tr("Por datas"));
+    mnu_actualizacao->setText(tr("Por actualização"));
+    mnu_a_actualizar->setText(tr("Visitas Prioritárias"));
+    mnu_relatorios->setText(tr("Relatórios"));
+    mnu_comunicaos->setTitle(tr("Comunicação"));
+    mnu_help->setTitle(tr("Idioma"));
+    Command_actulizacao->setText(tr("Transferir Dados"));
+    Command_consulta->setText(tr("Consultas"));
 }
 
 void Form_inicio::setLanguageMarks(int idioma)
 {
-    mnu_PT->setChecked(idioma == 0);
-    mnu_EN->setChecked(idioma == 1);
+    for (int i = 0; i < mnu_idiomas.size(); ++i)
+        mnu_idiomas[i]->setChecked(i == idioma);
 }
 
 void Form_inicio::setPortMarks(int porta)
@@ -198,14 +201,10 @@ void Form_inicio::load()
         m_link.port.setCommPort(porta);
 
         // The stored language is read here and never written back.
-        if (settings.idioma == QLatin1String("PT")) {
-            state.idioma = 0;
-            setLanguageMarks(0);
-            setCaptions(0);
-        } else if (settings.idioma == QLatin1String("EN")) {
-            state.idioma = 1;
-            setLanguageMarks(1);
-            setCaptions(1);
+        if (const std::optional<int> idioma = languageOfCode(settings.idioma)) {
+            m_context.setLanguage(*idioma);
+            setLanguageMarks(*idioma);
+            setCaptions();
         }
 
         if (porta >= 1 && porta <= 4)
@@ -220,8 +219,7 @@ void Form_inicio::load()
         m_context.tellDatabaseFailure(error);
         return;
     } catch (const PortError &) {
-        m_context.messages.inform(errorTitle(state.idioma), portUnavailableText(porta, state.idioma),
-                                  MessageIcon::Error);
+        m_context.messages.inform(errorTitle(), portUnavailableText(porta), MessageIcon::Error);
         return;
     }
 
@@ -256,9 +254,9 @@ void Form_inicio::showAfterStartup()
 void Form_inicio::switchLanguage(int idioma)
 {
     // Only this run changes: nothing is stored.
-    m_context.state.idioma = idioma;
+    m_context.setLanguage(idioma);
     setLanguageMarks(idioma);
-    setCaptions(idioma);
+    setCaptions();
 }
 
 void Form_inicio::selectPortFromMenu(int number)
@@ -266,11 +264,10 @@ void Form_inicio::selectPortFromMenu(int number)
     // Triggering a checkable item toggles its mark; the marks follow the
     // outcome of the selection instead.
     setPortMarks(m_markedPort);
-    const int idioma = m_context.state.idioma;
     try {
         selectPort(m_link.port, number);
     } catch (const PortError &) {
-        m_context.messages.inform(errorTitle(idioma), portUnavailableText(number, idioma), MessageIcon::Error);
+        m_context.messages.inform(errorTitle(), portUnavailableText(number), MessageIcon::Error);
         return;
     }
     setPortMarks(number);

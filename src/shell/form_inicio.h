@@ -62,7 +62,7 @@ protected:
 private:
     void buildMenus();
     void buildButtons();
-    void setCaptions(int idioma);
+    void setCaptions();
     void setLanguageMarks(int idioma);
     void setPortMarks(int porta);
     void switchLanguage(int idioma);
@@ -106,8 +106,8 @@ private:
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
     QMenu *mnu_help = nullptr;
-    QAction *mnu_PT = nullptr;
-    QAction *mnu_EN = nullptr;
+    // The language items, in the order of languages().
+    QList<QAction *> mnu_idiomas;
     QTimer *Timer_sleep = nullptr;
     QTimer *Timer_config = nullptr;
 };

@@ -28,16 +28,15 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Data queries") : QStringLiteral("Consulta de dados"));
+    setWindowTitle(tr("Consulta de dados"));
 
-    lblLabels_0 = new QLabel(en ? QStringLiteral("Name") : QStringLiteral("Nome"), this);
+    lblLabels_0 = new QLabel(tr("Nome"), this);
     lblLabels_0->setObjectName(QStringLiteral("lblLabels_0"));
     lblLabels_1 = new QLabel(QStringLiteral("Password"), this);
     lblLabels_1->setObjectName(QStringLiteral("lblLabels_1"));
 
     // The user name plays no part in the login: there is only the administrator.
-    txtUserName = new QLineEdit(en ? QStringLiteral("Administrator") : QStringLiteral("Administrador"), this);
+    txtUserName = new QLineEdit(tr("Administrador"), this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setEnabled(false);
     txtPassword = makePasswordBox(this, "txtPassword");
@@ -47,7 +46,7 @@ form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true); // Enter presses it
-    cmdCancel = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("Cancelar"), this);
+    cmdCancel = new QPushButton(tr("Cancelar"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *layout = new QGridLayout(this);
@@ -77,7 +76,6 @@ void form_login::hideEvent(QHideEvent *event)
 
 void form_login::login()
 {
-    const int idioma = m_context.state.idioma;
     bool correct = false;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             correct = checkAdministratorPassword(definicoes, txtPassword->text());
@@ -86,8 +84,7 @@ void form_login::login()
 
     if (!correct) {
         // No limit on tries: the window stays, with what was typed.
-        m_context.messages.inform(errorTitle(idioma), idioma == 1 ? QStringLiteral("Wrong password!")
-                                                                  : QStringLiteral("Palavra passe errada!"));
+        m_context.messages.inform(errorTitle(), tr("Palavra passe errada!"));
         return;
     }
 

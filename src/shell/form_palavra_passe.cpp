@@ -38,20 +38,18 @@ Form_palavra_passe::Form_palavra_passe(AppContext &context, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Change Password") : QStringLiteral("Alterar Password"));
+    setWindowTitle(tr("Alterar Password"));
 
     Text_old_pwd = makePasswordBox(this, "Text_old_pwd");
     Text_new_pwd = makePasswordBox(this, "Text_new_pwd");
     Text_new1_pwd = makePasswordBox(this, "Text_new1_pwd");
-    Label1 = captionOf(Text_old_pwd, "Label1", en ? QStringLiteral("Old password") : QStringLiteral("Password antiga"));
-    Label2 = captionOf(Text_new_pwd, "Label2", en ? QStringLiteral("New password") : QStringLiteral("Password nova"));
-    Label3 = captionOf(Text_new1_pwd, "Label3",
-                       en ? QStringLiteral("Confirm new password") : QStringLiteral("Confirmar nova password"));
+    Label1 = captionOf(Text_old_pwd, "Label1", tr("Password antiga"));
+    Label2 = captionOf(Text_new_pwd, "Label2", tr("Password nova"));
+    Label3 = captionOf(Text_new1_pwd, "Label3", tr("Confirmar nova password"));
 
     Command_ok = new QPushButton(QStringLiteral("OK"), this);
     Command_ok->setObjectName(QStringLiteral("Command_ok"));
-    Command_cancelar = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("Cancelar"), this);
+    Command_cancelar = new QPushButton(tr("Cancelar"), this);
     Command_cancelar->setObjectName(QStringLiteral("Command_cancelar"));
 
     auto *layout = new QGridLayout(this);
@@ -84,21 +82,17 @@ void Form_palavra_passe::hideEvent(QHideEvent *event)
 
 void Form_palavra_passe::changePassword()
 {
-    const int idioma = m_context.state.idioma;
-    const bool en = idioma == 1;
-    Message message{errorTitle(idioma), {}, MessageIcon::None, MessageButtons::Ok};
+    Message message{errorTitle(), {}, MessageIcon::None, MessageButtons::Ok};
     const bool done = m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         if (!checkAdministratorPassword(definicoes, Text_old_pwd->text())) {
-            message.text = en ? QStringLiteral("Wrong password!") : QStringLiteral("password errada!");
+            message.text = tr("password errada!");
         } else if (Text_new_pwd->text().toLower() != Text_new1_pwd->text().toLower()) {
-            message.text = en ? QStringLiteral("Error in password confirmation!")
-                              : QStringLiteral("Erro na confirmação da palavra passe!");
+            message.text = tr("Erro na confirmação da palavra passe!");
         } else {
             // Kept in lower case, as a salted hash; it takes effect at the next login.
             storePasswordHash(definicoes, hashPassword(Text_new_pwd->text()));
             message.title = QStringLiteral("Password");
-            message.text = en ? QStringLiteral("Password successfully changed!")
-                              : QStringLiteral("Password correctamente alterada!");
+            message.text = tr("Password correctamente alterada!");
         }
     });
     // The database is closed by now (a failure of it has been told). Whatever

@@ -33,8 +33,8 @@ public:
     // connection to another file, through an attachment.
     DatabaseError about(const QString &fileName) const { return DatabaseError(m_kind, fileName, m_folder, m_detail); }
 
-    // The message box text in the program's language (0 Portuguese, 1 English).
-    QString userText(int idioma) const;
+    // The message box text in the run's language.
+    QString userText() const;
 
     const char *what() const noexcept override { return m_what.constData(); }
 

@@ -10,18 +10,15 @@
 
 namespace brisvana {
 
-Form_actualizacao::Form_actualizacao(int idioma, bool &iconeSobe, QWidget *parent)
+Form_actualizacao::Form_actualizacao(bool &iconeSobe, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_iconeSobe(iconeSobe)
 {
     setObjectName(QStringLiteral("Form_actualizacao"));
     setFixedSize(twipsToPixels(5400), twipsToPixels(3000));
 
-    const bool en = idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Data Transfer") : QStringLiteral("Transferência de dados"));
-    Label1 = new QLabel(en ? QStringLiteral("Please insert iButton in the reader")
-                           : QStringLiteral("Favor inserir o iButton no terminal"),
-                        this);
+    setWindowTitle(tr("Transferência de dados"));
+    Label1 = new QLabel(tr("Favor inserir o iButton no terminal"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(0, twipsToPixels(300), width(), twipsToPixels(500));
@@ -31,7 +28,7 @@ Form_actualizacao::Form_actualizacao(int idioma, bool &iconeSobe, QWidget *paren
 
     Image_ficheiro = new QLabel(this);
     Image_ficheiro->setObjectName(QStringLiteral("Image_ficheiro"));
-    Image_ficheiro->setAccessibleName(en ? QStringLiteral("Transfer in progress") : QStringLiteral("Transferência"));
+    Image_ficheiro->setAccessibleName(tr("Transferência"));
     Image_ficheiro->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
     Image_ficheiro->resize(32, 32);
 

@@ -21,7 +21,7 @@ public:
     static constexpr int kStepRight = 210;
     static constexpr int kStepUpDown = 40;
 
-    Form_actualizacao(int idioma, bool &iconeSobe, QWidget *parent = nullptr);
+    Form_actualizacao(bool &iconeSobe, QWidget *parent = nullptr);
 
     // The icon starts or stops moving; a stop puts it back at its start.
     void startMoving();

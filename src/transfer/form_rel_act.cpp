@@ -19,15 +19,20 @@ constexpr int kColumns = 10;
 
 struct Column {
     int width;
-    const char *pt;
-    const char *en;
+    const char *heading;
 };
 
 const Column kGridColumns[kColumns] = {
-    {1500, "Nome", "Name"},           {1500, "Localidade", "Location"}, {1000, "SNº", "SNº"},
-    {1500, "Descricao", "Description"}, {1000, "Apuro", "Subtotal"},    {750, "%", "%"},
-    {1000, "Receita", "Income"},      {1000, "Acumulado", "Total"},     {2000, "Data\\Hora", "Date\\Time"},
-    {750, "NºDias", "N. Days"},
+    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Nome")},
+    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Localidade")},
+    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "SNº")},
+    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Descricao")},
+    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Apuro")},
+    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "%")},
+    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Receita")},
+    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Acumulado")},
+    {2000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Data\\Hora")},
+    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "NºDias")},
 };
 
 } // namespace
@@ -71,10 +76,9 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
     int width = 0;
     for (int c = 0; c < kColumns; ++c)
         width += MSFlexGrid1->columnWidth(c);
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Update Report") : QStringLiteral("Relatório da actualização"));
-    Command_imprimir->setText(en ? QStringLiteral("Print") : QStringLiteral("Imprimir"));
-    Command_anterior->setText(en ? QStringLiteral("Back") : QStringLiteral("Voltar"));
+    setWindowTitle(tr("Relatório da actualização"));
+    Command_imprimir->setText(tr("Imprimir"));
+    Command_anterior->setText(tr("Voltar"));
     resize(width + 40, 420);
 
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_rel_act::printReport);
@@ -83,12 +87,11 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
 
 void Form_rel_act::resetGrid()
 {
-    const bool en = m_context.state.idioma == 1;
     MSFlexGrid1->reset(kColumns, 2);
     for (int c = 0; c < kColumns; ++c) {
         MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
         MSFlexGrid1->setColWidthTwips(c, kGridColumns[c].width);
-        MSFlexGrid1->setTextMatrix(0, c, QString::fromUtf8(en ? kGridColumns[c].en : kGridColumns[c].pt));
+        MSFlexGrid1->setTextMatrix(0, c, tr(kGridColumns[c].heading));
     }
 }
 
@@ -146,10 +149,8 @@ void Form_rel_act::showSkippedReadings(int count)
         Label_repetidas->hide();
         return;
     }
-    const bool en = m_context.state.idioma == 1;
     Label_repetidas->setText(
-        en ? QStringLiteral("%1 reading(s) from the key were already stored and were not counted again.").arg(count)
-           : QStringLiteral("%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.").arg(count));
+        tr("%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.").arg(count));
     Label_repetidas->show();
 }
 

@@ -24,13 +24,6 @@ namespace {
 // The receive threshold the link is left with while it is idle.
 constexpr int kIdleThreshold = 6;
 
-QString selectedPortText(int idioma)
-{
-    return idioma == 1 ? QStringLiteral("The selected COM doesn't exist or its been used! Select another COM.")
-                       : QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! "
-                                        "Selecione outra porta.");
-}
-
 } // namespace
 
 TransferSequence::TransferSequence(AppContext &context, TerminalLink &link, QWidget *mainWindow, QTimer &timerConfig,
@@ -68,7 +61,7 @@ bool TransferSequence::isRunning() const
 Form_actualizacao &TransferSequence::ensureTransferWindow()
 {
     if (!m_transferWindow) {
-        m_transferWindow = new Form_actualizacao(m_context.state.idioma, m_context.state.icone_sobe, m_mainWindow);
+        m_transferWindow = new Form_actualizacao(m_context.state.icone_sobe, m_mainWindow);
         connect(m_transferWindow->startButton(), &QPushButton::clicked, this, &TransferSequence::startReading);
     }
     return *m_transferWindow;
@@ -126,8 +119,9 @@ void TransferSequence::open()
 
 void TransferSequence::tellPortUnavailable()
 {
-    const int idioma = m_context.state.idioma;
-    m_context.messages.inform(errorTitle(idioma), selectedPortText(idioma), MessageIcon::Error);
+    m_context.messages.inform(errorTitle(),
+                              tr("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."),
+                              MessageIcon::Error);
 }
 
 void TransferSequence::prepare()
@@ -145,11 +139,7 @@ void TransferSequence::prepare()
             m_transferWindow->hide();
         if (m_mainWindow)
             m_mainWindow->show();
-        const bool en = state.idioma == 1;
-        m_context.messages.inform(
-            en ? QStringLiteral("Error") : QStringLiteral("Erro"),
-            en ? QStringLiteral("Check if the connection interface is connected to the computer and repeat the process!")
-               : QStringLiteral("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
+        m_context.messages.inform(errorTitle(), tr("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
         return;
     }
     try {

@@ -1,6 +1,7 @@
 #include "queries/client/form_consulta.h"
 
 #include "context/app_context.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,14 +78,6 @@ QComboBox *dropDown(QWidget *parent, const char *name)
     return combo;
 }
 
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = named<QDateEdit>(parent, name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
-    return picker;
-}
-
 // A box the user reads but never edits: disabled, its text still dark.
 void readable(QWidget *box)
 {
@@ -112,14 +104,26 @@ void fillCombo(QComboBox *combo, const QStringList &items)
     combo->setCurrentIndex(-1);
 }
 
+// A heading of the grid, and which grid it heads: "Receita" and "Apuro" are
+// translated one way for one device and another way for all devices.
 struct GridColumn {
-    const char *pt;
-    const char *en;
+    const char *heading;
+    const char *grid;
 };
 
-const GridColumn kOneDevice[] = {{"Data", "Date"}, {"Receita", "Sub Total"}, {"%", "%"}, {"Apuro", "Income"}};
+const GridColumn kOneDevice[] = {
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "one device"),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "one device"),
+};
 const GridColumn kAllDevices[] = {
-    {"Data", "Date"}, {"SN", "SN"}, {"Receita", "Income"}, {"%", "%"}, {"Apuro", "Subtotal"}};
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "SN", ""),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "all devices"),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
+    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "all devices"),
+};
 
 } // namespace
 
@@ -201,11 +205,11 @@ void Form_consulta::buildWindow()
     Label_intervalo->setPalette(title);
     Label_inicio = named<QLabel>(this, "Label_inicio");
     place(Label_inicio, 9000, 3000, 700, 285);
-    DTPicker_inicio = datePicker(this, "DTPicker_inicio");
+    DTPicker_inicio = makeDatePicker(this, "DTPicker_inicio", m_context.languageLocale());
     place(DTPicker_inicio, 9700, 2955, 1655, 345);
     Label_fim = named<QLabel>(this, "Label_fim");
     place(Label_fim, 9000, 3480, 700, 285);
-    DTPicker_fim = datePicker(this, "DTPicker_fim");
+    DTPicker_fim = makeDatePicker(this, "DTPicker_fim", m_context.languageLocale());
     place(DTPicker_fim, 9700, 3435, 1655, 345);
     Label_receita_media = named<QLabel>(this, "Label_receita_media");
     place(Label_receita_media, 9060, 3960, 2355, 285);
@@ -274,32 +278,28 @@ void Form_consulta::buildWindow()
 
 void Form_consulta::setCaptions()
 {
-    const bool en = m_context.state.idioma == 1;
-    const auto t = [en](const char *pt, const char *english) {
-        return en ? QString::fromUtf8(english) : QString::fromUtf8(pt);
-    };
-    setWindowTitle(t("Consulta por Cliente", "Query by Client"));
-    Label_cliente->setText(t("Cliente", "Client"));
-    Combo_clientes->setPlaceholderText(t("Nome do Cliente", "Client Name"));
-    Label_sn->setText(t("Nº Série", "Serial Number"));
-    Combo_sn->setPlaceholderText(t("Nº Série", "Serial Number"));
-    Check_todos_sn->setText(t("Todos", "All"));
-    Label_localidade->setText(t("Localidade", "Location"));
-    Combo_localidade->setPlaceholderText(t("Localidade do Cliente", "Client's location"));
-    Label_intervalo->setText(t("Entre Datas", "Between Dates"));
-    Label_inicio->setText(t("Início", "From"));
-    Label_fim->setText(t("Fim", "Until"));
-    Label_receita_media->setText(t("Receita Média", "Average Income"));
-    Label_receita_total->setText(t("Receita Total", "Total Income"));
-    Command_anterior->setText(t("Voltar", "Back"));
-    Command_ver->setText(t("Actualizar", "Update"));
-    Label1->setText(t("Apuro Máximo", "Maximum Value"));
-    Label2->setText(t("Apuro Mínimo", "Minimum Value"));
+    setWindowTitle(tr("Consulta por Cliente"));
+    Label_cliente->setText(tr("Cliente"));
+    Combo_clientes->setPlaceholderText(tr("Nome do Cliente"));
+    Label_sn->setText(tr("Nº Série"));
+    Combo_sn->setPlaceholderText(tr("Nº Série"));
+    Check_todos_sn->setText(tr("Todos"));
+    Label_localidade->setText(tr("Localidade"));
+    Combo_localidade->setPlaceholderText(tr("Localidade do Cliente"));
+    Label_intervalo->setText(tr("Entre Datas"));
+    Label_inicio->setText(tr("Início"));
+    Label_fim->setText(tr("Fim"));
+    Label_receita_media->setText(tr("Receita Média"));
+    Label_receita_total->setText(tr("Receita Total"));
+    Command_anterior->setText(tr("Voltar"));
+    Command_ver->setText(tr("Actualizar"));
+    Label1->setText(tr("Apuro Máximo"));
+    Label2->setText(tr("Apuro Mínimo"));
     // The same in both languages.
     Check_maquinas->setText(QStringLiteral("Máquinas"));
     Check_contadores->setText(QStringLiteral("Contadores"));
-    Text_morada->setAccessibleName(t("Dados do cliente", "Client details"));
-    MSFlexGrid1->setAccessibleName(t("Apuros por dia", "Takings by day"));
+    Text_morada->setAccessibleName(tr("Dados do cliente"));
+    MSFlexGrid1->setAccessibleName(tr("Apuros por dia"));
 }
 
 void Form_consulta::load()
@@ -369,10 +369,9 @@ void Form_consulta::localitySelected()
 
 void Form_consulta::allDevicesClicked(bool checked)
 {
-    const bool en = m_context.state.idioma == 1;
     if (checked) {
         Combo_sn->setCurrentIndex(-1);
-        Combo_sn->setPlaceholderText(en ? QStringLiteral("Serial Number") : QStringLiteral("Nº de série"));
+        Combo_sn->setPlaceholderText(tr("Nº de série"));
         Combo_sn->setEnabled(false);
         Check_contadores->show();
         Check_maquinas->show();
@@ -388,29 +387,23 @@ void Form_consulta::allDevicesClicked(bool checked)
 
 void Form_consulta::runQuery()
 {
-    const bool en = m_context.state.idioma == 1;
-    const QString warning = en ? QStringLiteral("Warning") : QStringLiteral("Atenção");
+    const QString warning = tr("Atenção");
     client_query::Request request;
     request.first = DTPicker_inicio->date();
     request.last = DTPicker_fim->date();
     if (request.first > request.last) {
-        m_context.messages.inform(warning,
-                                  en ? QStringLiteral("Initial date must be before final date!")
-                                     : QStringLiteral("A data inicial tem de ser anterior à data final!"),
-                                  MessageIcon::Error);
+        m_context.messages.inform(warning, tr("A data inicial tem de ser anterior à data final!"), MessageIcon::Error);
         return;
     }
     request.allDevices = Check_todos_sn->isChecked();
     // Nothing is queried, and nothing changes, until the choices are made.
     QString missing;
     if (Combo_clientes->currentIndex() < 0)
-        missing = en ? QStringLiteral("Choose a client first!") : QStringLiteral("Escolha primeiro um cliente!");
+        missing = tr("Escolha primeiro um cliente!");
     else if (Combo_localidade->currentIndex() < 0)
-        missing = en ? QStringLiteral("The client has no location to query!")
-                     : QStringLiteral("O cliente não tem localidade para consultar!");
+        missing = tr("O cliente não tem localidade para consultar!");
     else if (!request.allDevices && Combo_sn->currentIndex() < 0)
-        missing = en ? QStringLiteral("Choose a serial number first!")
-                     : QStringLiteral("Escolha primeiro um nº de série!");
+        missing = tr("Escolha primeiro um nº de série!");
     if (!missing.isEmpty()) {
         m_context.messages.inform(warning, missing, MessageIcon::Warning);
         return;
@@ -434,7 +427,6 @@ void Form_consulta::runQuery()
 
 void Form_consulta::fillGrid(const client_query::Result &result, bool allDevices)
 {
-    const bool en = m_context.state.idioma == 1;
     const GridColumn *columns = allDevices ? kAllDevices : kOneDevice;
     const int count = allDevices ? 5 : 4;
     const int width = allDevices ? 1600 : 2000;
@@ -444,7 +436,7 @@ void Form_consulta::fillGrid(const client_query::Result &result, bool allDevices
     for (int c = 0; c < count; ++c) {
         grid.setColAlignment(c, Qt::AlignHCenter);
         grid.setColWidthTwips(c, width);
-        grid.setTextMatrix(0, c, QString::fromUtf8(en ? columns[c].en : columns[c].pt));
+        grid.setTextMatrix(0, c, tr(columns[c].heading, columns[c].grid));
     }
     // One row per result row from row 1, and one empty row at the end.
     grid.setRows(int(result.rows.size()) + 2);

@@ -19,14 +19,12 @@ Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("Form_relatorios"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Update Report Queries")
-                      : QStringLiteral("Consulta de Relatórios de Actualização"));
+    setWindowTitle(tr("Consulta de Relatórios de Actualização"));
     Combo_relatorios = new QComboBox(this);
     Combo_relatorios->setObjectName(QStringLiteral("Combo_relatorios"));
     Combo_relatorios->setMinimumContentsLength(22);
     Combo_relatorios->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label1 = new QLabel(en ? QStringLiteral("Update Date") : QStringLiteral("Data da Actualização"), this);
+    Label1 = new QLabel(tr("Data da Actualização"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setBuddy(Combo_relatorios);
 

@@ -22,14 +22,15 @@ namespace {
 
 struct Column {
     int width;
-    const char *pt;
-    const char *en;
+    const char *heading;
 };
 
 const Column kColumns[] = {
-    {4300, "Cliente", "Client"},        {1200, "Localidade", "Location"},
-    {1000, "SN", "SN"},                 {2000, "Descrição", "Description"},
-    {2000, "Última Actualização", "Last Update"},
+    {4300, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Cliente")},
+    {1200, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Localidade")},
+    {1000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "SN")},
+    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Descrição")},
+    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Última Actualização")},
 };
 
 } // namespace
@@ -96,24 +97,18 @@ void Form_maq_a_actualizar::load()
 
 void Form_maq_a_actualizar::setCaptions()
 {
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Queries by equipments to update")
-                      : QStringLiteral("Consultas de Equipamentos por Actualizar"));
-    Label_pesquisa->setText(en ? QStringLiteral("Equipments not updated for more than")
-                               : QStringLiteral("Equipamentos não actualizados à mais de"));
-    Label2->setText(en ? QStringLiteral("days.") : QStringLiteral("dias."));
-    Command_ver->setText(en ? QStringLiteral("Update") : QStringLiteral("Actualizar"));
-    Command_imprimir->setText(en ? QStringLiteral("Print") : QStringLiteral("Imprimir"));
-    Command_anterior->setText(en ? QStringLiteral("Back") : QStringLiteral("Voltar"));
-    Label1->setText(en ? QStringLiteral("Note: all equipments must be updated in each 40 days")
-                       : QStringLiteral("Note que todos os equipamentos devem ser actualizados com uma periodicidade "
-                                        "máxima de 40 dias"));
+    setWindowTitle(tr("Consultas de Equipamentos por Actualizar"));
+    Label_pesquisa->setText(tr("Equipamentos não actualizados à mais de"));
+    Label2->setText(tr("dias."));
+    Command_ver->setText(tr("Actualizar"));
+    Command_imprimir->setText(tr("Imprimir"));
+    Command_anterior->setText(tr("Voltar"));
+    Label1->setText(tr("Note que todos os equipamentos devem ser actualizados com uma periodicidade "
+                       "máxima de 40 dias"));
 }
 
 void Form_maq_a_actualizar::refresh()
 {
-    const int idioma = m_context.state.idioma;
-    const bool en = idioma == 1;
     // Only the first refresh of a run, the one at start-up, may warn, also
     // when it ends early: a later refresh by the user never hides the main
     // window.
@@ -122,9 +117,7 @@ void Form_maq_a_actualizar::refresh()
     const int days = Text_n_dias->text().trimmed().toInt(&whole);
     if (!whole || days < 0) {
         // The last list stays.
-        m_context.messages.inform(errorTitle(idioma),
-                                  en ? QStringLiteral("Please type the number of days as a whole number.")
-                                     : QStringLiteral("Escreva o número de dias como um número inteiro."));
+        m_context.messages.inform(errorTitle(), tr("Escreva o número de dias como um número inteiro."));
         return;
     }
 
@@ -138,7 +131,7 @@ void Form_maq_a_actualizar::refresh()
     for (int c = 0; c < 5; ++c) {
         MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
         MSFlexGrid1->setColWidthTwips(c, kColumns[c].width);
-        MSFlexGrid1->setTextMatrix(0, c, QString::fromUtf8(en ? kColumns[c].en : kColumns[c].pt));
+        MSFlexGrid1->setTextMatrix(0, c, tr(kColumns[c].heading));
     }
     int row = 1;
     for (const OverdueDevice &d : overdue) {
@@ -154,10 +147,8 @@ void Form_maq_a_actualizar::refresh()
         if (m_mainWindow)
             m_mainWindow->hide();
         emit mainWindowHidden();
-        m_context.messages.inform(en ? QStringLiteral("Error") : QStringLiteral("Erro"),
-                                  en ? QStringLiteral("There are equipments that were updated more than 30 days ago!")
-                                     : QStringLiteral("Existem Equipamentos que não são Actualizados há mais de 30 "
-                                                      "Dias!"));
+        m_context.messages.inform(errorTitle(),
+                                  tr("Existem Equipamentos que não são Actualizados há mais de 30 Dias!"));
     }
     Command_ver->setEnabled(false);
 }

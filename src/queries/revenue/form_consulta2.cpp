@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "platform/combo_lists.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "queries/revenue/revenue_grid.h"
@@ -41,20 +42,14 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
 {
     setObjectName(QStringLiteral("Form_consulta2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const bool en = m_context.state.idioma == 1;
-    const auto t = [en](const char *pt, const char *english) {
-        return QString::fromUtf8(en ? english : pt);
-    };
-
-    setWindowTitle(t("Consulta de Receitas entre  Datas", "Income by Date Query"));
-    Label_inicio = new QLabel(t("&Desde", "&From"), this);
+    setWindowTitle(tr("Consulta de Receitas entre  Datas"));
+    Label_inicio = new QLabel(tr("&Desde"), this);
     Label_inicio->setObjectName(QStringLiteral("Label_inicio"));
-    Label_fim = new QLabel(t("A&té", "&Until"), this);
+    Label_fim = new QLabel(tr("A&té"), this);
     Label_fim->setObjectName(QStringLiteral("Label_fim"));
     const auto picker = [this](const char *name) {
-        auto *p = new QDateEdit(QDate::currentDate(), this);
-        p->setObjectName(QLatin1String(name));
-        p->setCalendarPopup(true);
+        QDateEdit *p = makeDatePicker(this, name, m_context.languageLocale());
+        p->setDate(QDate::currentDate());
         p->installEventFilter(this);
         return p;
     };
@@ -62,12 +57,12 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     DTPicker_fim = picker("DTPicker_fim");
     Label_inicio->setBuddy(DTPicker_inicio);
     Label_fim->setBuddy(DTPicker_fim);
-    Check_todos = new QCheckBox(t("T&odos", "A&ll"), this);
+    Check_todos = new QCheckBox(tr("T&odos"), this);
     Check_todos->setObjectName(QStringLiteral("Check_todos"));
     Check_todos->setChecked(true);
-    Label_nome = new QLabel(t("&Nome", "&Name"), this);
+    Label_nome = new QLabel(tr("&Nome"), this);
     Label_nome->setObjectName(QStringLiteral("Label_nome"));
-    Label2 = new QLabel(t("&Localidade", "&Location"), this);
+    Label2 = new QLabel(tr("&Localidade"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     const auto combo = [this](const char *name) {
         auto *c = combo_lists::makeEditableListBox(this, name);
@@ -81,12 +76,12 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     Label2->setBuddy(Combo_localidade);
     MSFlexGrid1 = new FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleName(t("Receitas", "Income"));
-    Command_imprimir = new QPushButton(t("Imprimir", "Print"), this);
+    MSFlexGrid1->setAccessibleName(tr("Receitas"));
+    Command_imprimir = new QPushButton(tr("Imprimir"), this);
     Command_imprimir->setObjectName(QStringLiteral("Command_imprimir"));
-    Command_anterior = new QPushButton(t("Voltar", "Back"), this);
+    Command_anterior = new QPushButton(tr("Voltar"), this);
     Command_anterior->setObjectName(QStringLiteral("Command_anterior"));
-    Command_ver = new QPushButton(t("Actualizar", "Update"), this);
+    Command_ver = new QPushButton(tr("Actualizar"), this);
     Command_ver->setObjectName(QStringLiteral("Command_ver"));
     Command_ver->setEnabled(false);
 
@@ -138,12 +133,12 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
 
 QString Form_consulta2::namePlaceholder() const
 {
-    return m_context.state.idioma == 1 ? QStringLiteral("Name") : QStringLiteral("Nome");
+    return tr("Nome");
 }
 
 QString Form_consulta2::localityPlaceholder() const
 {
-    return m_context.state.idioma == 1 ? QStringLiteral("Location") : QStringLiteral("Localidade");
+    return tr("Localidade");
 }
 
 bool Form_consulta2::eventFilter(QObject *watched, QEvent *event)
@@ -186,14 +181,10 @@ void Form_consulta2::pressUpdate()
 
 void Form_consulta2::runQuery()
 {
-    const int idioma = m_context.state.idioma;
-    const bool en = idioma == 1;
     const QDate first = DTPicker_inicio->date();
     const QDate last = DTPicker_fim->date();
     if (first > last) {
-        m_context.messages.inform(errorTitle(idioma),
-                                  en ? QStringLiteral("Initial date must be before final date!")
-                                     : QStringLiteral("A data inicial deverá ser anterior à data final!"),
+        m_context.messages.inform(errorTitle(), tr("A data inicial deverá ser anterior à data final!"),
                                   MessageIcon::Error);
         return;
     }
@@ -206,10 +197,7 @@ void Form_consulta2::runQuery()
         const bool localityChosen = locality != QLatin1String("Localidade") && locality != QLatin1String("Location");
         if (!nameChosen && !localityChosen) {
             // Nothing to select by: say so, and change nothing.
-            m_context.messages.inform(errorTitle(idioma),
-                                      en ? QStringLiteral("Choose a client or a location, or tick \"All\".")
-                                         : QStringLiteral("Escolha um cliente ou uma localidade, ou marque "
-                                                          "\"Todos\"."));
+            m_context.messages.inform(errorTitle(), tr("Escolha um cliente ou uma localidade, ou marque \"Todos\"."));
             return;
         }
         selection.kind = nameChosen ? RevenueSelection::Kind::ClientName : RevenueSelection::Kind::Locality;
@@ -225,12 +213,12 @@ void Form_consulta2::runQuery()
     FlexGrid &g = *MSFlexGrid1;
     g.reset(4, 2);
     const int widths[] = {5000, 2000, 2000, 2000};
-    const char *const headersPt[] = {"Cliente", "Localidade", "SN", "Receita"};
-    const char *const headersEn[] = {"Client", "Location", "SN", "Income"};
+    const char *const headers[] = {QT_TR_NOOP("Cliente"), QT_TR_NOOP("Localidade"), QT_TR_NOOP("SN"),
+                                   QT_TR_NOOP("Receita")};
     for (int c = 0; c < 4; ++c) {
         g.setColAlignment(c, Qt::AlignHCenter);
         g.setColWidthTwips(c, widths[c]);
-        g.setTextMatrix(0, c, QString::fromUtf8(en ? headersEn[c] : headersPt[c]));
+        g.setTextMatrix(0, c, tr(headers[c]));
     }
 
     const std::vector<revenue_grid::Line> lines = revenue_grid::lines(rows, Check_todos->isChecked());
@@ -263,7 +251,7 @@ void Form_consulta2::runQuery()
             break;
         case revenue_grid::Line::Kind::GrandTotal:
             g.setCellBold(row, 0, true);
-            g.setTextMatrix(row, 0, en ? QStringLiteral("All clients totals") : QStringLiteral("Total de Todos os Clientes"));
+            g.setTextMatrix(row, 0, tr("Total de Todos os Clientes"));
             g.setCellBold(row, 3, true);
             g.setTextMatrix(row, 3, euroText(line.cents));
             for (int c = 0; c < 4; ++c)

@@ -23,29 +23,28 @@ namespace brisvana {
 
 namespace {
 
-// The captions of the window's labels, Portuguese and English.
+// The captions of the window's labels.
 struct Caption {
     const char *label;
-    const char *pt;
-    const char *en;
+    const char *text;
 };
 
 const Caption kCaptions[] = {
-    {"Label_actualizacoes", "Actualizações", "Updates"},
-    {"Label_nome", "Nome", "Name"},
-    {"Label_localidade", "Localidade", "Location"},
-    {"Label_descricao", "Descrição", "Description"},
-    {"Label_Inicio", "Início", "Since"},
-    {"Label_fim", "Fim", "Until"},
-    {"Label_tot_acu", "Acumulado", "Total"},
-    {"Label_apuros", "Apuros", "Subtotals"},
-    {"Label_APURO_tot", "Apuro Total", "Total"},
-    {"Label_receita", "Receita", "Income"},
-    {"Label_tar_sem", "Tarifa de Semana", "CPH Week"},
-    {"Label_tar_fsem", "Tarifa de Fim de Semana", "CPH Weekend"},
-    {"Label_power", "Power Down", "Power Down"},
-    {"Label_jogos", "N. Jogos", "N. Games"},
-    {"Label_progs", "N. Progs.", "N. Progs."},
+    {"Label_actualizacoes", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Actualizações")},
+    {"Label_nome", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Nome")},
+    {"Label_localidade", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Localidade")},
+    {"Label_descricao", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Descrição")},
+    {"Label_Inicio", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Início")},
+    {"Label_fim", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Fim")},
+    {"Label_tot_acu", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Acumulado")},
+    {"Label_apuros", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros")},
+    {"Label_APURO_tot", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuro Total")},
+    {"Label_receita", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Receita")},
+    {"Label_tar_sem", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana")},
+    {"Label_tar_fsem", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana")},
+    {"Label_power", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Power Down")},
+    {"Label_jogos", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "N. Jogos")},
+    {"Label_progs", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "N. Progs.")},
 };
 
 const char *const kSlots[] = {"00-08", "08-12", "12-15", "15-20", "20-24"};
@@ -195,14 +194,13 @@ void Form_consulta1::buildWindow()
 
 void Form_consulta1::setCaptions()
 {
-    const bool en = m_context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Query by update") : QStringLiteral("Consulta por actualização"));
+    setWindowTitle(tr("Consulta por actualização"));
     for (const Caption &c : kCaptions) {
         if (auto *label = findChild<QLabel *>(QLatin1String(c.label)))
-            label->setText(QString::fromUtf8(en ? c.en : c.pt));
+            label->setText(tr(c.text));
     }
-    Command_percurso->setText(en ? QStringLiteral("Check Route") : QStringLiteral("Vêr Percurso"));
-    Command_anterior->setText(en ? QStringLiteral("Back") : QStringLiteral("Voltar"));
+    Command_percurso->setText(tr("Vêr Percurso"));
+    Command_anterior->setText(tr("Voltar"));
     // The boxes of a slot row are named by their row and slot.
     for (const SlotRow &slotRow : kSlotRows) {
         const QString rowName = findChild<QLabel *>(QLatin1String(slotRow.label))->text();
@@ -210,7 +208,7 @@ void Form_consulta1::setCaptions()
             m_boxes.value(QLatin1String(slotRow.boxes[s]))
                 ->setAccessibleName(rowName + QLatin1Char(' ') + QLatin1String(kSlots[s]));
     }
-    TabStrip1->setAccessibleName(en ? QStringLiteral("Devices") : QStringLiteral("Aparelhos"));
+    TabStrip1->setAccessibleName(tr("Aparelhos"));
 }
 
 void Form_consulta1::load()
@@ -302,9 +300,8 @@ void Form_consulta1::showDevice(const QString &sn)
 Form_percurso &Form_consulta1::prepareRouteWindow()
 {
     if (!m_route)
-        m_route = new Form_percurso(m_context, this);
-    const bool en = m_context.state.idioma == 1;
-    m_route->setHeading((en ? QStringLiteral("Update done on ") : QStringLiteral("Actualização feita a ")) + m_update);
+        m_route = new Form_percurso(this);
+    m_route->setHeading(tr("Actualização feita a %1").arg(m_update));
     return *m_route;
 }
 

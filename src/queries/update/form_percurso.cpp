@@ -1,6 +1,5 @@
 #include "queries/update/form_percurso.h"
 
-#include "context/app_context.h"
 #include "platform/name_order.h"
 #include "queries/window_placement.h"
 
@@ -38,7 +37,7 @@ bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int
 
 } // namespace
 
-Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
+Form_percurso::Form_percurso(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form_percurso"));
@@ -72,8 +71,7 @@ Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
     layout->addWidget(Label_actualizacao);
     layout->addWidget(ListView1, 1);
 
-    const bool en = context.state.idioma == 1;
-    setWindowTitle(en ? QStringLiteral("Route") : QStringLiteral("Percurso"));
+    setWindowTitle(tr("Percurso"));
     ListView1->setAccessibleName(windowTitle());
     resize(560, 380);
 }

@@ -11,14 +11,12 @@ class QTreeWidget;
 
 namespace brisvana {
 
-class AppContext;
-
 // The route of an update: the time, locality and client of every visit of
 // the collector, sorted by the column whose header was clicked last.
 class Form_percurso : public QWidget {
     Q_OBJECT
 public:
-    explicit Form_percurso(AppContext &context, QWidget *parent = nullptr);
+    explicit Form_percurso(QWidget *parent = nullptr);
 
     // The heading across the top, naming the update.
     void setHeading(const QString &heading);

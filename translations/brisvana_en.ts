@@ -1,0 +1,764 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_PT">
+<context>
+    <name>DatabaseError</name>
+    <message>
+        <source>O ficheiro de dados &quot;%1&quot; não existe na pasta de trabalho &quot;%2&quot;.
+Inicie o programa na pasta dos ficheiros de dados, ou crie-os com &quot;brisvana-db init&quot;.</source>
+        <translation>The database file &quot;%1&quot; was not found in the working folder &quot;%2&quot;.
+Start the program in the folder that holds its database files, or create them with &quot;brisvana-db init&quot;.</translation>
+    </message>
+    <message>
+        <source>O ficheiro &quot;%1&quot; da pasta de trabalho &quot;%2&quot; não é uma base de dados deste programa. O ficheiro não foi alterado.</source>
+        <translation>The file &quot;%1&quot; in the working folder &quot;%2&quot; is not a database of this program. It was left untouched.</translation>
+    </message>
+    <message>
+        <source>O ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot; foi escrito por uma versão mais recente deste programa.</source>
+        <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; was written by a newer version of this program.</translation>
+    </message>
+    <message>
+        <source>Não é possível abrir o ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot;. Verifique se o utilizador o pode ler e escrever.</source>
+        <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; cannot be opened. Check that the user may read and write it.</translation>
+    </message>
+    <message>
+        <source>O ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot; só pode ser lido: o programa não pode escrever nele. Verifique as permissões do ficheiro.</source>
+        <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; is read-only: the program cannot write to it. Check the file&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>O ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot; está a ser usado por outro programa. Tente de novo dentro de momentos.</source>
+        <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; is in use by another program. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>O disco está cheio: o ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot; não pode crescer. Liberte espaço no disco e tente de novo.</source>
+        <translation>The disk is full: the database file &quot;%1&quot; in the working folder &quot;%2&quot; cannot grow. Free some space on the disk and try again.</translation>
+    </message>
+    <message>
+        <source>Não foi possível usar o ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot;: %3</source>
+        <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; could not be used: %3</translation>
+    </message>
+</context>
+<context>
+    <name>EditorMessages</name>
+    <message>
+        <source>Insira o Nº de Série do dispositivo!</source>
+        <translation>Insert the device&apos;s serial number!</translation>
+    </message>
+    <message>
+        <source>Nº de Série inválido!</source>
+        <translation>Invalid serial number!</translation>
+    </message>
+    <message>
+        <source>O Nº de série não coresponde ao tipo de dispositivo!</source>
+        <translation>The serial number doesn&apos;t match the device type!</translation>
+    </message>
+    <message>
+        <source>O Nº de série já existe!</source>
+        <translation>The serial number already exists!</translation>
+    </message>
+    <message>
+        <source>Insira o valor da precentagem!</source>
+        <translation>Please insert percentagem value!</translation>
+    </message>
+    <message>
+        <source>Valor da percentagem inválido</source>
+        <translation>Invalid percentage value</translation>
+    </message>
+    <message>
+        <source>Insira um nome do cliente com 4 ou mais caracters</source>
+        <translation>Please insert client name with more than 4 characters</translation>
+    </message>
+    <message>
+        <source>Por favor preencha o campo &apos;Localidade&apos;</source>
+        <translation>Please fill &apos;Location&apos; field</translation>
+    </message>
+    <message>
+        <source>Carregue no botão &apos;Transferir Dados&apos; para continuar a actualização!</source>
+        <translation>Press &apos;Data Transfer&apos; button to continue updating</translation>
+    </message>
+    <message>
+        <source>Actualização</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Confirma as alterações efectuadas?</source>
+        <translation>Do you confirm the changes?</translation>
+    </message>
+    <message>
+        <source>Alteração de dados</source>
+        <translation>Data change</translation>
+    </message>
+    <message>
+        <source>O nome do cliente deve ter mais de 3 caractéres</source>
+        <translation>Client name must be with more than 3 characters</translation>
+    </message>
+    <message>
+        <source>Insira o valor da percentagem!</source>
+        <translation>Please insert percentage value</translation>
+    </message>
+    <message>
+        <source>Alteração efectuada com sucesso!</source>
+        <translation>Changes done successfully!</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPrinting</name>
+    <message>
+        <source>Por favor verifique a ligação com a impressora!</source>
+        <translation>Please check the printer connection!</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalPresence</name>
+    <message>
+        <source>A porta %1 não existe ou está a ser utilizada! Selecione outra porta.</source>
+        <translation>COM %1 doesn&apos;t exist or its been used! Select another COM.</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_actualizacao</name>
+    <message>
+        <source>Transferência de dados</source>
+        <translation>Data Transfer</translation>
+    </message>
+    <message>
+        <source>Favor inserir o iButton no terminal</source>
+        <translation>Please insert iButton in the reader</translation>
+    </message>
+    <message>
+        <source>Transferência</source>
+        <translation>Transfer in progress</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_configuracao</name>
+    <message>
+        <source>Adicionar Equipamento</source>
+        <translation>Add Equipment</translation>
+    </message>
+    <message>
+        <source>Equipamento</source>
+        <translation>Equipment</translation>
+    </message>
+    <message>
+        <source>Nº &amp;Série</source>
+        <translation>&amp;Serial Number</translation>
+    </message>
+    <message>
+        <source>&amp;Percentagem</source>
+        <translation>&amp;Percentage</translation>
+    </message>
+    <message>
+        <source>&amp;Descrição</source>
+        <translation>&amp;Description</translation>
+    </message>
+    <message>
+        <source>&amp;Activo</source>
+        <translation>&amp;Active</translation>
+    </message>
+    <message>
+        <source>O&amp;bservações</source>
+        <translation>O&amp;bservations</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>&amp;Nome</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>&amp;Telefone</source>
+        <translation>P&amp;hone</translation>
+    </message>
+    <message>
+        <source>Tele&amp;móvel</source>
+        <translation>&amp;Mobile Phone</translation>
+    </message>
+    <message>
+        <source>Cont&amp;ribuinte</source>
+        <translation>N&amp;IF</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Location</translation>
+    </message>
+    <message>
+        <source>&amp;Contacto</source>
+        <translation>&amp;Contact</translation>
+    </message>
+    <message>
+        <source>M&amp;orada</source>
+        <translation>Add&amp;ress</translation>
+    </message>
+    <message>
+        <source>Alterar</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Alterar Equipamento</source>
+        <translation>Change Equipment</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_consulta</name>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <comment>one device</comment>
+        <translation>Sub Total</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>one device</comment>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <comment>all devices</comment>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>all devices</comment>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Consulta por Cliente</source>
+        <translation>Query by Client</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Nome do Cliente</source>
+        <translation>Client Name</translation>
+    </message>
+    <message>
+        <source>Nº Série</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Localidade do Cliente</source>
+        <translation>Client&apos;s location</translation>
+    </message>
+    <message>
+        <source>Entre Datas</source>
+        <translation>Between Dates</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Receita Média</source>
+        <translation>Average Income</translation>
+    </message>
+    <message>
+        <source>Receita Total</source>
+        <translation>Total Income</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Apuro Máximo</source>
+        <translation>Maximum Value</translation>
+    </message>
+    <message>
+        <source>Apuro Mínimo</source>
+        <translation>Minimum Value</translation>
+    </message>
+    <message>
+        <source>Dados do cliente</source>
+        <translation>Client details</translation>
+    </message>
+    <message>
+        <source>Apuros por dia</source>
+        <translation>Takings by day</translation>
+    </message>
+    <message>
+        <source>Nº de série</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>A data inicial tem de ser anterior à data final!</source>
+        <translation>Initial date must be before final date!</translation>
+    </message>
+    <message>
+        <source>Escolha primeiro um cliente!</source>
+        <translation>Choose a client first!</translation>
+    </message>
+    <message>
+        <source>O cliente não tem localidade para consultar!</source>
+        <translation>The client has no location to query!</translation>
+    </message>
+    <message>
+        <source>Escolha primeiro um nº de série!</source>
+        <translation>Choose a serial number first!</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_consulta1</name>
+    <message>
+        <source>Actualizações</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Since</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Acumulado</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Apuros</source>
+        <translation>Subtotals</translation>
+    </message>
+    <message>
+        <source>Apuro Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Tarifa de Semana</source>
+        <translation>CPH Week</translation>
+    </message>
+    <message>
+        <source>Tarifa de Fim de Semana</source>
+        <translation>CPH Weekend</translation>
+    </message>
+    <message>
+        <source>Power Down</source>
+        <translation>Power Down</translation>
+    </message>
+    <message>
+        <source>N. Jogos</source>
+        <translation>N. Games</translation>
+    </message>
+    <message>
+        <source>N. Progs.</source>
+        <translation>N. Progs.</translation>
+    </message>
+    <message>
+        <source>Consulta por actualização</source>
+        <translation>Query by update</translation>
+    </message>
+    <message>
+        <source>Vêr Percurso</source>
+        <translation>Check Route</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Aparelhos</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Actualização feita a %1</source>
+        <translation>Update done on %1</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_consulta2</name>
+    <message>
+        <source>Consulta de Receitas entre  Datas</source>
+        <translation>Income by Date Query</translation>
+    </message>
+    <message>
+        <source>&amp;Desde</source>
+        <translation>&amp;From</translation>
+    </message>
+    <message>
+        <source>A&amp;té</source>
+        <translation>&amp;Until</translation>
+    </message>
+    <message>
+        <source>T&amp;odos</source>
+        <translation>A&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Nome</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Location</translation>
+    </message>
+    <message>
+        <source>Receitas</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>A data inicial deverá ser anterior à data final!</source>
+        <translation>Initial date must be before final date!</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente ou uma localidade, ou marque &quot;Todos&quot;.</source>
+        <translation>Choose a client or a location, or tick &quot;All&quot;.</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Total de Todos os Clientes</source>
+        <translation>All clients totals</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_inicio</name>
+    <message>
+        <source>Configuração</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Contadores</source>
+        <translation>Pool Timers</translation>
+    </message>
+    <message>
+        <source>Consulta</source>
+        <translation>Queries</translation>
+    </message>
+    <message>
+        <source>Por cliente</source>
+        <translation>By client</translation>
+    </message>
+    <message>
+        <source>Por datas</source>
+        <translation>By dates</translation>
+    </message>
+    <message>
+        <source>Por actualização</source>
+        <translation>By update</translation>
+    </message>
+    <message>
+        <source>Visitas Prioritárias</source>
+        <translation>Priority Readings</translation>
+    </message>
+    <message>
+        <source>Relatórios</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Comunicação</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Idioma</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Transferir Dados</source>
+        <translation>Data Transfer</translation>
+    </message>
+    <message>
+        <source>Consultas</source>
+        <translation>Queries</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_maq_a_actualizar</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Última Actualização</source>
+        <translation>Last Update</translation>
+    </message>
+    <message>
+        <source>Consultas de Equipamentos por Actualizar</source>
+        <translation>Queries by equipments to update</translation>
+    </message>
+    <message>
+        <source>Equipamentos não actualizados à mais de</source>
+        <translation>Equipments not updated for more than</translation>
+    </message>
+    <message>
+        <source>dias.</source>
+        <translation>days.</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Note que todos os equipamentos devem ser actualizados com uma periodicidade máxima de 40 dias</source>
+        <translation>Note: all equipments must be updated in each 40 days</translation>
+    </message>
+    <message>
+        <source>Escreva o número de dias como um número inteiro.</source>
+        <translation>Please type the number of days as a whole number.</translation>
+    </message>
+    <message>
+        <source>Existem Equipamentos que não são Actualizados há mais de 30 Dias!</source>
+        <translation>There are equipments that were updated more than 30 days ago!</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_palavra_passe</name>
+    <message>
+        <source>Alterar Password</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Password antiga</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>Password nova</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Confirmar nova password</source>
+        <translation>Confirm new password</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>password errada!</source>
+        <translation>Wrong password!</translation>
+    </message>
+    <message>
+        <source>Erro na confirmação da palavra passe!</source>
+        <translation>Error in password confirmation!</translation>
+    </message>
+    <message>
+        <source>Password correctamente alterada!</source>
+        <translation>Password successfully changed!</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_percurso</name>
+    <message>
+        <source>Percurso</source>
+        <translation>Route</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_rel_act</name>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SNº</source>
+        <translation>SNº</translation>
+    </message>
+    <message>
+        <source>Descricao</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Acumulado</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Data\Hora</source>
+        <translation>Date\Time</translation>
+    </message>
+    <message>
+        <source>NºDias</source>
+        <translation>N. Days</translation>
+    </message>
+    <message>
+        <source>Relatório da actualização</source>
+        <translation>Update Report</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.</source>
+        <translation>%1 reading(s) from the key were already stored and were not counted again.</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_relatorios</name>
+    <message>
+        <source>Consulta de Relatórios de Actualização</source>
+        <translation>Update Report Queries</translation>
+    </message>
+    <message>
+        <source>Data da Actualização</source>
+        <translation>Update Date</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::TransferSequence</name>
+    <message>
+        <source>A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta.</source>
+        <translation>The selected COM doesn&apos;t exist or its been used! Select another COM.</translation>
+    </message>
+    <message>
+        <source>Verifique se o terminal esta ligado ao PC, e repita o processo!</source>
+        <translation>Check if the connection interface is connected to the computer and repeat the process!</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::form_login</name>
+    <message>
+        <source>Consulta de dados</source>
+        <translation>Data queries</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Administrador</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Palavra passe errada!</source>
+        <translation>Wrong password!</translation>
+    </message>
+</context>
+</TS>
