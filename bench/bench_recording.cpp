@@ -1,47 +1,71 @@
-// How long recording one device takes on a store that holds ten years of a
-// 200-device route. The line gives a device about 220 ms; the recording
-// should take a small part of that (target: median under 5 ms).
+// Recording one device, as a transfer does it, on stores of a 200-device
+// route holding 1, 10 and 20 years of history, beside its floor: one durable
+// commit of the same rows, by the same engine with its statements prepared,
+// into a single file on the same disk. Wall time and processor time per
+// device, medians over the 200 devices of one transfer.
 //
-//   bench_recording [FOLDER]   FOLDER keeps the generated store between runs
+//   bench_recording [FOLDER]   FOLDER keeps the generated stores between runs
 
 #include "route_generator.h"
 
 #include "store/database.h"
 #include "store/recording.h"
+#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
 
 using namespace brisvana;
 
-int main(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    if (!QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados)))) {
-        createDatabaseFiles(folder);
-        QElapsedTimer t;
-        t.start();
-        const bench::RouteCounts counts = bench::generateRoute(folder, bench::RouteSize{});
-        std::printf("generated %lld readings and %lld daily rows in %.1f s\n", counts.readings, counts.dailyRows,
-                    t.elapsed() / 1000.0);
-    }
+namespace {
 
-    // A transfer of the whole route: every device read today.
-    std::vector<double> millis;
-    UpdateReportTotals totals;
+// The processor time the program itself spent, in the kernel's time aside.
+double cpuMillis()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3;
+}
+
+double wallMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Figures {
+    double wall = 0; // median per device
+    double cpu = 0;
+};
+
+Figures medians(std::vector<double> wall, std::vector<double> cpu)
+{
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+// The devices of one transfer: every device of the route read today, with
+// a key of its own for every run, so that no reading repeats an earlier one.
+std::vector<RegistoRecolha> transferOfTheRoute()
+{
+    std::vector<RegistoRecolha> devices;
     const QDate today = QDate::currentDate();
-    // A key of its own for every run, so that no reading repeats an earlier one.
-    const QString key = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFFFFFLL, 12, 16,
-                                                 QLatin1Char('0')).toUpper();
+    const QString key = QStringLiteral("%1")
+                            .arg(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFFFFFLL, 12, 16, QLatin1Char('0'))
+                            .toUpper();
     for (int d = 0; d < 200; ++d) {
         RegistoRecolha r;
         r.tipo_equipamento = d % 3 == 2 ? 'B' : 'A';
@@ -59,19 +83,221 @@ int main(int argc, char *argv[])
         r.Ndias = 45; // 40 daily rows, the most a reading has
         for (int i = 0; i < RegistoRecolha::kDays; ++i)
             r.valores_diarios[i] = 100 * i;
-        const QStringList pages(6, QString(64, QLatin1Char('0')));
-        QElapsedTimer t;
-        t.start();
-        const RecordingResult result = recordCollection(folder, r, pages, 99999, totals);
-        millis.push_back(t.nsecsElapsed() / 1e6);
+        devices.push_back(r);
+    }
+    return devices;
+}
+
+Figures recordTransfer(const QString &folder)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    UpdateReportTotals totals;
+    const QStringList pages(6, QString(64, QLatin1Char('0')));
+    Recorder recorder(folder);
+    for (const RegistoRecolha &r : transferOfTheRoute()) {
+        const double w = wallMillis();
+        const double c = cpuMillis();
+        const RecordingResult result = recorder.record(r, pages, 99999, totals);
+        cpu.push_back(cpuMillis() - c);
+        wall.push_back(wallMillis() - w);
         if (result.outcome != RecordingResult::Outcome::Recorded) {
             std::fprintf(stderr, "device %s was not recorded\n", qPrintable(result.sn));
-            return 1;
+            std::exit(1);
         }
     }
-    std::sort(millis.begin(), millis.end());
-    const auto at = [&](double q) { return millis[size_t(q * double(millis.size() - 1))]; };
-    std::printf("recording one device (40 daily rows), %zu devices: median %.2f ms, p90 %.2f ms, max %.2f ms\n",
-                millis.size(), at(0.5), at(0.9), millis.back());
+    return medians(wall, cpu);
+}
+
+// The floor: the rows a device's recording writes (three report rows, the
+// register row, the reading, 40 daily rows, the raw record) and the two
+// look-ups it makes, in one transaction of one file.
+class SingleFileFloor {
+public:
+    explicit SingleFileFloor(const QString &path)
+    {
+        QFile::remove(path);
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        QStringList tables;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            for (const QString &sql : schema::createStatements(file)) {
+                // Definições.mdb and Dados.mdb both have a TbAuxiliar.
+                if (sql.contains(QLatin1String("\"TbAuxiliar\"")) && tables.contains(QStringLiteral("TbAuxiliar")))
+                    continue;
+                if (sql.contains(QLatin1String("\"TbAuxiliar\"")))
+                    tables << QStringLiteral("TbAuxiliar");
+                exec(sql.toUtf8());
+            }
+        }
+        exec("BEGIN");
+        for (const RegistoRecolha &r : transferOfTheRoute()) {
+            exec(QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
+                                "Cliente_localidade) VALUES ('A', '%1', 40, 'Mesa', 1, 'Café', 'Braga')")
+                     .arg(r.sn_texto())
+                     .toUtf8());
+        }
+        exec("COMMIT");
+        m_lookUp = prepare("SELECT Cliente_Nome, Cliente_localidade, percentagem, descricao FROM Tbdef "
+                           "WHERE sn = ? ORDER BY rowid DESC LIMIT 1");
+        m_stored = prepare("SELECT 1 FROM TbActualizacoes WHERE sn = ? AND DataHora = ? AND keysn = ? "
+                           "AND Total_acumulado = ? LIMIT 1");
+        for (const char *table : {"\"TbActualização\"", "Total"}) {
+            m_reportRows.push_back(prepare(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, "
+                                                          "apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
+                                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                               .arg(QString::fromUtf8(table))
+                                               .toUtf8()));
+        }
+        m_inProgress = prepare("INSERT INTO TbRelatorioEmCurso (NActualizacao, Datasys, Nome, Localidade, sn, "
+                               "descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_register = prepare("UPDATE Tbdef SET Total_acumulado = ?, nresets = nresets + ?, njogos = njogos + ?, "
+                             "nprogs = nprogs + ?, Data_ult_act = ? WHERE sn = ?");
+        m_reading = prepare("INSERT INTO TbActualizacoes (Nome, Cliente_localidade, sn, apuro, percentagem, "
+                            "descricao, receita, Total_acumulado, DataHora, Ndias, datasis, total_hor0, total_hor1, "
+                            "total_hor2, total_hor3, total_hor4, tars0, tars1, tars2, tars3, tars4, tarf0, tarf1, "
+                            "tarf2, tarf3, tarf4, nresets, njogos, nprogs, keysn, NActualizacao) VALUES (?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_daily = prepare("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
+                          "Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_raw = prepare("INSERT INTO TbRegistosBrutos (NActualizacao, sn, paginas, recebido) VALUES (?, ?, ?, ?)");
+    }
+
+    ~SingleFileFloor()
+    {
+        for (sqlite3_stmt *s : m_all)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+
+    Figures transfer()
+    {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        const QByteArray pages(6 * 64, '0');
+        for (const RegistoRecolha &r : transferOfTheRoute()) {
+            const double w = wallMillis();
+            const double c = cpuMillis();
+            record(r, pages);
+            cpu.push_back(cpuMillis() - c);
+            wall.push_back(wallMillis() - w);
+        }
+        return medians(wall, cpu);
+    }
+
+private:
+    void exec(const QByteArray &sql) { sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr); }
+
+    sqlite3_stmt *prepare(const QByteArray &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        m_all.push_back(s);
+        return s;
+    }
+
+    static void bind(sqlite3_stmt *s, int i, const QByteArray &text)
+    {
+        sqlite3_bind_text(s, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+
+    static void run(sqlite3_stmt *s)
+    {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+    }
+
+    void record(const RegistoRecolha &r, const QByteArray &pages)
+    {
+        const QByteArray sn = r.sn_texto().toUtf8();
+        const QByteArray when = r.data_leitura_texto().toUtf8();
+        const QByteArray key = r.keysn.toUtf8();
+        exec("BEGIN");
+        bind(m_lookUp, 1, sn);
+        run(m_lookUp);
+        bind(m_stored, 1, sn);
+        bind(m_stored, 2, when);
+        bind(m_stored, 3, key);
+        sqlite3_bind_int(m_stored, 4, r.Total_acumulado);
+        run(m_stored);
+        for (sqlite3_stmt *s : m_reportRows) {
+            for (int i = 1; i <= 11; ++i)
+                bind(s, i, when);
+            run(s);
+        }
+        for (int i = 1; i <= 12; ++i)
+            bind(m_inProgress, i, when);
+        sqlite3_bind_int(m_inProgress, 8, 40);
+        sqlite3_bind_int(m_inProgress, 12, r.Ndias);
+        run(m_inProgress);
+        for (int i = 1; i <= 4; ++i)
+            sqlite3_bind_int(m_register, i, 1);
+        bind(m_register, 5, when);
+        bind(m_register, 6, sn);
+        run(m_register);
+        for (int i = 1; i <= 31; ++i)
+            sqlite3_bind_int(m_reading, i, i);
+        bind(m_reading, 3, sn);
+        bind(m_reading, 9, when);
+        bind(m_reading, 30, key);
+        run(m_reading);
+        const QDate day = r.dataLeitura();
+        for (int d = 0; d < 40; ++d) {
+            bind(m_daily, 1, sn.left(1));
+            bind(m_daily, 2, "Café");
+            bind(m_daily, 3, "Braga");
+            bind(m_daily, 4, sn);
+            bind(m_daily, 5, day.addDays(-d).toString(Qt::ISODate).toUtf8());
+            sqlite3_bind_int(m_daily, 6, r.valores_diarios[d]);
+            bind(m_daily, 7, day.toString(Qt::ISODate).toUtf8());
+            sqlite3_bind_int(m_daily, 8, d);
+            sqlite3_bind_int(m_daily, 9, 40);
+            run(m_daily);
+        }
+        sqlite3_bind_int(m_raw, 1, 99999);
+        bind(m_raw, 2, sn);
+        bind(m_raw, 3, pages);
+        bind(m_raw, 4, when);
+        run(m_raw);
+        exec("COMMIT");
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_all;
+    sqlite3_stmt *m_lookUp = nullptr;
+    sqlite3_stmt *m_stored = nullptr;
+    std::vector<sqlite3_stmt *> m_reportRows;
+    sqlite3_stmt *m_inProgress = nullptr;
+    sqlite3_stmt *m_register = nullptr;
+    sqlite3_stmt *m_reading = nullptr;
+    sqlite3_stmt *m_daily = nullptr;
+    sqlite3_stmt *m_raw = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QDir().mkpath(base);
+
+    SingleFileFloor floor(QDir(base).filePath(QStringLiteral("floor.db")));
+    const Figures single = floor.transfer();
+    std::printf("floor, one durable single-file commit of a device's rows: median %.2f ms, user processor %.2f ms\n",
+                single.wall, single.cpu);
+    for (int years : {1, 10, 20}) {
+        const QString folder = QDir(base).filePath(QStringLiteral("recording-%1-years").arg(years));
+        bench::ensureRouteStore(folder, bench::RouteSize{200, years, 80, 14});
+        const Figures f = recordTransfer(folder);
+        std::printf("recording one device, %2d years of history: median %.2f ms (%.1f x the floor), "
+                    "user processor %.2f ms\n",
+                    years, f.wall, f.wall / single.wall, f.cpu);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "link/frame.h"
 #include "link/receiver.h"
 #include "store/database.h"
+#include "store/settings.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
@@ -19,7 +20,13 @@ using Pages = std::array<QByteArray, frame::kPagesPerRecord>;
 // Notes the hand-offs, and what had been sent to the terminal at each.
 class HandOffRecorder final : public TransferHandOffs {
 public:
-    explicit HandOffRecorder(FakeSerialPort &port) : m_port(port) {}
+    HandOffRecorder(FakeSerialPort &port, const QString &folder) : m_port(port), m_folder(folder) {}
+
+    qint32 updateNumber() override
+    {
+        Database definicoes(DatabaseFile::Definicoes, m_folder);
+        return readUpdateNumber(definicoes);
+    }
 
     void startTransferAnimation() override { calls << QStringLiteral("animation"); }
     void decodeAndRecordDevice(const Pages &paginas) override
@@ -44,6 +51,7 @@ public:
 
 private:
     FakeSerialPort &m_port;
+    QString m_folder;
 };
 
 QByteArray page(char digit)
@@ -66,7 +74,7 @@ class TestReceiver : public QObject {
         FakeSerialPort port;
         MessageRecorder messages;
         LinkState state;
-        HandOffRecorder handOffs{port};
+        HandOffRecorder handOffs{port, folder.path()};
         Receiver receiver{port, state, messages, folder.path()};
 
         Fixture()

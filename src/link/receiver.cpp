@@ -92,7 +92,9 @@ void Receiver::takeFrame(const QByteArray &received)
 {
     if (m_state.leitura_falhada)
         return; // the rest of a failed transfer: already answered with "/2%"
-    {
+    if (m_handOffs) {
+        m_state.numero_actualizacao = m_handOffs->updateNumber();
+    } else {
         Database definicoes(DatabaseFile::Definicoes, m_workingFolder);
         m_state.numero_actualizacao = readUpdateNumber(definicoes);
     }

@@ -18,6 +18,9 @@ class SerialPort;
 class TransferHandOffs {
 public:
     virtual ~TransferHandOffs() = default;
+    // The number of the update being received (TbComunicações.NActualizacoes),
+    // read for every frame. Throws DatabaseError.
+    virtual qint32 updateNumber() = 0;
     // A data frame arrived: the transfer icon starts moving.
     virtual void startTransferAnimation() = 0;
     // The six pages of one device arrived: decode them and record the device.

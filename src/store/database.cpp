@@ -163,6 +163,7 @@ void Database::closeConnection() noexcept
 {
     if (m_connectionName.isEmpty())
         return;
+    m_kept.clear(); // statements go before their connection
     if (m_db.isOpen()) {
         if (m_inTransaction)
             m_db.rollback(); // a transaction left open by a failure ends here, undone
@@ -208,6 +209,20 @@ QSqlQuery Database::prepare(const QString &sql)
     if (!q.prepare(sql))
         fail(q.lastError());
     return q;
+}
+
+QSqlQuery &Database::runKept(const QString &sql, const QVariantList &values)
+{
+    std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
+    if (!kept) {
+        auto statement = std::make_unique<QSqlQuery>(m_db);
+        statement->setForwardOnly(true);
+        if (!statement->prepare(sql))
+            fail(statement->lastError());
+        kept = std::move(statement);
+    }
+    execute(*kept, values);
+    return *kept;
 }
 
 void Database::execute(QSqlQuery &statement, const QVariantList &values)

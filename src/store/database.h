@@ -9,6 +9,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+#include <unordered_map>
+
 namespace brisvana {
 
 // One open database file. Every handler that touches a database opens the file
@@ -36,6 +39,12 @@ public:
     // A statement prepared once, to be run many times with execute().
     QSqlQuery prepare(const QString &sql);
     void execute(QSqlQuery &statement, const QVariantList &values);
+
+    // Runs SQL as run() does, through a statement that this connection
+    // prepares the first time and keeps for every later run of the same SQL:
+    // for a connection that serves many runs (a whole transfer). Read the
+    // result before the same SQL runs again.
+    QSqlQuery &runKept(const QString &sql, const QVariantList &values = {});
 
     // Runs SQL and returns the first column of its first row, or an invalid
     // QVariant when there is no row.
@@ -72,6 +81,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_kept;
 };
 
 // Runs STEP, whose statements all touch FILE through an attachment, so that

@@ -3,8 +3,14 @@
 #include "store/database.h"
 #include "store/money.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace brisvana {
 
@@ -22,20 +28,24 @@ struct RegisterData {
 // The register row of SN; with several rows, the last one counts.
 std::optional<RegisterData> lookUp(Database &db, const QString &sn)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, percentagem, descricao "
-                                        "FROM Tbdef WHERE sn = ? ORDER BY rowid DESC LIMIT 1"),
-                         {sn});
-    if (!q.next())
-        return std::nullopt;
-    return RegisterData{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
+    QSqlQuery &q = db.runKept(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, percentagem, descricao "
+                                             "FROM Tbdef WHERE sn = ? ORDER BY rowid DESC LIMIT 1"),
+                              {sn});
+    std::optional<RegisterData> found;
+    if (q.next())
+        found = RegisterData{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
+    q.finish();
+    return found;
 }
 
 bool alreadyStored(Database &db, const RegistoRecolha &r, const QString &sn)
 {
-    return db.value(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
-                                   "AND keysn = ? AND Total_acumulado = ? LIMIT 1"),
-                    {sn, r.data_leitura_texto(), r.keysn, r.Total_acumulado})
-        .isValid();
+    QSqlQuery &q = db.runKept(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
+                                             "AND keysn = ? AND Total_acumulado = ? LIMIT 1"),
+                              {sn, r.data_leitura_texto(), r.keysn, r.Total_acumulado});
+    const bool stored = q.next();
+    q.finish();
+    return stored;
 }
 
 QString systemStamp(const QDateTime &now)
@@ -48,12 +58,12 @@ QString systemStamp(const QDateTime &now)
 void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
 {
     if (r.tipo_equipamento == 'A') {
-        db.run(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, nresets = nresets + ?, njogos = njogos + ?, "
-                              "nprogs = nprogs + ?, Data_ult_act = ? WHERE sn = ?"),
+        db.runKept(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, nresets = nresets + ?, "
+                                  "njogos = njogos + ?, nprogs = nprogs + ?, Data_ult_act = ? WHERE sn = ?"),
                {r.Total_acumulado, r.nresets, r.njogos, r.nprogs, r.data_leitura_texto(), sn});
     } else {
-        db.run(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, Data_ult_act = ?, Out1 = Out1 + ?, "
-                              "Out2 = Out2 + ? WHERE sn = ?"),
+        db.runKept(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, Data_ult_act = ?, Out1 = Out1 + ?, "
+                                  "Out2 = Out2 + ? WHERE sn = ?"),
                {r.Total_acumulado, r.data_leitura_texto(), r.Out1, r.Out2, sn});
     }
 }
@@ -102,9 +112,9 @@ void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const 
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    db.run(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
-               .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-           values);
+    db.runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
+                   .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values);
 }
 
 // One row per day, from the reading day backwards through the ring of daily
@@ -115,12 +125,12 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
     const int days = qMin<int>(r.Ndias, kMaxDailyRows - 1);
     int position = r.Ndias % kMaxDailyRows;
     const QString readingDayText = readingDay.toString(Qt::ISODate);
-    QSqlQuery insert = db.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, Data_Actualizacao, "
-        "Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int d = 0; d <= days; ++d) {
-        db.execute(insert, {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
-                            r.valores_diarios[position], readingDayText, d, reg.percentagem});
+        db.runKept(sql, {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
+                         r.valores_diarios[position], readingDayText, d, reg.percentagem});
         position = (position + kMaxDailyRows - 1) % kMaxDailyRows;
     }
 }
@@ -130,63 +140,165 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
                                  qint32 numero, UpdateReportTotals &totals, const QDateTime &now)
 {
+    return Recorder(workingFolder).record(r, pages, numero, totals, now);
+}
+
+namespace {
+
+// What the connection holds of a file: which file it is on the disk, and
+// whether it may be written.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    bool writable = false;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return id;
+    struct statvfs fs {};
+    const bool readOnlyDisk = ::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.mode = st.st_mode;
+    id.writable = !readOnlyDisk && ::access(native.constData(), W_OK) == 0;
+    return id;
+}
+
+} // namespace
+
+struct Recorder::Connection {
+    Database db;
+    std::array<FileIdentity, 3> files;
+
+    explicit Connection(const QString &folder)
+        : db(DatabaseFile::Definicoes, folder)
+        , files(identities(folder))
+    {
+        db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
+        db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
+    }
+
+    static std::array<FileIdentity, 3> identities(const QString &folder)
+    {
+        std::array<FileIdentity, 3> ids;
+        for (int i = 0; i < 3; ++i)
+            ids[i] = identityOf(QDir(folder).filePath(databaseFileName(allDatabaseFiles()[i])));
+        return ids;
+    }
+};
+
+Recorder::Recorder(QString workingFolder)
+    : m_folder(std::move(workingFolder))
+{
+}
+
+Recorder::~Recorder() = default;
+
+Database &Recorder::connection()
+{
+    // Each device meets the files as they are now: a file that was removed,
+    // replaced or made read-only since the last device is opened again, and
+    // the opening tells what is wrong with it.
+    if (m_connection && m_connection->files != Connection::identities(m_folder))
+        m_connection.reset();
+    if (!m_connection)
+        m_connection = std::make_unique<Connection>(m_folder);
+    return m_connection->db;
+}
+
+qint32 Recorder::updateNumber()
+{
+    try {
+        Database &db = connection();
+        QSqlQuery &q = db.runKept(
+            QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+        const std::optional<qint32> number = q.next() ? std::optional<qint32>(q.value(0).toInt()) : std::nullopt;
+        q.finish();
+        if (!number)
+            db.fail(QStringLiteral("the settings table TbComunicações has no row"));
+        return *number;
+    } catch (...) {
+        m_connection.reset();
+        throw;
+    }
+}
+
+RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pages, qint32 numero,
+                                 UpdateReportTotals &totals, const QDateTime &now)
+{
     RecordingResult result;
     result.sn = r.sn_texto();
+    try {
+        Database &db = connection();
+        const std::optional<RegisterData> reg = lookUp(db, result.sn);
+        if (!reg) {
+            result.outcome = RecordingResult::Outcome::Unregistered;
+            return result;
+        }
+        const QDate readingDay = r.dataLeitura();
+        if (!readingDay.isValid())
+            throw RecordingError("the device's clock gave an impossible reading date");
 
-    Database db(DatabaseFile::Definicoes, workingFolder);
-    const std::optional<RegisterData> reg = lookUp(db, result.sn);
-    if (!reg) {
-        result.outcome = RecordingResult::Outcome::Unregistered;
+        db.beginTransaction();
+        if (onFile(DatabaseFile::Dados, [&] { return alreadyStored(db, r, result.sn); })) {
+            db.rollback();
+            ++totals.readingsSkipped;
+            result.outcome = RecordingResult::Outcome::AlreadyStored;
+            return result;
+        }
+
+        const QString datasis = totals.data_sistema.isEmpty()
+            ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"))
+            : totals.data_sistema;
+        UpdateReportRow row;
+        row.nome = reg->nome;
+        row.localidade = reg->localidade;
+        row.sn = result.sn;
+        row.descricao = reg->descricao;
+        row.apuro = r.apuro();
+        row.percentagem = reg->percentagem;
+        row.receita = receita(row.apuro, reg->percentagem);
+        row.acumulado = r.Total_acumulado;
+        row.dataHora = r.data_leitura_texto();
+        row.ndias = r.Ndias;
+
+        onFile(DatabaseFile::Reports, [&] {
+            update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now));
+        });
+        updateRegister(db, r, result.sn);
+        onFile(DatabaseFile::Dados, [&] {
+            addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+            addDailyTakings(db, r, result.sn, *reg, readingDay);
+            db.runKept(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
+        });
+        db.commit();
+
+        // Counted only once everything is stored.
+        totals.count(row);
+        totals.data_sistema = datasis;
+        result.row = row.texts();
+        result.outcome = RecordingResult::Outcome::Recorded;
         return result;
+    } catch (...) {
+        // Nothing of the device stays; the next device starts from a fresh
+        // connection.
+        if (m_connection)
+            m_connection->db.rollback();
+        m_connection.reset();
+        throw;
     }
-    const QDate readingDay = r.dataLeitura();
-    if (!readingDay.isValid())
-        throw RecordingError("the device's clock gave an impossible reading date");
-
-    db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
-    db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
-    db.beginTransaction();
-    if (onFile(DatabaseFile::Dados, [&] { return alreadyStored(db, r, result.sn); })) {
-        db.rollback();
-        ++totals.readingsSkipped;
-        result.outcome = RecordingResult::Outcome::AlreadyStored;
-        return result;
-    }
-
-    const QString datasis = totals.data_sistema.isEmpty()
-        ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"))
-        : totals.data_sistema;
-    UpdateReportRow row;
-    row.nome = reg->nome;
-    row.localidade = reg->localidade;
-    row.sn = result.sn;
-    row.descricao = reg->descricao;
-    row.apuro = r.apuro();
-    row.percentagem = reg->percentagem;
-    row.receita = receita(row.apuro, reg->percentagem);
-    row.acumulado = r.Total_acumulado;
-    row.dataHora = r.data_leitura_texto();
-    row.ndias = r.Ndias;
-
-    onFile(DatabaseFile::Reports, [&] {
-        update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now));
-    });
-    updateRegister(db, r, result.sn);
-    onFile(DatabaseFile::Dados, [&] {
-        addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
-        addDailyTakings(db, r, result.sn, *reg, readingDay);
-        db.run(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
-                              "VALUES (?, ?, ?, ?)"),
-               {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
-    });
-    db.commit();
-
-    // Counted only once everything is stored.
-    totals.count(row);
-    totals.data_sistema = datasis;
-    result.row = row.texts();
-    result.outcome = RecordingResult::Outcome::Recorded;
-    return result;
 }
 
 } // namespace brisvana

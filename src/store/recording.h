@@ -9,8 +9,11 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace brisvana {
+
+class Database;
 
 struct RecordingResult {
     enum class Outcome {
@@ -34,6 +37,37 @@ struct RecordingResult {
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
                                  qint32 numero_actualizacao, UpdateReportTotals &totals,
                                  const QDateTime &now = QDateTime::currentDateTime());
+
+// Records the devices of one transfer, one after the other, in
+// WORKINGFOLDER, through one connection (Definições.mdb with Dados.mdb and
+// Reports.mdb attached) whose statements are prepared once. Every device is
+// still one transaction over the three files, as durable as ever. Before
+// each device the files are checked to be those the connection holds: a
+// file removed, replaced or made read-only since is opened again, and the
+// opening tells what is wrong with it. After a failure the next device
+// starts from a fresh connection.
+class Recorder {
+public:
+    explicit Recorder(QString workingFolder);
+    ~Recorder();
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    // As recordCollection.
+    RecordingResult record(const RegistoRecolha &r, const QStringList &pages, qint32 numero_actualizacao,
+                           UpdateReportTotals &totals, const QDateTime &now = QDateTime::currentDateTime());
+
+    // The number the next update gets (TbComunicações.NActualizacoes), read
+    // through the same connection. Throws DatabaseError.
+    qint32 updateNumber();
+
+private:
+    struct Connection;
+    Database &connection();
+
+    QString m_folder;
+    std::unique_ptr<Connection> m_connection;
+};
 
 class RecordingError : public std::exception {
 public:

@@ -37,9 +37,9 @@ namespace {
 // euros, the income in euros rounded to 3 decimals.
 void insertReportRow(Database &db, const QString &table, const UpdateReportRow &row, const QString &datasys)
 {
-    db.run(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, receita, "
-                          "Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-               .arg(table),
+    db.runKept(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, "
+                              "receita, Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(table),
            {datasys, row.nome, row.localidade, row.sn, row.descricao, formata_valor(row.apuro), row.percentagem,
             eurosRounded(row.receita), formata_valor(row.acumulado), row.dataHora, row.ndias});
 }
@@ -50,10 +50,10 @@ void addRow(Database &db, const QString &schema, qint32 numero, const UpdateRepo
 {
     insertReportRow(db, schema + QStringLiteral(".\"TbActualização\""), row, datasys);
     insertReportRow(db, schema + QStringLiteral(".Total"), row, datasys);
-    db.run(QStringLiteral("INSERT INTO %1.TbRelatorioEmCurso (NActualizacao, Datasys, Nome, Localidade, sn, "
-                          "descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-               .arg(schema),
+    db.runKept(QStringLiteral("INSERT INTO %1.TbRelatorioEmCurso (NActualizacao, Datasys, Nome, Localidade, sn, "
+                              "descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(schema),
            {numero, datasys, row.nome, row.localidade, row.sn, row.descricao, row.apuro, row.percentagem,
             double(row.receita), row.acumulado, row.dataHora, row.ndias});
 }

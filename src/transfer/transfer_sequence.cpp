@@ -214,6 +214,18 @@ void TransferSequence::beginUpdateReport()
     ensureReportWindow().startReport(texts);
 }
 
+Recorder &TransferSequence::recorder()
+{
+    if (!m_recorder)
+        m_recorder = std::make_unique<Recorder>(m_context.workingFolder);
+    return *m_recorder;
+}
+
+qint32 TransferSequence::updateNumber()
+{
+    return recorder().updateNumber();
+}
+
 void TransferSequence::startTransferAnimation()
 {
     if (m_transferWindow)
@@ -226,6 +238,8 @@ void TransferSequence::stop()
         m_transferWindow->stopMoving();
     m_context.state.icone_sobe = true;
     m_context.state.transferencia_em_curso = 0;
+    // The files are let go with the transfer.
+    m_recorder.reset();
 }
 
 void TransferSequence::stopFailedTransfer()
@@ -258,8 +272,8 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 
     // A failure is thrown to the receiver: nothing of this device was
     // stored, and the terminal is told to stop rather than to go on.
-    const RecordingResult result = recordCollection(m_context.workingFolder, state.registo_recolha, pages,
-                                                    state.link.numero_actualizacao, state.relatorio);
+    const RecordingResult result = recorder().record(state.registo_recolha, pages, state.link.numero_actualizacao,
+                                                     state.relatorio);
 
     switch (result.outcome) {
     case RecordingResult::Outcome::Recorded:
@@ -277,6 +291,7 @@ void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
 {
     ProgramState &state = m_context.state;
     m_link.port.output("/2%");
+    m_recorder.reset();
     state.dispositivo_desconhecido = 1;
     if (m_transferWindow) {
         m_transferWindow->stopMoving();

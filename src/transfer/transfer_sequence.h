@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/receiver.h"
+#include "store/recording.h"
 #include "transfer/form_actualizacao.h"
 #include "transfer/form_rel_act.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class QWidget;
@@ -45,6 +47,7 @@ public:
     Form_rel_act *reportWindow() const { return m_reportWindow; }
 
     // TransferHandOffs
+    qint32 updateNumber() override;
     void startTransferAnimation() override;
     void decodeAndRecordDevice(const RecordPages &paginas) override;
     void endTransfer(const QByteArray &endCode) override;
@@ -58,6 +61,7 @@ private:
     void startReading();
     void beginUpdateReport();
     void stop();
+    Recorder &recorder();
     void setLinkIdle();
     void reportClosed();
     void stopAtUnregisteredDevice(const QString &sn);
@@ -73,6 +77,8 @@ private:
     QTimer &m_timerConfig;
     std::function<Form_configuracao &()> m_editor;
     Phase m_phase = Phase::Idle;
+    // The connection that records the devices of the transfer being read.
+    std::unique_ptr<Recorder> m_recorder;
     QPointer<Form_actualizacao> m_transferWindow;
     QPointer<Form_rel_act> m_reportWindow;
 };
