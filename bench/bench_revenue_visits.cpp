@@ -1,24 +1,29 @@
-// The revenue between dates for all clients over one year, and the refresh
-// of the priority visits, on the ten-year 200-device store (target: median
-// under 200 ms each); and the revenue beside a straightforward walk of the
-// daily takings, row by row as the window's description reads, on a smaller
-// store, with the ratio.
+// The queries that read across the whole history, each beside its floor:
+//  - the revenue between dates for all clients over one month, one year and
+//    five years of a ten-year 200-device store, beside a bare GROUP BY of the
+//    same daily rows over the same index; and one month right after a
+//    five-year query, which must not pay for it;
+//  - the list of updates of the query by update and the list of reading
+//    times of the earlier update reports, on stores of 1, 10 and 20 years;
+//  - the refresh of the priority visits.
 //
-//   bench_revenue_visits [FOLDER]   FOLDER keeps the generated store between runs
+//   bench_revenue_visits [FOLDER]   FOLDER keeps the generated stores between runs
 
 #include "route_generator.h"
 
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_query.h"
+#include "queries/update/update_query.h"
+#include "reports/update_report_history.h"
 #include "store/database.h"
-#include "store/money.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSqlQuery>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,46 +33,28 @@ using namespace brisvana;
 
 namespace {
 
-// The revenue as a straightforward walk: every daily row read in table
-// order and tested, one scratch row written per selected day, then one
-// statement per serial number over the scratch table.
-void revenueByWalking(const QString &folder, const QDate &first, const QDate &last)
+// The floor: the daily rows of the range summed per device, client and
+// locality by the engine alone, over the reading-day index the query uses.
+void bareGroupBy(const QString &folder, const QDate &first, const QDate &last)
 {
     Database db(DatabaseFile::Dados, folder);
-    db.beginTransaction();
-    db.run(QStringLiteral("DELETE FROM TbAuxiliar1"));
-    db.run(QStringLiteral("DELETE FROM TbAuxiliar2"));
-    QSqlQuery all = db.run(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, data, Valor, percentagem "
-                                          "FROM TbDiario ORDER BY rowid"));
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome, Localidade, sn, total) "
-                                                 "VALUES (?, ?, ?, ?)"));
-    while (all.next()) {
-        const QDate day = QDate::fromString(all.value(3).toString(), Qt::ISODate);
-        if (day < first || day > last)
-            continue;
-        db.execute(insert, {all.value(0), all.value(1), all.value(2),
-                            all.value(4).toDouble() * all.value(5).toDouble() / 100.0});
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "SELECT sn, Cliente_Nome, Cliente_localidade, sum(Valor * percentagem) FROM TbDiario "
+                       "WHERE Data_Actualizacao BETWEEN ?1 AND ?2 AND data BETWEEN ?3 AND ?4 "
+                       "GROUP BY sn, Cliente_Nome, Cliente_localidade",
+                       -1, &s, nullptr);
+    const QByteArray a = first.toString(Qt::ISODate).toUtf8();
+    const QByteArray b = last.addDays(39).toString(Qt::ISODate).toUtf8();
+    const QByteArray c = last.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(s, 1, a.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, b.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 3, a.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 4, c.constData(), -1, SQLITE_STATIC);
+    while (sqlite3_step(s) == SQLITE_ROW) {
     }
-    QStringList serials;
-    QSqlQuery sns = db.run(QStringLiteral("SELECT sn FROM TbAuxiliar1 ORDER BY sn"));
-    while (sns.next()) {
-        if (serials.isEmpty() || serials.last() != sns.value(0).toString())
-            serials << sns.value(0).toString();
-    }
-    for (const QString &sn : serials) {
-        QSqlQuery rows = db.run(QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 WHERE sn = ?"),
-                                {sn});
-        qint32 total = 0;
-        QVariantList first3;
-        while (rows.next()) {
-            if (first3.isEmpty())
-                first3 = {rows.value(0), rows.value(1), rows.value(2)};
-            total = addRounded(total, rows.value(3).toDouble());
-        }
-        db.run(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total) VALUES (?, ?, ?, ?)"),
-               first3 + QVariantList{total});
-    }
-    db.commit();
+    sqlite3_finalize(s);
 }
 
 } // namespace
@@ -77,22 +64,69 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    // The ten-year store is shared with the other query benchmark.
-    const QString full = QDir(base).filePath(QStringLiteral("ten-years"));
-    const QString small = QDir(base).filePath(QStringLiteral("two-years"));
-    bench::ensureRouteStore(full, bench::RouteSize{});
-    bench::ensureRouteStore(small, bench::RouteSize{40, 2, 20, 14});
+    const auto store = [&](int years) {
+        const QString folder = QDir(base).filePath(QStringLiteral("route-%1-years").arg(years));
+        bench::ensureRouteStore(folder, bench::RouteSize{200, years, 80, 14});
+        return folder;
+    };
+    const QString ten = store(10);
 
     const QDate last = QDate::currentDate().addDays(-1);
-    const QDate first = last.addYears(-1).addDays(1);
-    const double revenue = bench::medianMillis(7, [&] { runRevenueQuery(full, first, last, RevenueSelection{}); });
-    const double visits = bench::medianMillis(7, [&] { refreshPriorityVisits(full, 30, QStringLiteral("30")); });
-    std::printf("ten years, 200 devices: revenue of all clients over one year: median %.1f ms\n", revenue);
-    std::printf("ten years, 200 devices: priority visits refresh: median %.1f ms\n", visits);
+    struct Range {
+        const char *name;
+        QDate first;
+    };
+    const Range ranges[] = {{"one month", last.addMonths(-1).addDays(1)},
+                            {"one year", last.addYears(-1).addDays(1)},
+                            {"five years", last.addYears(-5).addDays(1)}};
+    // A query as the window runs it: what the query before it left is let go
+    // once its result is on screen, outside the query's own time.
+    const auto revenue = [&](const QDate &from) {
+        QElapsedTimer t;
+        t.start();
+        runRevenueQuery(ten, from, last, RevenueSelection{});
+        const double millis = t.nsecsElapsed() / 1e6;
+        letGoOfPreviousRevenue(ten);
+        return millis;
+    };
+    const auto medianOf = [](int runs, const std::function<double()> &run) {
+        std::vector<double> millis;
+        for (int i = 0; i < runs; ++i)
+            millis.push_back(run());
+        std::sort(millis.begin(), millis.end());
+        return millis[millis.size() / 2];
+    };
+    for (const Range &r : ranges) {
+        const double floor = bench::medianMillis(7, [&] { bareGroupBy(ten, r.first, last); });
+        const double query = medianOf(7, [&] { return revenue(r.first); });
+        std::printf("revenue of all clients, %-10s: median %6.1f ms, floor (bare GROUP BY) %6.1f ms, %.2f x\n", r.name,
+                    query, floor, query / floor);
+    }
+    const double afterMonth = medianOf(5, [&] {
+        revenue(ranges[0].first);
+        return revenue(ranges[0].first);
+    });
+    const double afterFive = medianOf(5, [&] {
+        revenue(ranges[2].first);
+        return revenue(ranges[0].first);
+    });
+    std::printf("revenue of all clients, one month: median %.1f ms after one month, %.1f ms after five years\n",
+                afterMonth, afterFive);
 
-    const double indexedSmall = bench::medianMillis(5, [&] { runRevenueQuery(small, first, last, RevenueSelection{}); });
-    const double walkSmall = bench::medianMillis(3, [&] { revenueByWalking(small, first, last); });
-    std::printf("two years, 40 devices: revenue over one year: indexed %.1f ms, walk %.1f ms, ratio %.1f\n",
-                indexedSmall, walkSmall, walkSmall / indexedSmall);
+    for (int years : {1, 10, 20}) {
+        const QString folder = store(years);
+        const double updates = bench::medianMillis(7, [&] {
+            Database dados(DatabaseFile::Dados, folder);
+            update_query::updates(dados);
+        });
+        const double times = bench::medianMillis(7, [&] {
+            Database reports(DatabaseFile::Reports, folder);
+            update_report_history::readingTimes(reports);
+        });
+        std::printf("%2d years: list of updates %6.1f ms, list of earlier reports %6.1f ms\n", years, updates, times);
+    }
+
+    const double visits = bench::medianMillis(7, [&] { refreshPriorityVisits(ten, 30, QStringLiteral("30")); });
+    std::printf("priority visits refresh, ten years: median %.1f ms\n", visits);
     return 0;
 }

@@ -3,18 +3,21 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cfenv>
 #include <cmath>
 
 namespace brisvana {
 
 double roundHalfEven(double value)
 {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return rounded;
+    // Worked out here rather than left to the processor's rounding mode,
+    // which any library may have changed.
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction < 0.5)
+        return below;
+    if (fraction > 0.5)
+        return below + 1;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
 QString formata_valor(qint64 cents)

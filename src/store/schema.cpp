@@ -190,6 +190,16 @@ QStringList createStatements(DatabaseFile file)
     return {};
 }
 
+QString createTableStatement(DatabaseFile file, const QString &table, const QString &name)
+{
+    const QString head = QStringLiteral("CREATE TABLE \"%1\" (").arg(table);
+    for (const QString &sql : createStatements(file)) {
+        if (sql.startsWith(head))
+            return name.isEmpty() ? sql : QStringLiteral("CREATE TABLE \"%1\" (").arg(name) + sql.mid(head.size());
+    }
+    return {};
+}
+
 bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fromVersion, QString *error)
 {
     if (fromVersion == kCurrentVersion)

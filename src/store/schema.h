@@ -19,6 +19,10 @@ constexpr int kCurrentVersion = 2;
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);
 
+// The statement that creates TABLE of FILE, named NAME (TABLE's own name
+// when empty).
+QString createTableStatement(DatabaseFile file, const QString &table, const QString &name = {});
+
 // Brings FILE, open on DB as SCHEMA ("main" or the name it is attached as),
 // from FROMVERSION up to the current version, step by step, in one
 // transaction. Returns false with ERROR set when a step fails; the file then

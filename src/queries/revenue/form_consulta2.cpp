@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -260,6 +261,15 @@ void Form_consulta2::runQuery()
         }
     }
     Command_ver->setEnabled(false);
+    // What the query before this one left is freed once this result is on
+    // screen, so that no query waits for it.
+    QTimer::singleShot(0, this, [folder = m_context.workingFolder] {
+        try {
+            letGoOfPreviousRevenue(folder);
+        } catch (const DatabaseError &) {
+            // The rows stay aside; the next query lets them go.
+        }
+    });
 }
 
 void Form_consulta2::print()

@@ -4,25 +4,70 @@
 #include "store/database.h"
 #include "store/money.h"
 
-#include <QHash>
-#include <algorithm>
+#include "store/schema.h"
+
 #include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
 
 namespace brisvana {
 
+namespace {
+
+// Where a query puts the result of the one before it, to be let go after it.
+const QString kPreviousDays = QStringLiteral("TbAuxiliar1Anterior");
+const QString kPreviousResult = QStringLiteral("TbAuxiliar2Anterior");
+
+sqlite3 *handleOf(Database &db)
+{
+    return *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+}
+
+// Empties the two scratch tables at no cost that grows with what they held:
+// the tables of the previous result step aside under names of their own,
+// and new empty ones take their place. Run inside the query's transaction.
+void setPreviousResultAside(Database &db)
+{
+    for (const auto &[table, aside] : {std::pair{QStringLiteral("TbAuxiliar1"), kPreviousDays},
+                                       std::pair{QStringLiteral("TbAuxiliar2"), kPreviousResult}}) {
+        // Left over when the program ended before letting it go.
+        db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(aside));
+        db.run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, aside));
+        db.run(schema::createTableStatement(DatabaseFile::Dados, table));
+    }
+}
+
+// The key of a device at a client and locality, from a row's three texts.
+std::string keyOf(sqlite3_stmt *statement)
+{
+    std::string key;
+    for (int column : {2, 0, 1}) {
+        key.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                   size_t(sqlite3_column_bytes(statement, column)));
+        key.push_back('\0');
+    }
+    return key;
+}
+
+} // namespace
+
 std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
                                         const RevenueSelection &selection)
 {
     Database db(DatabaseFile::Dados, folder);
-    // Emptied on their own: the new rows then go to fresh pages, which the
-    // commit need not save first (several times faster on a year of days).
-    db.run(QStringLiteral("DELETE FROM TbAuxiliar1"));
-    db.run(QStringLiteral("DELETE FROM TbAuxiliar2"));
+    // Years of scratch rows stay in memory until the commit, instead of
+    // being written out, and saved first, while the transaction runs; the
+    // days are put in table order in memory too.
+    db.run(QStringLiteral("PRAGMA cache_size = -131072"));
+    db.run(QStringLiteral("PRAGMA temp_store = MEMORY"));
     db.beginTransaction();
+    setPreviousResultAside(db);
 
     // One row per selected day. Valor x percentagem / 100 has at most two
     // decimals, so its rounding to three decimals changes nothing.
@@ -46,10 +91,11 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
 
     // Per device, client and locality, in the order the days were selected.
     // A year of days is tens of thousands of rows: they are read straight
-    // from the engine rather than value by value through the toolkit.
+    // from the engine, and a row of the same device as the row before it
+    // (the days of one reading come together) needs no look-up.
     std::vector<RevenueRow> rows;
-    QHash<QString, size_t> index;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+    std::unordered_map<std::string, size_t> index;
+    sqlite3 *handle = handleOf(db);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(handle, "SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid", -1,
                            &statement, nullptr)
@@ -60,15 +106,18 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
                                  sqlite3_column_bytes(statement, column));
     };
     int step = SQLITE_ROW;
-    QString key;
+    std::string previousKey;
+    size_t current = 0;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        key = text(2) + QChar(0) + text(0) + QChar(0) + text(1);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.insert(key, rows.size());
-            rows.push_back({text(0), text(1), text(2), 0});
+        std::string key = keyOf(statement);
+        if (rows.empty() || key != previousKey) {
+            const auto [it, added] = index.try_emplace(key, rows.size());
+            if (added)
+                rows.push_back({text(0), text(1), text(2), 0});
+            current = it->second;
+            previousKey = std::move(key);
         }
-        RevenueRow &row = rows[*it];
+        RevenueRow &row = rows[current];
         row.total = addRounded(row.total, sqlite3_column_double(statement, 3));
     }
     sqlite3_finalize(statement);
@@ -90,6 +139,15 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
                             last.toString(Qt::ISODate)});
     db.commit();
     return rows;
+}
+
+void letGoOfPreviousRevenue(const QString &folder)
+{
+    Database db(DatabaseFile::Dados, folder);
+    db.beginTransaction();
+    db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kPreviousDays));
+    db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kPreviousResult));
+    db.commit();
 }
 
 } // namespace brisvana

@@ -32,8 +32,14 @@ struct RevenueRow {
 // devices stay together.
 // Refills the scratch tables TbAuxiliar1 (one row per selected day) and
 // TbAuxiliar2 (the result, which the printed reports read) of Dados.mdb.
-// Throws DatabaseError.
+// Their previous rows are set aside, whatever their number, rather than
+// deleted: let them go with letGoOfPreviousRevenue once the result is
+// shown. Throws DatabaseError.
 std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &first, const QDate &last,
                                         const RevenueSelection &selection);
+
+// Frees the rows that the last runRevenueQuery set aside (nothing when there
+// are none). Throws DatabaseError.
+void letGoOfPreviousRevenue(const QString &folder);
 
 } // namespace brisvana
