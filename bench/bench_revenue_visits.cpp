@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -38,7 +37,7 @@ namespace {
 void bareGroupBy(const QString &folder, const QDate &first, const QDate &last)
 {
     Database db(DatabaseFile::Dados, folder);
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+    sqlite3 *handle = db.engine();
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(handle,
                        "SELECT sn, Cliente_Nome, Cliente_localidade, sum(Valor * percentagem) FROM TbDiario "

@@ -1,6 +1,8 @@
 // The database files: creation, opening, names, types and row order.
 
 #include "context/app_context.h"
+#include "queries/update/update_query.h"
+#include "reports/update_report_history.h"
 #include "store/database.h"
 #include "store/money.h"
 #include "store/password.h"
@@ -127,8 +129,9 @@ private slots:
     void olderFilesAreUpgradedOnOpening()
     {
         // Files of the first version: Reports.mdb without the rows of the
-        // update in progress. Opened alone or attached, each is brought up to
-        // date once, with its rows untouched.
+        // update in progress, neither file with its list. Opened alone or
+        // attached, each is brought up to date once, with its rows untouched
+        // and its lists filled from them.
         WorkingFolder folder;
         for (DatabaseFile file : allDatabaseFiles()) {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
@@ -137,7 +140,16 @@ private slots:
             QSqlQuery q(raw);
             if (file == DatabaseFile::Reports) {
                 QVERIFY(q.exec(QStringLiteral("DROP TABLE TbRelatorioEmCurso")));
-                QVERIFY(q.exec(QStringLiteral("INSERT INTO Total (sn) VALUES ('A010101')")));
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER Total_lista")));
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE TbListaRelatorios")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO Total (sn, Data_hora) VALUES ('A010101', 't1'), "
+                                              "('A010102', 't1'), ('A010103', 't2'), ('A010104', 't1')")));
+            }
+            if (file == DatabaseFile::Dados) {
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER TbActualizacoes_lista")));
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE TbListaActualizacoes")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES "
+                                              "(1, 'u1'), (2, 'u2'), (2, 'u1'), (3, 'u3')")));
             }
             QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
             q = QSqlQuery();
@@ -156,8 +168,29 @@ private slots:
         Database reports(DatabaseFile::Reports, folder.path());
         QCOMPARE(reports.value(QStringLiteral("SELECT sn FROM Total")).toString(), QStringLiteral("A010101"));
         QCOMPARE(columnsOf(reports, QStringLiteral("TbRelatorioEmCurso")).size(), 12);
+        QCOMPARE(update_report_history::readingTimes(reports), (QStringList{"t1", "t2", "t1"}));
         Database dados(DatabaseFile::Dados, folder.path());
         QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
+        QCOMPARE(update_query::updates(dados), (QStringList{"u3", "u1", "u2"}));
+    }
+
+    void listsFollowTheRowsAdded()
+    {
+        // The lists of updates and of earlier reports, kept as rows are added,
+        // give what a walk over every row gives.
+        WorkingFolder folder;
+        Database dados(DatabaseFile::Dados, folder.path());
+        dados.attach(DatabaseFile::Reports, QStringLiteral("reports"));
+        const std::pair<int, const char *> readings[] = {{5, "u5"}, {5, "u5"}, {6, "u6"}, {6, "u5"}, {4, "u4"},
+                                                         {7, ""},   {6, "u4"}};
+        for (const auto &[number, datasis] : readings)
+            dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES (?, ?)"),
+                      {number, QString::fromUtf8(datasis)});
+        QCOMPARE(update_query::updates(dados), (QStringList{"", "u4", "u5", "u6"}));
+        for (const char *time : {"", "t1", "t1", "t2", "", "t2"})
+            dados.run(QStringLiteral("INSERT INTO reports.Total (Data_hora) VALUES (?)"), {QString::fromUtf8(time)});
+        Database reports(DatabaseFile::Reports, folder.path());
+        QCOMPARE(update_report_history::readingTimes(reports), (QStringList{"t1", "t2", "", "t2"}));
     }
 
     void indexesForTheQueries()

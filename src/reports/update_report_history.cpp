@@ -8,17 +8,8 @@ namespace brisvana::update_report_history {
 
 QStringList readingTimes(Database &reports)
 {
-    QStringList times;
-    QString last;
-    QSqlQuery q = reports.run(QStringLiteral("SELECT coalesce(Data_hora, '') FROM Total ORDER BY rowid"));
-    while (q.next()) {
-        const QString time = q.value(0).toString();
-        if (time != last) {
-            times << time;
-            last = time;
-        }
-    }
-    return times;
+    // Kept as report rows are added, one row a reading time.
+    return reports.texts(QStringLiteral("SELECT Data_hora FROM TbListaRelatorios ORDER BY linha"));
 }
 
 int rebuildReport(Database &reports, const QString &time)

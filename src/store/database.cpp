@@ -242,14 +242,37 @@ QVariant Database::value(const QString &sql, const QVariantList &values)
 void Database::checkWritable()
 {
     // The engine opens a file it may not write read-only, without a word.
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
-    if (sqlite3_db_readonly(handle, "main") == 1)
+    if (sqlite3_db_readonly(engine(), "main") == 1)
         throw DatabaseError(DatabaseError::Kind::ReadOnly, databaseFileName(m_file), m_folder,
                             QStringLiteral("read-only"));
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         fail(q.lastError());
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+sqlite3 *Database::engine()
+{
+    return *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
+}
+
+QStringList Database::texts(const QString &sql)
+{
+    sqlite3 *handle = engine();
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    QStringList list;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        list << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                                  sqlite3_column_bytes(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    return list;
 }
 
 void checkDatabaseFiles(const QString &folder)

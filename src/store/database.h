@@ -12,6 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
+struct sqlite3;
+
 namespace brisvana {
 
 // One open database file. Every handler that touches a database opens the file
@@ -64,6 +66,13 @@ public:
     void rollback() noexcept;
 
     QSqlDatabase &connection() { return m_db; }
+    // The engine's own handle, for the few places that read many rows at
+    // once (without a value object per cell).
+    sqlite3 *engine();
+
+    // The first column of every row of SQL, as texts, read straight from the
+    // engine. Throws DatabaseError.
+    QStringList texts(const QString &sql);
 
     // Throws DatabaseError about this file: DETAIL with kind Failed, or what
     // the engine's ERROR means (a locked or read-only file, a full disk...).

@@ -57,6 +57,61 @@ QString tableSql(const char *table, std::initializer_list<Column> columns, const
         .arg(prefix, QString::fromUtf8(table), parts.join(QStringLiteral(",\n  ")));
 }
 
+QString qualified(const QString &schema, const char *name)
+{
+    return schema.isEmpty() ? QString::fromUtf8(name) : schema + QLatin1Char('.') + QString::fromUtf8(name);
+}
+
+// The updates of the query by update, each once, with the reading that
+// lists it first (the highest update number, then the last row), so that
+// the list needs no walk over every reading: a trigger keeps it as readings
+// are added. FILL, for an existing file, lists the readings it holds.
+QStringList updateList(const QString &schema, bool fill)
+{
+    QStringList statements{
+        QStringLiteral("CREATE TABLE %1 (datasis TEXT PRIMARY KEY, NActualizacao INTEGER NOT NULL, "
+                       "linha INTEGER NOT NULL) STRICT")
+            .arg(qualified(schema, "TbListaActualizacoes")),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON TbActualizacoes BEGIN "
+                       "INSERT INTO TbListaActualizacoes (datasis, NActualizacao, linha) "
+                       "VALUES (coalesce(new.datasis, ''), new.NActualizacao, new.rowid) "
+                       "ON CONFLICT (datasis) DO UPDATE SET NActualizacao = excluded.NActualizacao, "
+                       "linha = excluded.linha WHERE excluded.NActualizacao > NActualizacao "
+                       "OR (excluded.NActualizacao = NActualizacao AND excluded.linha > linha); END")
+            .arg(qualified(schema, "TbActualizacoes_lista"))};
+    if (fill) {
+        statements << QStringLiteral("INSERT INTO %1 (datasis, NActualizacao, linha) "
+                                     "SELECT datasis, NActualizacao, linha FROM (SELECT coalesce(datasis, '') AS "
+                                     "datasis, NActualizacao, rowid AS linha, row_number() OVER (PARTITION BY "
+                                     "coalesce(datasis, '') ORDER BY NActualizacao DESC, rowid DESC) AS n FROM %2) "
+                                     "WHERE n = 1")
+                          .arg(qualified(schema, "TbListaActualizacoes"), qualified(schema, "TbActualizacoes"));
+    }
+    return statements;
+}
+
+// The reading times of the earlier update reports: a row of Total whose
+// reading time differs from the row before it (the first row's from an
+// empty text) starts an entry, kept by a trigger as report rows are added.
+QStringList reportList(const QString &schema, bool fill)
+{
+    QStringList statements{
+        QStringLiteral("CREATE TABLE %1 (Data_hora TEXT NOT NULL, linha INTEGER PRIMARY KEY) STRICT")
+            .arg(qualified(schema, "TbListaRelatorios")),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Total BEGIN "
+                       "INSERT INTO TbListaRelatorios (Data_hora, linha) SELECT coalesce(new.Data_hora, ''), "
+                       "new.rowid WHERE coalesce(new.Data_hora, '') <> coalesce((SELECT Data_hora FROM Total "
+                       "WHERE rowid < new.rowid ORDER BY rowid DESC LIMIT 1), ''); END")
+            .arg(qualified(schema, "Total_lista"))};
+    if (fill) {
+        statements << QStringLiteral("INSERT INTO %1 (Data_hora, linha) SELECT Data_hora, linha FROM (SELECT "
+                                     "coalesce(Data_hora, '') AS Data_hora, rowid AS linha, lag(coalesce(Data_hora, "
+                                     "''), 1, '') OVER (ORDER BY rowid) AS antes FROM %2) WHERE Data_hora <> antes")
+                          .arg(qualified(schema, "TbListaRelatorios"), qualified(schema, "Total"));
+    }
+    return statements;
+}
+
 QStringList definicoes()
 {
     return {
@@ -85,7 +140,7 @@ QStringList definicoes()
 
 QStringList dados()
 {
-    return {
+    return QStringList{
         tableSql("TbActualizacoes",
                  {{"NActualizacao", Kind::Long}, {"datasis", Kind::Text}, {"Nome", Kind::Text},
                   {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7}, {"descricao", Kind::Text},
@@ -136,7 +191,7 @@ QStringList dados()
         // checked or decoded again.
         tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long}, {"sn", Kind::Text, 10},
                                       {"paginas", Kind::Text}, {"recebido", Kind::Text}}),
-    };
+    } + updateList({}, false);
 }
 
 QString reportRowsTable(const char *name)
@@ -163,7 +218,8 @@ QString reportInProgressTable(const QString &schema = {})
 
 QStringList reports()
 {
-    return {reportRowsTable("TbActualização"), reportRowsTable("Total"), reportInProgressTable()};
+    return QStringList{reportRowsTable("TbActualização"), reportRowsTable("Total"), reportInProgressTable()}
+        + reportList({}, false);
 }
 
 // What brings FILE, attached as SCHEMA, from version FROM to FROM + 1.
@@ -173,6 +229,12 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
     case 1:
         if (file == DatabaseFile::Reports)
             return {reportInProgressTable(schema)};
+        return {};
+    case 2:
+        if (file == DatabaseFile::Dados)
+            return updateList(schema, true);
+        if (file == DatabaseFile::Reports)
+            return reportList(schema, true);
         return {};
     }
     return {};

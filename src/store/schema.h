@@ -14,7 +14,8 @@ namespace schema {
 
 constexpr int kApplicationId = 0x42525356; // "BRSV"
 // 1: the tables of the three files. 2: TbRelatorioEmCurso in Reports.mdb.
-constexpr int kCurrentVersion = 2;
+// 3: the lists of updates (Dados.mdb) and of earlier reports (Reports.mdb).
+constexpr int kCurrentVersion = 3;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

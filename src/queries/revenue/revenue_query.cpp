@@ -6,7 +6,6 @@
 
 #include "store/schema.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -23,11 +22,6 @@ namespace {
 // Where a query puts the result of the one before it, to be let go after it.
 const QString kPreviousDays = QStringLiteral("TbAuxiliar1Anterior");
 const QString kPreviousResult = QStringLiteral("TbAuxiliar2Anterior");
-
-sqlite3 *handleOf(Database &db)
-{
-    return *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
-}
 
 // Empties the two scratch tables at no cost that grows with what they held:
 // the tables of the previous result step aside under names of their own,
@@ -95,7 +89,7 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     // (the days of one reading come together) needs no look-up.
     std::vector<RevenueRow> rows;
     std::unordered_map<std::string, size_t> index;
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = db.engine();
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(handle, "SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid", -1,
                            &statement, nullptr)

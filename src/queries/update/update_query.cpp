@@ -2,10 +2,8 @@
 
 #include "store/database.h"
 #include "store/money.h"
-#include "store/money.h"
 
 #include <QLocale>
-#include <QSet>
 #include <QSqlQuery>
 
 namespace brisvana::update_query {
@@ -23,18 +21,10 @@ QDate readingDay(const QString &dataHora)
 
 QStringList updates(Database &dados)
 {
-    QSqlQuery q = dados.run(
-        QStringLiteral("SELECT datasis FROM TbActualizacoes ORDER BY NActualizacao DESC, rowid DESC"));
-    QStringList list;
-    QSet<QString> seen;
-    while (q.next()) {
-        const QString datasis = q.value(0).toString();
-        if (seen.contains(datasis))
-            continue;
-        seen.insert(datasis);
-        list << datasis;
-    }
-    return list;
+    // Kept as readings are added, one row an update: the list does not grow
+    // with the readings.
+    return dados.texts(
+        QStringLiteral("SELECT datasis FROM TbListaActualizacoes ORDER BY NActualizacao DESC, linha DESC"));
 }
 
 QStringList devices(Database &dados, const QString &datasis)
