@@ -82,15 +82,16 @@ public:
         m_writer.setResolution(kMeasuringDpi);
     }
 
-    double lineHeight(ReportFont role) const
-    {
-        return QFontMetricsF(fontFor(role, m_base), &m_writer).lineSpacing() / scale();
-    }
+    double lineHeight(ReportFont role) const { return metrics(role).lineSpacing() / scale(); }
 
     // TEXT broken into the lines that fit WIDTH points: at blanks where it
     // can, anywhere in a word that is wider than the whole line.
     QStringList wrap(const QString &text, ReportFont role, double width) const
     {
+        // Most cells fit on one line: measured, they need no line breaking.
+        if (!text.contains(QLatin1Char('\n'))
+            && metrics(role).horizontalAdvance(text) < std::max(1.0, width) * scale() - 0.5)
+            return {text.trimmed()};
         QString prepared = text;
         prepared.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
         prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -115,9 +116,18 @@ public:
 private:
     static double scale() { return kMeasuringDpi / 72.0; }
 
+    const QFontMetricsF &metrics(ReportFont role) const
+    {
+        std::optional<QFontMetricsF> &m = m_metrics[size_t(role)];
+        if (!m)
+            m.emplace(fontFor(role, m_base), &m_writer);
+        return *m;
+    }
+
     double m_base;
     QBuffer m_buffer;
     QPdfWriter m_writer;
+    mutable std::array<std::optional<QFontMetricsF>, kReportFonts> m_metrics;
 };
 
 QString formatValue(const QVariant &value, const ValueFormat &format)
@@ -331,9 +341,16 @@ public:
         m_subtitle = subtitle;
         m_header = header;
         startPage();
+        // Every line's cells are broken into text lines once.
+        std::vector<std::optional<Laid>> laid(size_t(lines.size()));
+        const auto laidOut = [&](qsizetype i) -> const Laid & {
+            if (!laid[size_t(i)])
+                laid[size_t(i)] = layOut(lines[i]);
+            return *laid[size_t(i)];
+        };
         for (int i = 0; i < lines.size(); ++i) {
             const ReportLine &line = lines[i];
-            const double height = heightOf(line);
+            const double height = laidOut(i).height;
             double gap = 0;
             if (line.kind == ReportLine::Kind::GroupHeading)
                 gap = kGapBeforeGroup;
@@ -343,16 +360,20 @@ public:
             // A group heading never stands alone at the foot of a page.
             if (line.kind == ReportLine::Kind::GroupHeading && i + 1 < lines.size()
                 && lines[i + 1].kind == ReportLine::Kind::Row)
-                needed += heightOf(lines[i + 1]);
+                needed += laidOut(i + 1).height;
             const bool pageHasRows = m_y > m_bodyTop + 0.01;
             if (pageHasRows && m_y + gap + needed > m_bodyBottom) {
                 startPage();
-                if (line.group >= 0 && line.kind != ReportLine::Kind::GroupHeading)
-                    place(continued(lines[line.group]), heightOf(lines[line.group]));
+                if (line.group >= 0 && line.kind != ReportLine::Kind::GroupHeading) {
+                    const ReportLine heading = continued(lines[line.group]);
+                    Laid again = layOut(heading);
+                    again.height = laidOut(line.group).height;
+                    place(heading, again);
+                }
             }
             if (m_y > m_bodyTop + 0.01)
                 m_y += gap;
-            place(line, height);
+            place(line, laidOut(i));
             if (line.kind == ReportLine::Kind::Subtotal)
                 m_y += kGapAfterSubtotal;
         }
@@ -495,12 +516,24 @@ private:
         return cells;
     }
 
-    double heightOf(const ReportLine &line) const
+    // A line's cells, each broken into the text lines that fit its width,
+    // and the height of the line.
+    struct Laid {
+        QList<Cell> cells;
+        QList<QStringList> wrapped;
+        double height = 0;
+    };
+    Laid layOut(const ReportLine &line) const
     {
+        Laid laid;
+        laid.cells = cellsOf(line);
         int most = 1;
-        for (const Cell &cell : cellsOf(line))
-            most = std::max(most, int(m_measures.wrap(cell.text, fontOf(line), cell.width - 2 * kCellPaddingX).size()));
-        return most * m_measures.lineHeight(fontOf(line)) + 2 * kCellPaddingY;
+        for (const Cell &cell : std::as_const(laid.cells)) {
+            laid.wrapped << m_measures.wrap(cell.text, fontOf(line), cell.width - 2 * kCellPaddingX);
+            most = std::max(most, int(laid.wrapped.last().size()));
+        }
+        laid.height = most * m_measures.lineHeight(fontOf(line)) + 2 * kCellPaddingY;
+        return laid;
     }
 
     ReportLine continued(const ReportLine &heading) const
@@ -515,8 +548,9 @@ private:
         return line;
     }
 
-    void place(const ReportLine &line, double height)
+    void place(const ReportLine &line, const Laid &laid)
     {
+        const double height = laid.height;
         ReportPage &page = m_pages.last();
         const QRectF band(0, m_y, m_width, height);
         switch (line.kind) {
@@ -545,8 +579,9 @@ private:
         const ReportFont font = fontOf(line);
         const double lh = m_measures.lineHeight(font);
         QStringList texts;
-        for (const Cell &cell : cellsOf(line)) {
-            const QStringList wrapped = m_measures.wrap(cell.text, font, cell.width - 2 * kCellPaddingX);
+        for (qsizetype c = 0; c < laid.cells.size(); ++c) {
+            const Cell &cell = laid.cells[c];
+            const QStringList &wrapped = laid.wrapped[c];
             for (int l = 0; l < wrapped.size(); ++l) {
                 if (wrapped[l].isEmpty())
                     continue;
@@ -593,8 +628,17 @@ void paintPage(QPainter &painter, const ReportPage &page, double unitsPerPoint, 
         painter.setPen(QPen(rule.colour, rule.width * unitsPerPoint));
         painter.drawLine(QLineF(rule.line.p1() * unitsPerPoint, rule.line.p2() * unitsPerPoint));
     }
+    // A font a face, made once, and set only where the face changes.
+    std::array<std::optional<QFont>, kReportFonts> fonts;
+    std::optional<ReportFont> current;
     for (const ReportPage::Text &text : page.texts) {
-        painter.setFont(fontFor(text.font, baseSize));
+        if (current != text.font) {
+            std::optional<QFont> &font = fonts[size_t(text.font)];
+            if (!font)
+                font = fontFor(text.font, baseSize);
+            painter.setFont(*font);
+            current = text.font;
+        }
         painter.setPen(text.font == ReportFont::Margin ? kMarginInk : kInk);
         painter.drawText(scaled(text.rect), int(text.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                          text.text);
@@ -745,16 +789,20 @@ QPageLayout ReportDocument::pageLayout() const
 
 QList<ReportPage> ReportDocument::pages(const QPageLayout &layout) const
 {
+    if (m_laidOut && m_laidOut->first.paintRect(QPageLayout::Point) == layout.paintRect(QPageLayout::Point))
+        return m_laidOut->second;
     // In the document's language, as the texts of its template, which need
     // not be the language of the run.
     PageBuilder builder(m_template, m_headings, layout, m_labelSpan,
                         m_idioma == 1 ? QStringLiteral(" (continued)") : QStringLiteral(" (continuação)"));
     const QStringList fields = m_template.fields();
     const Expansion expand{m_template, fields, m_printed};
-    return builder.build(m_title, m_subtitle, m_header, m_footer, m_lines,
-                         [&expand](const QString &text, int page, int pages) {
-                             return expand(text, nullptr, 0, page, pages);
-                         });
+    QList<ReportPage> laidOut = builder.build(m_title, m_subtitle, m_header, m_footer, m_lines,
+                                              [&expand](const QString &text, int page, int pages) {
+                                                  return expand(text, nullptr, 0, page, pages);
+                                              });
+    m_laidOut.emplace(layout, laidOut);
+    return laidOut;
 }
 
 QStringList ReportDocument::lines() const

@@ -11,10 +11,14 @@
 #include <QRectF>
 #include <QVariantList>
 
+#include <optional>
+#include <utility>
+
 namespace brisvana {
 
 // The type faces of a report.
 enum class ReportFont { Title, Subtitle, Margin, Heading, Body, Strong, Note };
+constexpr size_t kReportFonts = 7;
 
 // One page of a report as it is drawn, in points (1/72 inch) from the top
 // left corner inside the margins, with its text line by line.
@@ -73,7 +77,9 @@ public:
     QPageLayout pageLayout() const override;
     bool paint(QPagedPaintDevice &device) const override;
 
-    // The pages laid out on LAYOUT.
+    // The pages laid out on LAYOUT. The last layout is kept: printing,
+    // previewing or writing the document again on the same page lays
+    // nothing out again.
     QList<ReportPage> pages(const QPageLayout &layout) const;
     // The lines of every page laid out on the template's page, in order.
     QStringList lines() const;
@@ -91,6 +97,7 @@ private:
     QStringList m_headings;
     int m_labelSpan = 0; // columns before the first summed one
     QList<ReportLine> m_lines;
+    mutable std::optional<std::pair<QPageLayout, QList<ReportPage>>> m_laidOut;
 };
 
 // Reads the rows of the table that TEMPLATE names, from its database file in
