@@ -30,12 +30,14 @@ using namespace brisvana;
 
 namespace {
 
-// The processor time the program itself spent, in the kernel's time aside.
-double cpuMillis()
+// The processor time spent so far, in the program itself and in the kernel
+// for it. The system counts it in ticks: it is read over a whole transfer.
+std::pair<double, double> cpuMillis()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3;
+    return {double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3,
+            double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3};
 }
 
 double wallMillis()
@@ -46,15 +48,18 @@ double wallMillis()
 }
 
 struct Figures {
-    double wall = 0; // median per device
-    double cpu = 0;
+    double wall = 0;   // median per device
+    double user = 0;   // processor time per device, in the program
+    double kernel = 0; // and in the kernel for it
 };
 
-Figures medians(std::vector<double> wall, std::vector<double> cpu)
+// The median of WALL, and the processor time from FROM to now per device.
+Figures figures(std::vector<double> wall, const std::pair<double, double> &from)
 {
     std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    const auto [user, kernel] = cpuMillis();
+    const double devices = double(wall.size());
+    return {wall[wall.size() / 2], (user - from.first) / devices, (kernel - from.second) / devices};
 }
 
 // The devices of one transfer: every device of the route read today, with
@@ -91,22 +96,21 @@ std::vector<RegistoRecolha> transferOfTheRoute()
 Figures recordTransfer(const QString &folder)
 {
     std::vector<double> wall;
-    std::vector<double> cpu;
     UpdateReportTotals totals;
     const QStringList pages(6, QString(64, QLatin1Char('0')));
+    const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+    const auto from = cpuMillis();
     Recorder recorder(folder);
-    for (const RegistoRecolha &r : transferOfTheRoute()) {
+    for (const RegistoRecolha &r : devices) {
         const double w = wallMillis();
-        const double c = cpuMillis();
         const RecordingResult result = recorder.record(r, pages, 99999, totals);
-        cpu.push_back(cpuMillis() - c);
         wall.push_back(wallMillis() - w);
         if (result.outcome != RecordingResult::Outcome::Recorded) {
             std::fprintf(stderr, "device %s was not recorded\n", qPrintable(result.sn));
             std::exit(1);
         }
     }
-    return medians(wall, cpu);
+    return figures(wall, from);
 }
 
 // The floor: the rows a device's recording writes (three report rows, the
@@ -173,16 +177,15 @@ public:
     Figures transfer()
     {
         std::vector<double> wall;
-        std::vector<double> cpu;
         const QByteArray pages(6 * 64, '0');
-        for (const RegistoRecolha &r : transferOfTheRoute()) {
+        const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+        const auto from = cpuMillis();
+        for (const RegistoRecolha &r : devices) {
             const double w = wallMillis();
-            const double c = cpuMillis();
             record(r, pages);
-            cpu.push_back(cpuMillis() - c);
             wall.push_back(wallMillis() - w);
         }
-        return medians(wall, cpu);
+        return figures(wall, from);
     }
 
 private:
@@ -289,15 +292,16 @@ int main(int argc, char *argv[])
 
     SingleFileFloor floor(QDir(base).filePath(QStringLiteral("floor.db")));
     const Figures single = floor.transfer();
-    std::printf("floor, one durable single-file commit of a device's rows: median %.2f ms, user processor %.2f ms\n",
-                single.wall, single.cpu);
+    std::printf("floor, one durable single-file commit of a device's rows: median %.2f ms, processor %.2f ms "
+                "(kernel %.2f ms)\n",
+                single.wall, single.user, single.kernel);
     for (int years : {1, 10, 20}) {
         const QString folder = QDir(base).filePath(QStringLiteral("recording-%1-years").arg(years));
         bench::ensureRouteStore(folder, bench::RouteSize{200, years, 80, 14});
         const Figures f = recordTransfer(folder);
-        std::printf("recording one device, %2d years of history: median %.2f ms (%.1f x the floor), "
-                    "user processor %.2f ms\n",
-                    years, f.wall, f.wall / single.wall, f.cpu);
+        std::printf("recording one device, %2d years of history: median %.2f ms (%.1f x the floor), processor "
+                    "%.2f ms (kernel %.2f ms)\n",
+                    years, f.wall, f.wall / single.wall, f.user, f.kernel);
     }
     return 0;
 }
