@@ -268,6 +268,33 @@ private slots:
         QVERIFY(bytes.contains(QStringLiteral("/Count %1\n").arg(pages.size()).toLatin1()));
     }
 
+    void layoutFollowsThePage()
+    {
+        // A report laid out on one page, then on another, then on the first
+        // again gives each page its own layout, the first one unchanged.
+        WorkingFolder folder;
+        copyReportTemplates(folder.path());
+        fillUpdateReport(folder.path(), 200);
+        const std::shared_ptr<ReportDocument> report =
+            makeReport(folder.path(), QStringLiteral("actualização.rpt"), 0, kPrintedAt);
+        const auto drawn = [](const QList<ReportPage> &pages) {
+            QStringList texts;
+            for (const ReportPage &page : pages)
+                for (const ReportPage::Text &t : page.texts)
+                    texts << QStringLiteral("%1 %2 %3").arg(t.rect.x()).arg(t.rect.y()).arg(t.text);
+            return texts;
+        };
+        const QPageLayout portrait = report->pageLayout();
+        QPageLayout landscape = portrait;
+        landscape.setOrientation(portrait.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
+        const QStringList first = drawn(report->pages(portrait));
+        const QList<ReportPage> turned = report->pages(landscape);
+        QVERIFY(drawn(turned) != first);
+        QVERIFY(turned.size() != report->pages(portrait).size());
+        QCOMPARE(drawn(report->pages(portrait)), first);
+    }
+
     void amountsAndDates_data()
     {
         QTest::addColumn<QString>("format");

@@ -160,6 +160,41 @@ private slots:
         QCOMPARE(runRevenueQuery(f.folder.path(), kMarch1, kMarch1.addDays(5), byName).size(), size_t(4));
     }
 
+    void eachQueryStandsAlone()
+    {
+        // A query after a larger one leaves in the scratch tables exactly
+        // what it leaves in a fresh folder; the larger result waits aside
+        // until it is let go, and letting go twice is harmless.
+        const auto fill = [](Fixture &f) {
+            for (int d = 0; d < 60; ++d)
+                f.day("A000001", "Café Alfa", "Braga", kMarch1.addDays(d), 100 + d, 40);
+            f.day("A000002", "Bar Beta", "Porto", kMarch1.addDays(3), 700, 50);
+        };
+        const RevenueSelection all{};
+        const auto scratch = [](Fixture &f) {
+            return f.table(DatabaseFile::Dados, "SELECT * FROM TbAuxiliar1 ORDER BY rowid")
+                   + f.table(DatabaseFile::Dados, "SELECT * FROM TbAuxiliar2 ORDER BY rowid");
+        };
+        const auto asideTables = [](Fixture &f) {
+            return f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'");
+        };
+        Fixture fresh;
+        fill(fresh);
+        runRevenueQuery(fresh.folder.path(), kMarch1.addDays(2), kMarch1.addDays(4), all);
+
+        Fixture f;
+        fill(f);
+        QCOMPARE(runRevenueQuery(f.folder.path(), kMarch1, kMarch1.addDays(59), all).size(), size_t(2));
+        runRevenueQuery(f.folder.path(), kMarch1.addDays(2), kMarch1.addDays(4), all);
+        QCOMPARE(scratch(f), scratch(fresh));
+        QCOMPARE(scratch(f).size(), 4 + 2); // four selected days, two devices
+        QVERIFY(!asideTables(f).isEmpty());
+        letGoOfPreviousRevenue(f.folder.path());
+        QVERIFY(asideTables(f).isEmpty());
+        letGoOfPreviousRevenue(f.folder.path());
+        QCOMPARE(scratch(f), scratch(fresh));
+    }
+
     void daysRecordedWithALaterReading()
     {
         // A reading 39 days after a day still brings that day's takings.
@@ -321,6 +356,9 @@ private slots:
         QCOMPARE(gridGroups(w->grid()),
                  (QStringList{"Bar Beta|Porto: B000002 = 5,00 €", "Café Alfa|Braga: A000001 = 5,00 €"}));
         QVERIFY(!get("Command_ver")->isEnabled());
+        // What the first query left aside goes once the second is shown.
+        QTRY_VERIFY(f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'")
+                        .isEmpty());
     }
 
     void revenueWindowRefusals()

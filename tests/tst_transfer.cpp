@@ -388,6 +388,13 @@ private slots:
         QTest::newRow("Reports.mdb missing, recording") << reports << missing << QByteArray("/3%") << notThere;
         QTest::newRow("disk full, recording") << QString() << QStringLiteral("full") << QByteArray("/3%")
                                               << QStringLiteral("disco está cheio");
+        // The same after the first device was recorded, on the connection the
+        // transfer already holds.
+        QTest::newRow("Dados.mdb missing, second device") << dados << missing << QByteArray("/1%") << notThere;
+        QTest::newRow("Dados.mdb read-only, second device") << dados << readOnly << QByteArray("/1%") << onlyRead;
+        QTest::newRow("Reports.mdb foreign, second device") << reports << foreign << QByteArray("/1%") << notOurs;
+        QTest::newRow("Definições.mdb read-only, second device")
+            << definicoes << readOnly << QByteArray("/1%") << onlyRead;
     }
 
     void databaseFailuresDuringATransfer()
@@ -407,16 +414,17 @@ private slots:
         if (fault == QLatin1String("read-only") && !ReadOnlyFile(f.folder.file(QStringLiteral("Dados.mdb"))).isValid())
             QSKIP("this machine cannot make a file read-only");
         const QString path = QDir(f.dir).filePath(file);
+        // The file as it was when the fault came, to put back afterwards.
         QByteArray saved;
-        if (!file.isEmpty()) {
-            QFile original(path);
-            QVERIFY(original.open(QIODevice::ReadOnly));
-            saved = original.readAll();
-        }
         std::unique_ptr<ReadOnlyFile> readOnly;
         f.key({kPoolTimer, kMachine});
         f.start();
         f.whenSent(after, [&] {
+            if (!file.isEmpty()) {
+                QFile original(path);
+                if (original.open(QIODevice::ReadOnly))
+                    saved = original.readAll();
+            }
             if (fault == QLatin1String("missing")) {
                 QFile::remove(path);
             } else if (fault == QLatin1String("foreign")) {
@@ -441,7 +449,7 @@ private slots:
         QCOMPARE(message.icon, MessageIcon::Error);
         // The terminal is told to stop, never to go on; the transfer is over.
         QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
-        QVERIFY(!f.port.sent.contains("/1%"));
+        QCOMPARE(f.port.sent.count("/1%"), after == "/1%" ? 1 : 0);
         QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
         QCOMPARE(f.context->state.link.estado_leitura, quint8(0));
         QVERIFY(!f.port.isOpen());
