@@ -135,4 +135,38 @@ void FlexGrid::reset(int columns, int rows)
     setRows(rows);
 }
 
+void FlexGrid::showTable(const ResultTable &table)
+{
+    const int columns = int(table.columns.size());
+    setUpdatesEnabled(false);
+    reset(columns, int(table.rows.size()) + 1);
+    for (int c = 0; c < columns; ++c) {
+        const ResultColumn &column = table.columns[c];
+        setColAlignment(c, column.alignment);
+        setColWidthTwips(c, column.widthTwips);
+        setTextMatrix(0, c, column.title);
+    }
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const ResultRow &row = table.rows[r];
+        for (int c = 0; c < columns && c < row.cells.size(); ++c) {
+            const ResultCell &cell = row.cells[c];
+            if (cell.bold)
+                setCellBold(r + 1, c, true);
+            if (cell.background != kNoBackground)
+                setCellBackColor(r + 1, c, cell.background);
+            if (!cell.text.isEmpty())
+                setTextMatrix(r + 1, c, cell.text);
+        }
+    }
+    setUpdatesEnabled(true);
+}
+
+QList<int> FlexGrid::columnWidthsTwips() const
+{
+    QList<int> widths;
+    for (int c = 0; c < columnCount(); ++c)
+        widths << columnWidth(c) * kTwipsPerPixel;
+    return widths;
+}
+
 } // namespace brisvana

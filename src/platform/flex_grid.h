@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result_table.h"
+
 #include <QTableWidget>
 
 namespace brisvana {
@@ -33,6 +35,12 @@ public:
 
     // Empties every cell and leaves COLUMNS columns and ROWS rows.
     void reset(int columns, int rows);
+
+    // Shows TABLE: its column titles in row 0 with the columns' widths and
+    // alignments, its rows from row 1 on, cell by cell.
+    void showTable(const ResultTable &table);
+    // The columns' widths as they are now, the user's changes included.
+    QList<int> columnWidthsTwips() const;
 
     // Colour conversion: &H00BBGGRR& to a QColor and back.
     static QColor fromBgr(quint32 bgr);

@@ -28,14 +28,6 @@
 
 namespace brisvana {
 
-namespace {
-
-constexpr quint32 kClientColour = 0x00C0FFFF;   // light yellow
-constexpr quint32 kSubtotalColour = 0x000040C0; // orange
-constexpr quint32 kGrandTotalColour = 0x0000C0C0; // olive
-
-} // namespace
-
 Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)
@@ -211,55 +203,10 @@ void Form_consulta2::runQuery()
             }))
         return;
 
-    FlexGrid &g = *MSFlexGrid1;
-    g.reset(4, 2);
-    const int widths[] = {5000, 2000, 2000, 2000};
-    const char *const headers[] = {QT_TR_NOOP("Cliente"), QT_TR_NOOP("Localidade"), QT_TR_NOOP("SN"),
-                                   QT_TR_NOOP("Receita")};
-    for (int c = 0; c < 4; ++c) {
-        g.setColAlignment(c, Qt::AlignHCenter);
-        g.setColWidthTwips(c, widths[c]);
-        g.setTextMatrix(0, c, tr(headers[c]));
-    }
-
-    const std::vector<revenue_grid::Line> lines = revenue_grid::lines(rows, Check_todos->isChecked());
-    g.setRows(1 + int(lines.size()));
-    int row = 0;
-    for (const revenue_grid::Line &line : lines) {
-        ++row;
-        switch (line.kind) {
-        case revenue_grid::Line::Kind::Empty: break;
-        case revenue_grid::Line::Kind::Client:
-            g.setCellBold(row, 0, true);
-            g.setTextMatrix(row, 0, line.nome);
-            g.setCellBold(row, 1, true);
-            g.setTextMatrix(row, 1, line.localidade);
-            for (int c = 0; c < 4; ++c)
-                g.setCellBackColor(row, c, kClientColour);
-            break;
-        case revenue_grid::Line::Kind::Device:
-            g.setTextMatrix(row, 2, line.sn);
-            g.setCellBold(row, 3, true);
-            g.setTextMatrix(row, 3, euroText(line.cents));
-            break;
-        case revenue_grid::Line::Kind::Subtotal:
-            g.setCellBold(row, 2, true);
-            g.setTextMatrix(row, 2, QStringLiteral("Total"));
-            g.setCellBold(row, 3, true);
-            g.setTextMatrix(row, 3, euroText(line.cents));
-            for (int c : {2, 3})
-                g.setCellBackColor(row, c, kSubtotalColour);
-            break;
-        case revenue_grid::Line::Kind::GrandTotal:
-            g.setCellBold(row, 0, true);
-            g.setTextMatrix(row, 0, tr("Total de Todos os Clientes"));
-            g.setCellBold(row, 3, true);
-            g.setTextMatrix(row, 3, euroText(line.cents));
-            for (int c = 0; c < 4; ++c)
-                g.setCellBackColor(row, c, kGrandTotalColour);
-            break;
-        }
-    }
+    m_result = revenue_grid::table(rows, Check_todos->isChecked(),
+                                   windowTitle() + QStringLiteral(": ") + QLocale().toString(first, QLocale::ShortFormat)
+                                       + QStringLiteral(" - ") + QLocale().toString(last, QLocale::ShortFormat));
+    MSFlexGrid1->showTable(m_result);
     Command_ver->setEnabled(false);
     // What the query before this one left is freed once this result is on
     // screen, so that no query waits for it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result_table.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -40,6 +42,7 @@ private:
 
     AppContext &m_context;
     QWidget *m_mainWindow;
+    ResultTable m_result; // what the grid shows
     QLabel *Label_inicio = nullptr;
     QDateEdit *DTPicker_inicio = nullptr;
     QLabel *Label_fim = nullptr;

@@ -2,6 +2,8 @@
 
 #include "store/money.h"
 
+#include <QCoreApplication>
+
 namespace brisvana::revenue_grid {
 
 std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal)
@@ -39,6 +41,63 @@ std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal)
     }
     add({});
     return out;
+}
+
+namespace {
+
+constexpr quint32 kClientColour = 0x00C0FFFF;     // light yellow
+constexpr quint32 kSubtotalColour = 0x000040C0;   // orange
+constexpr quint32 kGrandTotalColour = 0x0000C0C0; // olive
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("brisvana::Form_consulta2", text);
+}
+
+} // namespace
+
+ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QString &title)
+{
+    ResultTable t;
+    t.title = title;
+    const int widths[] = {5000, 2000, 2000, 2000};
+    const char *const headings[] = {QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Cliente"),
+                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Localidade"),
+                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "SN"),
+                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Receita")};
+    for (int c = 0; c < 4; ++c)
+        t.columns << ResultColumn{translated(headings[c]), widths[c], Qt::AlignHCenter};
+
+    const auto money = [](qint64 cents) { return ResultCell::money(cents, euroText(cents)).withBold(); };
+    for (const Line &line : lines(rows, grandTotal)) {
+        ResultRow row;
+        switch (line.kind) {
+        case Line::Kind::Empty: row.kind = ResultRow::Kind::Empty; break;
+        case Line::Kind::Client:
+            row.kind = ResultRow::Kind::Heading;
+            row.cells = {ResultCell::plain(line.nome).withBold(), ResultCell::plain(line.localidade).withBold(),
+                         ResultCell(), ResultCell()};
+            for (ResultCell &c : row.cells)
+                c.background = kClientColour;
+            break;
+        case Line::Kind::Device: row.cells = {ResultCell(), ResultCell(), ResultCell::plain(line.sn), money(line.cents)}; break;
+        case Line::Kind::Subtotal:
+            row.kind = ResultRow::Kind::Subtotal;
+            row.cells = {ResultCell(), ResultCell(),
+                         ResultCell::plain(QStringLiteral("Total")).withBold().withBackground(kSubtotalColour),
+                         money(line.cents).withBackground(kSubtotalColour)};
+            break;
+        case Line::Kind::GrandTotal:
+            row.kind = ResultRow::Kind::Total;
+            row.cells = {ResultCell::plain(translated("Total de Todos os Clientes")).withBold(), ResultCell(),
+                         ResultCell(), money(line.cents)};
+            for (ResultCell &c : row.cells)
+                c.background = kGrandTotalColour;
+            break;
+        }
+        t.rows << row;
+    }
+    return t;
 }
 
 } // namespace brisvana::revenue_grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result_table.h"
 #include "queries/revenue/revenue_query.h"
 
 #include <QString>
@@ -29,6 +30,12 @@ struct Line {
 // subtotal adds its devices rounded to whole cents after each addition; the
 // grand total, shown when GRANDTOTAL is true, adds the subtotals.
 std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal);
+
+// The grid of the window for ROWS: the four columns under their headings in
+// the run's language, and the lines above, client headings light yellow,
+// subtotals orange, the grand total olive, amounts bold. TITLE names the
+// result.
+ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QString &title);
 
 } // namespace revenue_grid
 } // namespace brisvana
