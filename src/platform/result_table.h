@@ -28,7 +28,7 @@ constexpr quint32 kNoBackground = 0xFFFFFFFF;
 struct ResultCell {
     QString text; // as the window shows it
     CellType type = CellType::Text;
-    QVariant value; // as CellType says; a cell whose value is missing is text
+    QVariant value;   // as CellType says; a cell whose value is missing is text
     int decimals = 0; // Number
     bool bold = false;
     quint32 background = kNoBackground; // &H00BBGGRR&

@@ -80,7 +80,9 @@ ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QS
             for (ResultCell &c : row.cells)
                 c.background = kClientColour;
             break;
-        case Line::Kind::Device: row.cells = {ResultCell(), ResultCell(), ResultCell::plain(line.sn), money(line.cents)}; break;
+        case Line::Kind::Device:
+            row.cells = {ResultCell(), ResultCell(), ResultCell::plain(line.sn), money(line.cents)};
+            break;
         case Line::Kind::Subtotal:
             row.kind = ResultRow::Kind::Subtotal;
             row.cells = {ResultCell(), ResultCell(),
@@ -89,8 +91,10 @@ ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QS
             break;
         case Line::Kind::GrandTotal:
             row.kind = ResultRow::Kind::Total;
-            row.cells = {ResultCell::plain(translated("Total de Todos os Clientes")).withBold(), ResultCell(),
-                         ResultCell(), money(line.cents)};
+            row.cells = {
+                ResultCell::plain(QCoreApplication::translate("brisvana::Form_consulta2", "Total de Todos os Clientes"))
+                    .withBold(),
+                ResultCell(), ResultCell(), money(line.cents)};
             for (ResultCell &c : row.cells)
                 c.background = kGrandTotalColour;
             break;
