@@ -55,9 +55,9 @@ struct ReportLine {
     // One text a column; the group's fields are blank in its rows, and only
     // the summed columns are filled in subtotals and totals.
     QStringList cells;
-    QString label;        // subtotals, totals and the empty report's note
-    int group = -1;       // the index of the line's group heading; -1 outside groups
-    bool shaded = false;  // every other row of the report
+    QString label;       // subtotals, totals and the empty report's note
+    int group = -1;      // the index of the line's group heading; -1 outside groups
+    bool shaded = false; // every other row of the report
 };
 
 // A report: the rows of its table turned into lines (group headings, the
