@@ -102,6 +102,41 @@ Start the program in the folder that holds its database files, or create them wi
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Exportar…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Texto CSV (*.csv)</source>
+        <translation>CSV text (*.csv)</translation>
+    </message>
+    <message>
+        <source>Folha de cálculo XLSX (*.xlsx)</source>
+        <translation>XLSX spreadsheet (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>O ficheiro %1 não tem um tipo conhecido.
+Escolha um nome terminado em .pdf, .csv ou .xlsx.</source>
+        <translation>The file %1 is not of a known type.
+Choose a name ending in .pdf, .csv or .xlsx.</translation>
+    </message>
+    <message>
+        <source>Não foi possível escrever o ficheiro %1.
+%2</source>
+        <translation>The file %1 could not be written.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Erro</source>
@@ -113,6 +148,21 @@ Start the program in the folder that holds its database files, or create them wi
     <message>
         <source>Por favor verifique a ligação com a impressora!</source>
         <translation>Please check the printer connection!</translation>
+    </message>
+</context>
+<context>
+    <name>TableReport</name>
+    <message>
+        <source>Impresso em {printed}</source>
+        <translation>Printed on {printed}</translation>
+    </message>
+    <message>
+        <source>Página {page} de {pages}</source>
+        <translation>Page {page} of {pages}</translation>
+    </message>
+    <message>
+        <source>Nenhuma linha.</source>
+        <translation>No rows.</translation>
     </message>
 </context>
 <context>
