@@ -52,7 +52,8 @@ void exportPdf(const ResultTable &table, const QString &path, int idioma, const 
             document = tableReport(table, idioma);
         writePdf(*document, path);
     } catch (const ReportError &e) {
-        throw ExportError(ExportError::Kind::WriteFailed, path, e.detail());
+        // The report's name and what is wrong with it.
+        throw ExportError(ExportError::Kind::WriteFailed, path, QString::fromUtf8(e.what()));
     }
 }
 

@@ -220,10 +220,7 @@ void Form_consulta2::runQuery()
             [&] { rows = runRevenueQuery(m_context.workingFolder, first, last, selection); }))
         return;
 
-    m_result =
-        revenue_grid::table(rows, Check_todos->isChecked(),
-                            windowTitle() + QStringLiteral(": ") + QLocale().toString(first, QLocale::ShortFormat)
-                                + QStringLiteral(" - ") + QLocale().toString(last, QLocale::ShortFormat));
+    m_result = revenue_grid::table(rows, Check_todos->isChecked(), revenue_grid::title(first, last));
     MSFlexGrid1->showTable(m_result);
     m_queried = true;
     m_queriedAllClients = Check_todos->isChecked();

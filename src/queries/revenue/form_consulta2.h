@@ -44,7 +44,7 @@ private:
 
     AppContext &m_context;
     QWidget *m_mainWindow;
-    ResultTable m_result; // what the grid shows
+    ResultTable m_result;   // what the grid shows
     bool m_queried = false; // a query filled the report's table
     bool m_queriedAllClients = false;
     QLabel *Label_inicio = nullptr;

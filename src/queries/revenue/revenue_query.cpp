@@ -14,7 +14,6 @@
 
 #include <sqlite3.h>
 
-
 namespace brisvana {
 
 namespace {
@@ -91,8 +90,8 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     std::unordered_map<std::string, size_t> index;
     sqlite3 *handle = db.engine();
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid", -1,
-                           &statement, nullptr)
+    if (sqlite3_prepare_v2(handle, "SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid", -1, &statement,
+                           nullptr)
         != SQLITE_OK)
         db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     const auto text = [&](int column) {
@@ -129,8 +128,8 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total, "
                                                  "data_inicial, data_final) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const RevenueRow &r : rows)
-        db.execute(insert, {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate),
-                            last.toString(Qt::ISODate)});
+        db.execute(insert,
+                   {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
     db.commit();
     return rows;
 }
