@@ -479,6 +479,10 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
         <source>Actualização feita a %1</source>
         <translation>Update done on %1</translation>
     </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_consulta2</name>
@@ -664,6 +668,10 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
         <source>Existem Equipamentos que não são Actualizados há mais de 30 Dias!</source>
         <translation>There are equipments that were updated more than 30 days ago!</translation>
     </message>
+    <message>
+        <source>%1: há mais de %2 dias</source>
+        <translation>%1: over %2 days</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_palavra_passe</name>
@@ -775,6 +783,10 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
+    </message>
+    <message>
+        <source>Relatório de Actualização</source>
+        <translation>Update Report</translation>
     </message>
 </context>
 <context>

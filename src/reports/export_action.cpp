@@ -38,7 +38,15 @@ bool exportResult(AppContext &context, const ExportSource &source)
 {
     if (!context.files)
         return false;
-    const ResultTable table = source.table();
+    // A window may read its result from a database file: one that cannot be
+    // read is told before any dialog comes up.
+    ResultTable table;
+    try {
+        table = source.table();
+    } catch (const DatabaseError &e) {
+        context.tellDatabaseFailure(e);
+        return false;
+    }
     SaveFileRequest request;
     request.caption = QCoreApplication::translate("Export", "Exportar");
     request.suggestedName = fileNameOf(table.title) + QStringLiteral(".pdf");
