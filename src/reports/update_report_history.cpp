@@ -13,17 +13,21 @@ QStringList readingTimes(Database &reports)
     return reports.texts(QStringLiteral("SELECT Data_hora FROM TbListaRelatorios ORDER BY linha"));
 }
 
-int rebuildReport(Database &reports, const QString &time)
+namespace {
+
+// Empties TbActualização and fills it with the rows of Total that CONDITION
+// (bound to VALUES) picks, in table order, in one transaction.
+int refillReport(Database &reports, const QString &condition, const QVariantList &values)
 {
     static const QString columns = QStringLiteral(
         "Nome, Localidade, sn, descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias, Datasys");
     reports.beginTransaction();
     try {
         reports.run(QStringLiteral("DELETE FROM \"TbActualização\""));
-        const QSqlQuery q = reports.run(QStringLiteral("INSERT INTO \"TbActualização\" (%1) SELECT %1 FROM Total "
-                                                       "WHERE coalesce(Data_hora, '') = ? ORDER BY rowid")
-                                            .arg(columns),
-                                        {time});
+        const QSqlQuery q = reports.run(
+            QStringLiteral("INSERT INTO \"TbActualização\" (%1) SELECT %1 FROM Total WHERE %2 ORDER BY rowid")
+                .arg(columns, condition),
+            values);
         const int rows = q.numRowsAffected();
         reports.commit();
         return rows;
@@ -31,6 +35,26 @@ int rebuildReport(Database &reports, const QString &time)
         reports.rollback();
         throw;
     }
+}
+
+} // namespace
+
+int rebuildReport(Database &reports, const QString &time)
+{
+    return refillReport(reports, QStringLiteral("coalesce(Data_hora, '') = ?"), {time});
+}
+
+int rebuildUpdateReport(Database &reports, const QStringList &datasys)
+{
+    if (datasys.isEmpty())
+        return refillReport(reports, QStringLiteral("0"), {});
+    QStringList marks;
+    QVariantList values;
+    for (const QString &d : datasys) {
+        marks << QStringLiteral("?");
+        values << d;
+    }
+    return refillReport(reports, QStringLiteral("Datasys IN (%1)").arg(marks.join(QLatin1Char(','))), values);
 }
 
 std::vector<UpdateReportRow> reportRows(Database &reports)

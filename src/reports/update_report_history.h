@@ -24,6 +24,11 @@ QStringList readingTimes(Database &reports);
 // rows. Throws DatabaseError; the table is then left as it was.
 int rebuildReport(Database &reports, const QString &time);
 
+// The same with the rows of Total that the transfers stamped with one of
+// DATASYS: the whole report of an update, which several attempts may have
+// read under several stamps.
+int rebuildUpdateReport(Database &reports, const QStringList &datasys);
+
 // The rows TbActualização holds, in table order, as the printed report shows
 // them: the takings and the accumulated counter read from the euros they
 // are written in (an amount that cannot be read counts as 0), the income

@@ -1,8 +1,21 @@
 #include "report_commands.h"
 
+#include "queries/client/client_grid.h"
+#include "queries/client/client_query.h"
+#include "queries/priority/priority_table.h"
+#include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
+#include "queries/update/route_table.h"
+#include "queries/update/update_query.h"
 #include "reports/report_document.h"
+#include "reports/update_report_history.h"
+#include "reports/update_report_table.h"
+#include "store/database.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace brisvana::report_tool {
 
@@ -42,13 +55,99 @@ CommandResult revenue(const ReportChoices &c)
                          [c, templateName] { return printed(c, templateName); }};
 }
 
+// An update given by number: its stamps (datasis), newest first.
+QStringList updateStamps(const QString &folder, const QString &argument)
+{
+    bool number = false;
+    const qint32 numero = argument.toInt(&number);
+    Database dados(DatabaseFile::Dados, folder);
+    if (number)
+        return update_query::updatesNumbered(dados, numero);
+    return update_query::updates(dados).contains(argument) ? QStringList{argument} : QStringList{};
+}
+
+// The update report of an update number: every row the transfers of that
+// update recorded, put in the update report's table as the earlier reports
+// are, with the totals of a complete update.
+CommandResult update(const ReportChoices &c)
+{
+    bool number = false;
+    c.argument.toInt(&number);
+    if (!number)
+        throw ChoiceError(QStringLiteral("update needs an update number"));
+    const QStringList stamps = updateStamps(c.folder, c.argument);
+    if (stamps.isEmpty())
+        throw ChoiceError(QStringLiteral("there is no update number %1").arg(c.argument));
+    Database reports(DatabaseFile::Reports, c.folder);
+    update_report_history::rebuildUpdateReport(reports, stamps);
+    const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
+    const QString title = QCoreApplication::translate("brisvana::Form_rel_act", "Relatório da actualização")
+                          + QStringLiteral(": ") + c.argument;
+    return CommandResult{update_report_table::table(rows, update_report_table::totalsOf(rows), title),
+                         [c] { return printed(c, QStringLiteral("actualização.rpt")); }};
+}
+
+// The route of one update, as the window shows it when it opens: the
+// visits from the last stored back, then sorted by time.
+CommandResult route(const ReportChoices &c)
+{
+    const QStringList stamps = updateStamps(c.folder, c.argument);
+    if (stamps.isEmpty())
+        throw ChoiceError(QStringLiteral("there is no update \"%1\"").arg(c.argument));
+    if (stamps.size() > 1)
+        throw ChoiceError(QStringLiteral("update %1 was read in several transfers; give one of: %2")
+                              .arg(c.argument, stamps.join(QStringLiteral(", "))));
+    Database dados(DatabaseFile::Dados, c.folder);
+    std::vector<update_query::Visit> visits = update_query::route(dados, stamps[0]);
+    std::reverse(visits.begin(), visits.end());
+    route_table::sortVisits(visits, 0);
+    const QString title =
+        QCoreApplication::translate("brisvana::Form_percurso", "Percurso") + QStringLiteral(": ")
+        + QCoreApplication::translate("brisvana::Form_consulta1", "Actualização feita a %1").arg(stamps[0]);
+    return CommandResult{route_table::table(visits, title), {}};
+}
+
+CommandResult client(const ReportChoices &c)
+{
+    requirePeriod(c);
+    if (!c.client || !c.locality)
+        throw ChoiceError(QStringLiteral("client needs --client NAME and --locality TOWN"));
+    if (c.all == c.sn.has_value())
+        throw ChoiceError(QStringLiteral("client needs one of --sn SN and --all"));
+    if (c.type && !c.all)
+        throw ChoiceError(QStringLiteral("--type goes with --all"));
+    if (c.type && *c.type != QLatin1String("A") && *c.type != QLatin1String("B"))
+        throw ChoiceError(QStringLiteral("--type must be A (pool timers) or B (machines)"));
+    client_query::Request request;
+    request.client = *c.client;
+    request.locality = *c.locality;
+    request.sn = c.sn.value_or(QString());
+    request.allDevices = c.all;
+    request.poolTimers = !c.type || *c.type == QLatin1String("A");
+    request.machines = !c.type || *c.type == QLatin1String("B");
+    request.first = c.from;
+    request.last = c.to;
+    const client_query::Result result = client_query::run(c.folder, request);
+    return CommandResult{client_grid::table(result, request.allDevices, client_grid::title(request)), {}};
+}
+
+CommandResult priority(const ReportChoices &c)
+{
+    if (!c.days)
+        throw ChoiceError(QStringLiteral("priority needs --days N"));
+    const QString daysText = QString::number(*c.days);
+    const std::vector<OverdueDevice> overdue = refreshPriorityVisits(c.folder, *c.days, daysText);
+    return CommandResult{priority_table::table(overdue, priority_table::title(daysText)),
+                         [c] { return printed(c, QStringLiteral("disp_a_actualizar.rpt")); }};
+}
+
 struct Command {
     const char *name;
     CommandResult (*run)(const ReportChoices &);
 };
 
 const Command kCommands[] = {
-    {"revenue", revenue},
+    {"update", update}, {"client", client}, {"revenue", revenue}, {"route", route}, {"priority", priority},
 };
 
 } // namespace

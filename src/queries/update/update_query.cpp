@@ -17,10 +17,21 @@ QStringList updates(Database &dados)
         QStringLiteral("SELECT datasis FROM TbListaActualizacoes ORDER BY NActualizacao DESC, linha DESC"));
 }
 
+QStringList updatesNumbered(Database &dados, qint32 numero)
+{
+    QSqlQuery q = dados.run(
+        QStringLiteral("SELECT datasis FROM TbListaActualizacoes WHERE NActualizacao = ? ORDER BY linha DESC"),
+        {numero});
+    QStringList list;
+    while (q.next())
+        list << q.value(0).toString();
+    return list;
+}
+
 QStringList devices(Database &dados, const QString &datasis)
 {
-    QSqlQuery q = dados.run(QStringLiteral("SELECT sn FROM TbActualizacoes WHERE datasis = ? ORDER BY rowid"),
-                            {datasis});
+    QSqlQuery q =
+        dados.run(QStringLiteral("SELECT sn FROM TbActualizacoes WHERE datasis = ? ORDER BY rowid"), {datasis});
     QStringList list;
     while (q.next())
         list << q.value(0).toString();
@@ -29,13 +40,13 @@ QStringList devices(Database &dados, const QString &datasis)
 
 std::optional<Record> record(Database &dados, const QString &datasis, const QString &sn)
 {
-    QSqlQuery q = dados.run(
-        QStringLiteral("SELECT sn, Nome, Cliente_localidade, descricao, apuro, percentagem, Total_acumulado, "
-                       "total_hor0, total_hor1, total_hor2, total_hor3, total_hor4, "
-                       "tars0, tars1, tars2, tars3, tars4, tarf0, tarf1, tarf2, tarf3, tarf4, "
-                       "DataHora, Ndias, nresets, njogos, nprogs "
-                       "FROM TbActualizacoes WHERE datasis = ? AND sn = ? ORDER BY rowid DESC LIMIT 1"),
-        {datasis, sn});
+    QSqlQuery q =
+        dados.run(QStringLiteral("SELECT sn, Nome, Cliente_localidade, descricao, apuro, percentagem, Total_acumulado, "
+                                 "total_hor0, total_hor1, total_hor2, total_hor3, total_hor4, "
+                                 "tars0, tars1, tars2, tars3, tars4, tarf0, tarf1, tarf2, tarf3, tarf4, "
+                                 "DataHora, Ndias, nresets, njogos, nprogs "
+                                 "FROM TbActualizacoes WHERE datasis = ? AND sn = ? ORDER BY rowid DESC LIMIT 1"),
+                  {datasis, sn});
     if (!q.next())
         return std::nullopt;
     Record r;
@@ -82,11 +93,11 @@ std::vector<BoxText> deviceBoxes(const Record &r)
 std::vector<BoxText> poolTimerBoxes(const Record &r)
 {
     return {
-        {"Text_ts0", formata_valor(r.tars[0])},  {"Text_ts8", formata_valor(r.tars[1])},
-        {"Text_ts12", formata_valor(r.tars[2])}, {"Text_ts15", formata_valor(r.tars[3])},
-        {"Text_ts20", formata_valor(r.tars[4])}, {"Text_tfs0", formata_valor(r.tarf[0])},
-        {"Text_tfs8", formata_valor(r.tarf[1])}, {"Text_tfs12", formata_valor(r.tarf[2])},
-        {"Text_tfs15", formata_valor(r.tarf[3])}, {"Text_tfs20", formata_valor(r.tarf[4])},
+        {"Text_ts0", formata_valor(r.tars[0])},     {"Text_ts8", formata_valor(r.tars[1])},
+        {"Text_ts12", formata_valor(r.tars[2])},    {"Text_ts15", formata_valor(r.tars[3])},
+        {"Text_ts20", formata_valor(r.tars[4])},    {"Text_tfs0", formata_valor(r.tarf[0])},
+        {"Text_tfs8", formata_valor(r.tarf[1])},    {"Text_tfs12", formata_valor(r.tarf[2])},
+        {"Text_tfs15", formata_valor(r.tarf[3])},   {"Text_tfs20", formata_valor(r.tarf[4])},
         {"Text_power", QString::number(r.nresets)}, {"Text_jogos", QString::number(r.njogos)},
         {"Text_progs", QString::number(r.nprogs)},
     };

@@ -21,6 +21,10 @@ namespace update_query {
 // down, and within one number from the last record stored back to the first.
 QStringList updates(Database &dados);
 
+// The updates of update number NUMERO, as updates() lists them: several when
+// the update was read in several transfers.
+QStringList updatesNumbered(Database &dados, qint32 numero);
+
 // The serial numbers of the devices read in update DATASIS, in the order in
 // which they were stored.
 QStringList devices(Database &dados, const QString &datasis);

@@ -1,0 +1,341 @@
+// brisvana-report: for the same choices it gives the rows that the windows'
+// own computations give, writes only the scratch tables those windows fill,
+// and tells bad options on one line.
+
+#include "context/app_context.h"
+#include "queries/client/client_grid.h"
+#include "queries/client/client_query.h"
+#include "queries/priority/priority_table.h"
+#include "queries/priority/priority_visits.h"
+#include "queries/revenue/revenue_grid.h"
+#include "queries/revenue/revenue_query.h"
+#include "queries/update/route_table.h"
+#include "queries/update/update_query.h"
+#include "reports/csv_export.h"
+#include "reports/update_report_history.h"
+#include "reports/update_report_table.h"
+#include "store/database.h"
+#include "store/device_register.h"
+#include "store/recording.h"
+#include "support/message_recorder.h"
+#include "support/report_templates.h"
+#include "support/working_folder.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+struct Device {
+    char tipo;
+    int p1, p2, p3;
+    const char *nome;
+    const char *localidade;
+    int percentagem;
+};
+
+const Device kDevices[] = {
+    {'A', 5, 12, 3, "Café \"Central\"; Lda", "Braga", 40},
+    {'B', 1, 1, 1, "Café \"Central\"; Lda", "Braga", 50},
+    {'A', 0, 0, 7, "Bar Beta", "Porto", 45},
+};
+
+RegistoRecolha reading(const Device &d, const QDate &day, int hour, int takings)
+{
+    RegistoRecolha r;
+    r.tipo_equipamento = d.tipo;
+    r.sn_par1 = quint8(d.p1);
+    r.sn_par2 = quint8(d.p2);
+    r.sn_par3 = quint8(d.p3);
+    r.dia_leitura = quint8(day.day());
+    r.mes_leitura = quint8(day.month());
+    r.ano_leitura = quint8(day.year() - 2000);
+    r.hora_leitura = quint8(hour);
+    r.minuto_leitura = 7;
+    r.keysn = QStringLiteral("BA9876543210");
+    r.total_hor = {takings, 0, 0, 0, 0};
+    r.Total_acumulado = 100000 + takings;
+    r.Ndias = 3;
+    for (int i = 0; i < RegistoRecolha::kDays; ++i)
+        r.valores_diarios[i] = i < 3 ? takings / 3 + i : 0;
+    return r;
+}
+
+QString folderPath;
+
+// Runs the program on the fixture's folder; gives its exit code, standard
+// output and standard error.
+struct Run {
+    int code = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run run(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program needs no display of its own
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(BRISVANA_REPORT_TOOL), QStringList{QStringLiteral("--folder"), folderPath} + arguments);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Every table of the three files but the scratch tables, each as a hash of
+// its rows.
+QStringList storedData()
+{
+    static const QStringList scratch{QStringLiteral("TbAuxiliar1"),         QStringLiteral("TbAuxiliar2"),
+                                     QStringLiteral("TbAuxiliar"),          QStringLiteral("TbAparelhos"),
+                                     QStringLiteral("TbActualização"),      QStringLiteral("TbAcertoContas"),
+                                     QStringLiteral("TbAuxiliar1Anterior"), QStringLiteral("TbAuxiliar2Anterior")};
+    QStringList tables;
+    for (DatabaseFile file : allDatabaseFiles()) {
+        Database db(file, folderPath);
+        for (const QString &table :
+             db.texts(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+            if (scratch.contains(table))
+                continue;
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            QSqlQuery q = db.run(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+            while (q.next()) {
+                for (int c = 0; c < q.record().count(); ++c)
+                    hash.addData(q.value(c).toString().toUtf8() + '|');
+            }
+            tables << table + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex().left(12));
+        }
+    }
+    return tables;
+}
+
+const QDate kFirst(2026, 3, 1);
+const QDate kLast(2026, 3, 31);
+
+using Expected = std::function<ResultTable()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Expected)
+
+class TestReportTool : public QObject {
+    Q_OBJECT
+
+    WorkingFolder m_folder;
+
+private slots:
+    // Two updates of three devices through the recording, as transfers
+    // store them; the templates beside the files.
+    void initTestCase()
+    {
+        folderPath = m_folder.path();
+        copyReportTemplates(folderPath);
+        {
+            Database definicoes(DatabaseFile::Definicoes, folderPath);
+            for (const Device &d : kDevices) {
+                RegisterEntry e;
+                e.tipo = QString(QLatin1Char(d.tipo));
+                e.sn = QStringLiteral("%1%2%3%4")
+                           .arg(QLatin1Char(d.tipo))
+                           .arg(d.p1, 2, 10, QLatin1Char('0'))
+                           .arg(d.p2, 2, 10, QLatin1Char('0'))
+                           .arg(d.p3, 2, 10, QLatin1Char('0'));
+                e.percentagem = d.percentagem;
+                e.nome = QString::fromUtf8(d.nome);
+                e.localidade = QString::fromUtf8(d.localidade);
+                e.descricao = QStringLiteral("Mesa");
+                e.activo = 1;
+                device_register::addDevice(definicoes, e);
+            }
+        }
+        const QStringList pages(6, QString(64, QLatin1Char('1')));
+        for (int update = 1; update <= 2; ++update) {
+            UpdateReportTotals totals;
+            const QDate day = kFirst.addDays(update * 9);
+            for (int i = 0; i < 3; ++i) {
+                const RecordingResult result =
+                    recordCollection(folderPath, reading(kDevices[i], day, 9 + i, 1000 * (i + 1) + update * 7), pages,
+                                     update, totals, QDateTime(day, QTime(18, i)));
+                QCOMPARE(result.outcome, RecordingResult::Outcome::Recorded);
+            }
+        }
+    }
+
+    void sameRowsAsTheWindows_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Expected>("expected");
+        const QStringList period{"--from", kFirst.toString(Qt::ISODate), "--to", kLast.toString(Qt::ISODate)};
+        const QString central = QString::fromUtf8(kDevices[0].nome);
+        const auto revenue = [](RevenueSelection::Kind kind, const QString &text) -> Expected {
+            return [kind, text] {
+                const bool all = kind == RevenueSelection::Kind::AllClients;
+                return revenue_grid::table(runRevenueQuery(folderPath, kFirst, kLast, RevenueSelection{kind, text}),
+                                           all, QString());
+            };
+        };
+        QTest::newRow("revenue, all clients")
+            << QStringList{"revenue", "--all"} + period << revenue(RevenueSelection::Kind::AllClients, {});
+        QTest::newRow("revenue, one client") << QStringList{"revenue", "--client", central} + period
+                                             << revenue(RevenueSelection::Kind::ClientName, central);
+        QTest::newRow("revenue, one town") << QStringList{"revenue", "--locality", "Porto"} + period
+                                           << revenue(RevenueSelection::Kind::Locality, QStringLiteral("Porto"));
+
+        const auto client = [central](const QString &sn, bool all, bool poolTimers, bool machines) -> Expected {
+            return [=] {
+                client_query::Request r;
+                r.client = central;
+                r.locality = QStringLiteral("Braga");
+                r.sn = sn;
+                r.allDevices = all;
+                r.poolTimers = poolTimers;
+                r.machines = machines;
+                r.first = kFirst;
+                r.last = kLast;
+                return client_grid::table(client_query::run(folderPath, r), all, QString());
+            };
+        };
+        QTest::newRow("client, one device")
+            << QStringList{"client", "--client", central, "--locality", "Braga", "--sn", "A051203"} + period
+            << client(QStringLiteral("A051203"), false, true, true);
+        QTest::newRow("client, all devices")
+            << QStringList{"client", "--client", central, "--locality", "Braga", "--all"} + period
+            << client({}, true, true, true);
+        QTest::newRow("client, machines only")
+            << QStringList{"client", "--client", central, "--locality", "Braga", "--all", "--type", "B"} + period
+            << client({}, true, false, true);
+
+        QTest::newRow("update report") << QStringList{"update", "1"} << Expected([] {
+            Database reports(DatabaseFile::Reports, folderPath);
+            Database dados(DatabaseFile::Dados, folderPath);
+            update_report_history::rebuildUpdateReport(reports, update_query::updatesNumbered(dados, 1));
+            const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
+            return update_report_table::table(rows, update_report_table::totalsOf(rows), QString());
+        });
+        QTest::newRow("route") << QStringList{"route", "2"} << Expected([] {
+            Database dados(DatabaseFile::Dados, folderPath);
+            std::vector<update_query::Visit> visits =
+                update_query::route(dados, update_query::updatesNumbered(dados, 2).value(0));
+            std::reverse(visits.begin(), visits.end());
+            route_table::sortVisits(visits, 0);
+            return route_table::table(visits, QString());
+        });
+        QTest::newRow("priority visits") << QStringList{"priority", "--days", "0"} << Expected([] {
+            return priority_table::table(refreshPriorityVisits(folderPath, 0, QStringLiteral("0")), QString());
+        });
+    }
+
+    void sameRowsAsTheWindows()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Expected, expected);
+        MessageRecorder messages;
+        AppContext context(messages, folderPath);
+        for (const int idioma : {0, 1}) {
+            const Run r = run(QStringList{"--lang", idioma == 1 ? "en" : "pt"} + arguments);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            context.setLanguage(idioma); // the headings in the same language
+            const ResultTable table = expected();
+            QVERIFY(table.rowsWithContent().size() > 0);
+            QCOMPARE(QString::fromUtf8(r.out), QString::fromUtf8(csvBytes(table, idioma, ByteOrderMark::Left)));
+        }
+    }
+
+    void filesOfEveryKindAndOnlyScratchTablesWritten()
+    {
+        const QStringList before = storedData();
+        QTemporaryDir out;
+        const QStringList commands[] = {
+            {"revenue", "--all", "--from", "2026-03-01", "--to", "2026-03-31"},
+            {"update", "2"},
+            {"priority", "--days", "3"},
+            {"route", "1"},
+            {"client", "--client", "Bar Beta", "--locality", "Porto", "--all", "--from", "2026-03-01", "--to",
+             "2026-03-31"},
+        };
+        for (const QStringList &command : commands) {
+            for (const char *type : {"pdf", "csv", "xlsx"}) {
+                const QString file = out.filePath(command[0] + QLatin1Char('.') + QLatin1String(type));
+                const Run r = run(command + QStringList{"--output", file});
+                QVERIFY2(r.code == 0, qPrintable(command.join(' ') + ": " + r.err));
+                QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+                QVERIFY(r.out.isEmpty());
+            }
+        }
+        QCOMPARE(storedData(), before);
+        // The update report's PDF holds the printed report.
+        QFile pdf(out.filePath(QStringLiteral("update.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void badOptionsAreOneLineAndExitTwo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown option") << QStringList{"revenue", "--bogus"} << "bogus";
+        QTest::newRow("no command") << QStringList{} << "no command";
+        QTest::newRow("unknown command") << QStringList{"nada"} << "unknown command";
+        QTest::newRow("bad day") << QStringList{"revenue", "--all", "--from", "2026-02-30", "--to", "2026-03-01"}
+                                 << "--from";
+        QTest::newRow("days reversed") << QStringList{"revenue", "--all", "--from", "2026-03-02", "--to", "2026-03-01"}
+                                       << "--from";
+        QTest::newRow("revenue of nobody")
+            << QStringList{"revenue", "--from", "2026-03-01", "--to", "2026-03-02"} << "--all";
+        QTest::newRow("client without device")
+            << QStringList{"client", "--client", "x", "--locality", "y", "--from", "2026-03-01", "--to", "2026-03-02"}
+            << "--sn";
+        QTest::newRow("bad type") << QStringList{"client", "--client", "x",      "--locality", "y",    "--all",
+                                                 "--type", "C",        "--from", "2026-03-01", "--to", "2026-03-02"}
+                                  << "--type";
+        QTest::newRow("days not a number") << QStringList{"priority", "--days", "x"} << "--days";
+        QTest::newRow("no such update") << QStringList{"update", "9"} << "no update number 9";
+        QTest::newRow("bad language") << QStringList{"--lang", "fr", "priority", "--days", "3"} << "--lang";
+        QTest::newRow("extra argument") << QStringList{"priority", "--days", "3", "mais"} << "mais";
+    }
+
+    void badOptionsAreOneLineAndExitTwo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const Run r = run(arguments);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    }
+
+    void fileThatCannotBeWrittenExitsOne()
+    {
+        const Run r = run({"priority", "--days", "3", "--output", "/nenhuma/pasta/p.csv"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("/nenhuma/pasta/p.csv")), qPrintable(r.err));
+    }
+
+    void helpListsEveryCommandAndOption()
+    {
+        const Run r = run({"--help"});
+        QCOMPARE(r.code, 0);
+        for (const char *word :
+             {"update N", "client", "revenue", "route UPDATE", "priority", "settlement", "--folder", "--lang",
+              "--output", "--client", "--locality", "--sn", "--all", "--type", "--from", "--to", "--days"})
+            QVERIFY2(r.out.contains(word), word);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportTool)
+#include "tst_report_tool.moc"
