@@ -405,6 +405,16 @@ private slots:
                                    << "the report has no column";
         QTest::newRow("group of no column") << kValidStart + "group Nome\n" << "the group field Nome is not a column";
         QTest::newRow("subtotal without group") << kValidStart + "subtotal \"Total\"\n" << "a subtotal needs a group";
+        QTest::newRow("page per group without group") << kValidStart + "page-per-group\n"
+                                                       << "page-per-group needs a group";
+        QTest::newRow("signature without group") << kValidStart + "signature left \"Cliente\"\n"
+                                                 << "a signature needs a group";
+        QTest::newRow("signature in the centre") << kValidStart + "signature center \"Cliente\"\n"
+                                                 << "line 6: signature needs left or right";
+        QTest::newRow("signature twice") << kValidStart + "signature right \"A\"\nsignature right \"B\"\n"
+                                         << "line 7: signature right is given twice";
+        QTest::newRow("page per group with a value") << kValidStart + "page-per-group yes\n"
+                                                     << "line 6: wrong number of values";
     }
 
     void malformedTemplates()
