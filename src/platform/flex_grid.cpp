@@ -2,19 +2,30 @@
 
 #include "platform/twips.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
 
 namespace brisvana {
 
 FlexGrid::FlexGrid(QWidget *parent)
     : QTableWidget(parent)
 {
-    horizontalHeader()->hide();
     verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.row() == 0)
+                    showHeaderRow(topLeft.column(), bottomRight.column());
+            });
 }
 
 QColor FlexGrid::fromBgr(quint32 bgr)
@@ -64,6 +75,56 @@ void FlexGrid::styleHeaderRow()
         return;
     for (int c = 0; c < columnCount(); ++c)
         cell(0, c);
+    // Row 0 lives in the header, which does not scroll away.
+    setRowHidden(0, true);
+    showHeaderRow(0, columnCount() - 1);
+}
+
+void FlexGrid::showHeaderRow(int first, int last)
+{
+    for (int c = std::max(first, 0); c <= last && c < columnCount(); ++c) {
+        const QTableWidgetItem *source = rowCount() > 0 ? item(0, c) : nullptr;
+        auto *heading = new QTableWidgetItem(source ? source->text() : QString());
+        if (source) {
+            heading->setTextAlignment(Qt::Alignment(source->textAlignment()));
+            heading->setFont(source->font());
+        }
+        setHorizontalHeaderItem(c, heading);
+    }
+}
+
+QString FlexGrid::selectedText() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return {};
+    // The selection is one rectangle; a tab or a line break inside a cell
+    // would part it, so it becomes a blank.
+    const QTableWidgetSelectionRange &range = ranges.first();
+    QStringList lines;
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        QStringList cells;
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+            QString text = textMatrix(r, c);
+            text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text.remove(QLatin1Char('\r'));
+            cells << text;
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 QString FlexGrid::textMatrix(int row, int column) const

@@ -11,6 +11,11 @@ namespace brisvana {
 // program's descriptions (the first result is row 1); results are written
 // cell by cell and the grid grows by appending rows. Widths are in twips and
 // colours may be given as &H00BBGGRR& values.
+//
+// Row 0 is shown in the grid's column header, which stays in view when the
+// rows scroll and whose column borders the user can drag. Ctrl+C copies the
+// selected cells as tab-separated lines; Tab and Shift+Tab leave the grid
+// for the next and the previous control.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -46,9 +51,17 @@ public:
     static QColor fromBgr(quint32 bgr);
     static quint32 toBgr(const QColor &color);
 
+    // The selected cells as text: one line a row, cells parted by tabs.
+    QString selectedText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QTableWidgetItem *cell(int row, int column);
     void styleHeaderRow();
+    // Shows the cells of row 0 from column FIRST to LAST in the header.
+    void showHeaderRow(int first, int last);
 
     QList<Qt::Alignment> m_columnAlignment;
 };

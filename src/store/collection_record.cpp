@@ -37,4 +37,21 @@ qint64 RegistoRecolha::apuro() const
     return sum;
 }
 
+QDate readingDayOf(const QString &text)
+{
+    return QDate::fromString(text.left(10), QStringLiteral("dd-MM-yyyy"));
+}
+
+QDateTime readingTimeOf(const QString &text)
+{
+    const QDate day = readingDayOf(text);
+    if (!day.isValid())
+        return QDateTime();
+    // The time follows the day after " às ".
+    QTime time = QTime::fromString(text.mid(10).trimmed().right(5), QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        time = QTime(0, 0);
+    return QDateTime(day, time, Qt::UTC);
+}
+
 } // namespace brisvana

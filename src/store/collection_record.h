@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -67,5 +68,13 @@ struct RegistoRecolha {
     // takings since the previous collection: the sum of the five time slots.
     qint64 apuro() const;
 };
+
+// The day of a reading time text (DD-MM-YYYY às HH:MM, as
+// data_leitura_texto writes it); invalid when the text holds none.
+QDate readingDayOf(const QString &text);
+// The day and time of a reading time text; invalid when the text holds no
+// day. A text with a day but no readable time gives midnight. Read as a
+// plain clock time, so that no daylight-saving change reorders two readings.
+QDateTime readingTimeOf(const QString &text);
 
 } // namespace brisvana

@@ -1,5 +1,7 @@
 #include "queries/update/form_percurso.h"
 
+#include "store/collection_record.h"
+
 #include "platform/name_order.h"
 #include "queries/window_placement.h"
 
@@ -22,8 +24,8 @@ bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int
 {
     switch (column) {
     case 0: {
-        const QDateTime ta = update_query::readingTime(a.dataHora);
-        const QDateTime tb = update_query::readingTime(b.dataHora);
+        const QDateTime ta = readingTimeOf(a.dataHora);
+        const QDateTime tb = readingTimeOf(b.dataHora);
         if (ta.isValid() != tb.isValid())
             return ta.isValid();
         if (ta.isValid() && ta != tb)

@@ -1,5 +1,6 @@
 #include "queries/update/update_query.h"
 
+#include "store/collection_record.h"
 #include "store/database.h"
 #include "store/money.h"
 
@@ -7,17 +8,6 @@
 #include <QSqlQuery>
 
 namespace brisvana::update_query {
-
-namespace {
-
-const QString kDayFormat = QStringLiteral("dd-MM-yyyy");
-
-QDate readingDay(const QString &dataHora)
-{
-    return QDate::fromString(dataHora.left(10), kDayFormat);
-}
-
-} // namespace
 
 QStringList updates(Database &dados)
 {
@@ -109,23 +99,10 @@ bool isPoolTimer(const QString &sn)
 
 QString periodStart(const QString &dataHora, int ndias)
 {
-    const QDate day = readingDay(dataHora);
+    const QDate day = readingDayOf(dataHora);
     if (!day.isValid())
         return QString();
     return QLocale::system().toString(day.addDays(-ndias), QLocale::ShortFormat);
-}
-
-QDateTime readingTime(const QString &dataHora)
-{
-    const QDate day = readingDay(dataHora);
-    if (!day.isValid())
-        return QDateTime();
-    // The time follows the date after " às ".
-    QTime time = QTime::fromString(dataHora.mid(10).trimmed().right(5), QStringLiteral("HH:mm"));
-    if (!time.isValid())
-        time = QTime(0, 0);
-    // Read as a plain clock time: no daylight-saving change reorders two readings.
-    return QDateTime(day, time, Qt::UTC);
 }
 
 std::vector<Visit> route(Database &dados, const QString &datasis)

@@ -66,10 +66,6 @@ bool isPoolTimer(const QString &sn);
 // counted, as a short date of the system; empty when DATAHORA holds no date.
 QString periodStart(const QString &dataHora, int ndias);
 
-// The device's reading time in DATAHORA (DD-MM-YYYY às HH:MM); invalid when
-// the text holds none. A text with a date but no readable time gives midnight.
-QDateTime readingTime(const QString &dataHora);
-
 // One visit of the collector's route.
 struct Visit {
     QString dataHora;
