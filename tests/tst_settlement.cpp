@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(statementLines(runSettlement(f.folder.path(), kLast, kFirst, {})), QStringList());
     }
 
+    // The clients that takings name, each once: a day without a locality
+    // and one with an empty locality are of the same client, whose
+    // statement holds both; days without a name are no client to choose.
+    void clientsWithTakings()
+    {
+        Fixture f;
+        f.day("A000001", "Café Alfa", "Guimarães", kFirst, 100, 50);
+        f.day("A000002", "Café Alfa", "Braga", kFirst, 200, 50);
+        f.day("A000002", "Café Alfa", "Braga", kFirst.addDays(1), 300, 50);
+        f.day("A000003", "Bar Beta", "", kFirst, 400, 50);
+        f.day("A000004", "", "Fafe", kFirst, 500, 50);
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            dados.run(QStringLiteral("INSERT INTO TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
+                                     "Data_Actualizacao, Dia, percentagem) VALUES ('A', 'Bar Beta', NULL, 'A000005', "
+                                     "?, 600, ?, 0, 50), ('A', NULL, 'Fafe', 'A000006', ?, 700, ?, 0, 50)"),
+                      QVariantList(4, kFirst.toString(Qt::ISODate)));
+        }
+        std::vector<std::pair<QString, QString>> clients;
+        for (const SettlementClient &c : brisvana::clientsWithTakings(f.folder.path()))
+            clients.emplace_back(c.nome, c.localidade);
+        QCOMPARE(clients, (std::vector<std::pair<QString, QString>>{
+                              {"Bar Beta", ""}, {"Café Alfa", "Braga"}, {"Café Alfa", "Guimarães"}}));
+        QCOMPARE(statementLines(runSettlement(f.folder.path(), kFirst, kLast, {false, "Bar Beta", ""})),
+                 (QStringList{"Bar Beta|", "A000003||1||400|50|200|200", "A000005||1||600|50|300|300",
+                              "Total|1000|500|500"}));
+    }
+
     void incomeEqualsTheRevenueSubtotal_data()
     {
         QTest::addColumn<QStringList>("days");
@@ -326,7 +354,8 @@ private slots:
 
     // Every client starts a page, and a client with many devices goes on
     // over a second one; each client's statement ends with its totals and
-    // then, once, the two signature lines.
+    // then, once, the two lines to sign on, each over its label in its half
+    // of the page. The PDF file holds every page.
     void eachClientOnItsOwnPages()
     {
         QFETCH(int, idioma);
@@ -346,8 +375,13 @@ private slots:
         QStringList clientOfPage;
         QMap<QString, QStringList> statement;
         const int top = 4; // page header, title, subtitle, headings
-        for (const ReportPage &page : pages) {
-            const QStringList body = page.lines.mid(top);
+        for (int p = 0; p < pages.size(); ++p) {
+            const ReportPage &page = pages[p];
+            QCOMPARE(page.lines.last(),
+                     (idioma == 1 ? QStringLiteral("Page %1 of %2") : QStringLiteral("Página %1 de %2"))
+                         .arg(p + 1)
+                         .arg(pages.size()));
+            const QStringList body = page.lines.mid(top, page.lines.size() - top - 1);
             QVERIFY(!body.isEmpty());
             QString heading = body.first();
             heading.replace(continued, QString());
@@ -366,6 +400,37 @@ private slots:
         // The statement of one client is not the others' business: no grand total.
         QCOMPARE(report->lines().filter(signatures).size(), 4);
         QCOMPARE(report->lines().filter(QStringLiteral("€")).size(), 5 + 45 + 4);
+
+        // On every page that ends a statement, a line in each half with
+        // room to sign above it and its label under it.
+        const double width = report->pageLayout().paintRect(QPageLayout::Point).width();
+        const QStringList labels = signatures.split(QLatin1Char('\t'));
+        for (int p : {0, 1, 2, 4}) {
+            for (int side = 0; side < 2; ++side) {
+                const auto label = std::find_if(pages[p].texts.cbegin(), pages[p].texts.cend(),
+                                                [&](const ReportPage::Text &t) { return t.text == labels[side]; });
+                QVERIFY(label != pages[p].texts.cend());
+                const double centre = label->rect.center().x();
+                QVERIFY(side == 0 ? centre < width / 2 : centre > width / 2);
+                const auto line = std::find_if(pages[p].rules.cbegin(), pages[p].rules.cend(), [&](const auto &r) {
+                    return r.line.dy() == 0 && r.line.x1() < centre && r.line.x2() > centre
+                           && r.line.length() < width / 2 && r.line.y1() <= label->rect.top()
+                           && r.line.y1() > label->rect.top() - 10;
+                });
+                QVERIFY2(line != pages[p].rules.cend(), qPrintable(QStringLiteral("page %1").arg(p + 1)));
+                // Nothing is written in the room to sign.
+                for (const ReportPage::Text &t : pages[p].texts)
+                    QVERIFY(t.rect.bottom() <= line->line.y1() - 30 || t.rect.top() >= line->line.y1());
+            }
+        }
+
+        const QString pdf = f.folder.file(QStringLiteral("acerto.pdf"));
+        writePdf(*report, pdf);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains(QStringLiteral("/Count %1\n").arg(pages.size()).toLatin1()));
     }
 
     // --- the window ------------------------------------------------------------
@@ -433,8 +498,10 @@ private slots:
         QVERIFY(main.isVisible());
     }
 
-    // Choosing a client lists its towns; the statement is then of that name
-    // in that town only, without a total of all clients.
+    // The clients to choose from are those of the register and those with
+    // takings, also one that no device serves any more; choosing one lists
+    // its towns. The statement is then of that name in that town only,
+    // without a total of all clients.
     void oneClient()
     {
         Fixture f;
@@ -448,8 +515,17 @@ private slots:
         QVERIFY(!names->isEnabled());
         QTest::mouseClick(w.findChild<QCheckBox *>(QStringLiteral("Check_todos")), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(names->isEnabled() && towns->isEnabled());
-        QCOMPARE(names->count(), 1);
+        QCOMPARE(names->count(), 2);
+        QCOMPARE(names->itemText(0), QStringLiteral("Bar Beta")); // only on takings
         names->setCurrentIndex(0);
+        QCOMPARE(towns->count(), 1);
+        QCOMPARE(towns->currentText(), QStringLiteral("Porto"));
+        w.runStatement();
+        QCOMPARE(
+            gridTexts(w.grid()).mid(1, 2),
+            (QStringList{"Bar Beta|Porto||||||||", "||A000003|Mesa|2|03-03-2026 às 18:00|20,00 €|50|10,00 €|10,00 €"}));
+
+        names->setCurrentIndex(1);
         QCOMPARE(towns->count(), 2);
         QCOMPARE(towns->itemText(0), QStringLiteral("Braga"));
         QCOMPARE(towns->currentText(), QStringLiteral("Braga")); // the town of its last device

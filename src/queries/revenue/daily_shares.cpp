@@ -1,8 +1,10 @@
 #include "queries/revenue/daily_shares.h"
 
+#include "platform/name_order.h"
 #include "store/database.h"
 #include "store/money.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -101,6 +103,23 @@ std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const
     if (step != SQLITE_DONE)
         db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     return rows;
+}
+
+void sortByClient(std::vector<RevenueRow> &rows)
+{
+    const NameOrder order;
+    std::sort(rows.begin(), rows.end(), [&order](const RevenueRow &a, const RevenueRow &b) {
+        if (const int c = order.compare(a.nome, b.nome))
+            return c < 0;
+        if (const int c = order.compare(a.localidade, b.localidade))
+            return c < 0;
+        return order(a.sn, b.sn);
+    });
+}
+
+qint32 addToSubtotal(qint32 subtotal, const RevenueRow &device)
+{
+    return addRounded(subtotal, device.total);
 }
 
 } // namespace brisvana::daily_shares

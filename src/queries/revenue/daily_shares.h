@@ -37,5 +37,15 @@ QString shareExpression();
 // their first day. Throws DatabaseError.
 std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values = {});
 
+// ROWS in the revenue's order: client name, locality, serial number, each in
+// the program's order of names (NameOrder), so one client's devices stay
+// together.
+void sortByClient(std::vector<RevenueRow> &rows);
+
+// A client's revenue so far, SUBTOTAL, with the revenue of one more of its
+// devices added, as the client's subtotal of the revenue between dates adds
+// them.
+qint32 addToSubtotal(qint32 subtotal, const RevenueRow &device);
+
 } // namespace daily_shares
 } // namespace brisvana

@@ -1,13 +1,10 @@
 #include "queries/revenue/revenue_query.h"
 
-#include "platform/name_order.h"
 #include "queries/revenue/daily_shares.h"
 #include "store/database.h"
 #include "store/schema.h"
 
 #include <QSqlQuery>
-
-#include <algorithm>
 
 namespace brisvana {
 
@@ -65,20 +62,13 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     // Per device, client and locality, in the order the days were selected.
     std::vector<RevenueRow> rows = daily_shares::revenuePerDevice(
         db, QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid"));
-    const NameOrder order;
-    std::sort(rows.begin(), rows.end(), [&order](const RevenueRow &a, const RevenueRow &b) {
-        if (const int c = order.compare(a.nome, b.nome))
-            return c < 0;
-        if (const int c = order.compare(a.localidade, b.localidade))
-            return c < 0;
-        return order(a.sn, b.sn);
-    });
+    daily_shares::sortByClient(rows);
 
     QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total, "
                                                  "data_inicial, data_final) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const RevenueRow &r : rows)
-        db.execute(insert, {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate),
-                            last.toString(Qt::ISODate)});
+        db.execute(insert,
+                   {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
     db.commit();
     return rows;
 }

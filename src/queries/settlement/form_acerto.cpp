@@ -111,13 +111,6 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     DTPicker_inicio->setFocus();
     resize(1040, 560);
 
-    // The clients of the register, each once, in the order of names.
-    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
-        combo_lists::appendMissing(Combo_nome, device_register::fieldValues(definicoes, RegisterListField::ClientName),
-                                   true);
-    });
-    Combo_nome->setCurrentIndex(-1);
-
     connect(Check_todos, &QCheckBox::toggled, this, &Form_acerto::allClientsToggled);
     connect(Combo_nome, &QComboBox::currentIndexChanged, this, &Form_acerto::nameChosen);
     connect(Command_ver, &QPushButton::clicked, this, &Form_acerto::runStatement);
@@ -131,26 +124,51 @@ void Form_acerto::allClientsToggled()
     const bool all = Check_todos->isChecked();
     Combo_nome->setEnabled(!all);
     Combo_localidade->setEnabled(!all);
+    if (!all && !m_clientsListed)
+        listClients();
+}
+
+void Form_acerto::listClients()
+{
+    // The clients of the register and those with takings on record (a
+    // client whose devices have all gone elsewhere may still have days to
+    // settle), each name once, in the order of names. Looked up when first
+    // asked for, so that a statement of all clients needs none of it.
+    m_clientsListed = true;
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
+        combo_lists::appendMissing(Combo_nome, device_register::fieldValues(definicoes, RegisterListField::ClientName),
+                                   true);
+    });
+    m_context.tellingDatabaseFailures([&] { m_clientsWithTakings = clientsWithTakings(m_context.workingFolder); });
+    QStringList names;
+    for (const SettlementClient &client : m_clientsWithTakings)
+        names << client.nome;
+    combo_lists::appendMissing(Combo_nome, names, true);
+    Combo_nome->setCurrentIndex(-1);
 }
 
 void Form_acerto::nameChosen()
 {
-    // The localities of the chosen client, its last device's one shown.
+    // The localities of the chosen name, in the register and on its takings;
+    // the one of its last device in the register is shown, else the first.
     Combo_localidade->clear();
     const QString name = Combo_nome->currentText();
     if (name.isEmpty())
         return;
     std::vector<ClientDetails> records;
-    if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
-            records = device_register::clientRecords(definicoes, name);
-        }))
-        return;
+    m_context.withDatabase(DatabaseFile::Definicoes,
+                           [&](Database &definicoes) { records = device_register::clientRecords(definicoes, name); });
     QStringList localities;
     for (const ClientDetails &record : records)
         localities << record.localidade;
+    for (const SettlementClient &client : m_clientsWithTakings) {
+        if (client.nome == name)
+            localities << client.localidade;
+    }
     combo_lists::appendMissing(Combo_localidade, localities, true);
-    Combo_localidade->setCurrentIndex(
-        records.empty() ? -1 : Combo_localidade->findText(records.back().localidade, Qt::MatchExactly));
+    const int registered =
+        records.empty() ? -1 : Combo_localidade->findText(records.back().localidade, Qt::MatchExactly);
+    Combo_localidade->setCurrentIndex(registered >= 0 ? registered : 0);
 }
 
 void Form_acerto::runStatement()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result_table.h"
+#include "queries/settlement/settlement.h"
 #include "reports/report_printing.h"
 
 #include <QWidget>
@@ -36,12 +37,15 @@ protected:
 
 private:
     void allClientsToggled();
+    void listClients();
     void nameChosen();
     void print(ReportDestination destination);
 
     AppContext &m_context;
     QWidget *m_mainWindow;
     ResultTable m_result; // what the grid shows, and what TbAcertoContas holds
+    bool m_clientsListed = false;
+    std::vector<SettlementClient> m_clientsWithTakings;
     QLabel *Label_inicio = nullptr;
     QDateEdit *DTPicker_inicio = nullptr;
     QLabel *Label_fim = nullptr;

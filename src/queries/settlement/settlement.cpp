@@ -1,14 +1,11 @@
 #include "queries/settlement/settlement.h"
 
-#include "platform/name_order.h"
 #include "queries/revenue/daily_shares.h"
+#include "store/collection_record.h"
 #include "store/database.h"
-#include "store/money.h"
 
 #include <QHash>
 #include <QSqlQuery>
-
-#include <algorithm>
 
 namespace brisvana {
 
@@ -50,6 +47,30 @@ QString SettlementDevice::readingTimesText() const
     return readingTimes.join(QStringLiteral(", "));
 }
 
+std::vector<SettlementClient> clientsWithTakings(const QString &folder)
+{
+    // Years of days hold few clients: one step along the index of clients
+    // a client, rather than a pass over every day. A missing locality is
+    // passed on as an empty one, so that the step goes on past it.
+    Database db(DatabaseFile::Dados, folder);
+    QSqlQuery next = db.prepare(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade FROM TbDiario "
+                                               "WHERE (Cliente_Nome, Cliente_localidade) > (?, ?) "
+                                               "ORDER BY Cliente_Nome, Cliente_localidade LIMIT 1"));
+    std::vector<SettlementClient> clients;
+    SettlementClient after{QStringLiteral(""), QStringLiteral("")};
+    for (;;) {
+        db.execute(next, {after.nome, after.localidade});
+        if (!next.next())
+            break;
+        after = {next.value(0).toString(), next.value(1).toString()};
+        if (after.localidade.isNull())
+            after.localidade = QStringLiteral("");
+        if (!after.nome.isEmpty() && (clients.empty() || !(clients.back() == after)))
+            clients.push_back(after);
+    }
+    return clients;
+}
+
 std::vector<SettlementStatement> runSettlement(const QString &folder, const QDate &first, const QDate &last,
                                                const SettlementSelection &selection)
 {
@@ -63,7 +84,7 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
     QString where = days.condition;
     QVariantList values = days.values;
     if (!selection.allClients) {
-        where += QStringLiteral(" AND Cliente_Nome = ? AND Cliente_localidade = ?");
+        where += QStringLiteral(" AND Cliente_Nome = ? AND coalesce(Cliente_localidade, '') = ?");
         values << selection.nome << selection.localidade;
     }
 
@@ -99,18 +120,11 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         perDevice[deviceKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())].percentages
             << q.value(3).toInt();
 
-    // In the revenue's order: client name, locality, serial number.
-    const NameOrder order;
-    std::sort(incomes.begin(), incomes.end(), [&order](const RevenueRow &a, const RevenueRow &b) {
-        if (const int c = order.compare(a.nome, b.nome))
-            return c < 0;
-        if (const int c = order.compare(a.localidade, b.localidade))
-            return c < 0;
-        return order(a.sn, b.sn);
-    });
+    daily_shares::sortByClient(incomes);
 
     QSqlQuery readings = db.prepare(QStringLiteral("SELECT DataHora FROM TbActualizacoes WHERE sn = ? AND "
-                                                   "coalesce(Nome, '') = ? AND coalesce(Cliente_localidade, '') = ? "
+                                                   "coalesce(Nome, '') = coalesce(?, '') "
+                                                   "AND coalesce(Cliente_localidade, '') = coalesce(?, '') "
                                                    "ORDER BY rowid"));
     std::vector<SettlementStatement> statements;
     qint32 subtotal = 0; // the open client's income, added as the revenue's subtotal is
@@ -129,18 +143,17 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         device.income = r.total;
         device.clientPart = d.takings - r.total;
         device.days = d.count;
-        // A reading time is "DD-MM-YYYY às HH:MM"; one whose day cannot be
-        // read is no reading of the period.
+        // A reading time whose day cannot be read is no reading of the period.
         db.execute(readings, {r.sn, r.nome, r.localidade});
         while (readings.next()) {
             const QString time = readings.value(0).toString();
-            const QDate day = QDate::fromString(time.left(10), QStringLiteral("dd-MM-yyyy"));
+            const QDate day = readingDayOf(time);
             if (day.isValid() && day >= first && day <= last)
                 device.readingTimes << time;
         }
         client.devices.push_back(device);
         client.takings += device.takings;
-        subtotal = addRounded(subtotal, r.total);
+        subtotal = daily_shares::addToSubtotal(subtotal, r);
         client.income = subtotal;
         client.clientPart = client.takings - client.income;
     }

@@ -45,8 +45,22 @@ struct SettlementStatement {
     qint64 clientPart = 0;
 };
 
+// A client as the takings name it: a name in one locality.
+struct SettlementClient {
+    QString nome;
+    QString localidade; // empty for days written without one
+    bool operator==(const SettlementClient &) const = default;
+};
+
+// Every client with a name that is written on some day of takings, each
+// once, in the order of the database's index: also a client that no device
+// of the register serves any more, whose earlier takings are still to be
+// settled. Throws DatabaseError.
+std::vector<SettlementClient> clientsWithTakings(const QString &folder);
+
 // The statements from FIRST to LAST (inclusive) of every client, or of the
-// one client SELECTION names, in the order of names (NameOrder) of client
+// one client SELECTION names (a day written without a locality counts as
+// one with an empty locality), in the order of names (NameOrder) of client
 // name, then locality. The takings of a device stand under the client and
 // locality written on each day's row, so a device that moved between two
 // clients in the period is in both statements, each with its own days; a
