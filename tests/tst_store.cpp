@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "support/file_faults.h"
 #include "support/message_recorder.h"
+#include "support/report_templates.h"
 #include "support/working_folder.h"
 
 #include <QProcess>
@@ -178,7 +179,8 @@ private slots:
         Database dados(DatabaseFile::Dados, folder.path());
         QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
         QCOMPARE(update_query::updates(dados), (QStringList{"u3", "u1", "u2"}));
-        QCOMPARE(columnsOf(dados, QStringLiteral("TbAcertoContas")).size(), 12);
+        QCOMPARE(dados.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TbAcertoContas'")).toString(),
+                 schema::createTableStatement(DatabaseFile::Dados, QStringLiteral("TbAcertoContas")));
     }
 
     void listsFollowTheRowsAdded()
@@ -562,6 +564,10 @@ private slots:
         QCOMPARE(tool.exitCode(), 0);
         for (DatabaseFile file : allDatabaseFiles())
             QVERIFY(QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))));
+        // Beside them, every report template the program prints with.
+        for (const QString &name : reportTemplateNames())
+            QCOMPARE(fileBytes(QDir(folder).filePath(name)),
+                     fileBytes(QDir(QStringLiteral(BRISVANA_TEMPLATES_FOLDER)).filePath(name)));
         const QByteArray before = fileBytes(QDir(folder).filePath(QStringLiteral("Definições.mdb")));
 
         tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), folder});
