@@ -109,7 +109,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DTPicker_inicio->setFocus();
-    resize(1040, 560);
+    // Wide enough for every column of the statement.
+    resize(1140, 580);
 
     connect(Check_todos, &QCheckBox::toggled, this, &Form_acerto::allClientsToggled);
     connect(Combo_nome, &QComboBox::currentIndexChanged, this, &Form_acerto::nameChosen);

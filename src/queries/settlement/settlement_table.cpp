@@ -57,7 +57,7 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
         {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Apuro"), 1300},
         {"%", 900},
         {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Receita"), 1300},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Parte do Cliente"), 1500}};
+        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Parte do Cliente"), 1700}};
     for (const auto &[heading, width] : headings)
         t.columns << ResultColumn{translated(heading), width, Qt::AlignHCenter};
 
