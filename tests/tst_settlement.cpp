@@ -196,6 +196,33 @@ private slots:
         QCOMPARE(statementLines(runSettlement(f.folder.path(), kLast, kFirst, {})), QStringList());
     }
 
+    // A period without takings: no statement, the table of the printed
+    // statement emptied of the one before, a grid without totals, and one
+    // printed page that says so, with nothing to sign.
+    void aPeriodWithoutTakings()
+    {
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        f.fillMarch();
+        runSettlement(f.folder.path(), kFirst, kLast, {});
+        const QDate january(2026, 1, 1);
+        const std::vector<SettlementStatement> none = runSettlement(f.folder.path(), january, january.addDays(30), {});
+        QVERIFY(none.empty());
+        QCOMPARE(f.table("SELECT count(*) FROM TbAcertoContas"), QList<QStringList>{{"0"}});
+        const ResultTable table = settlement_table::table(none, true, QString());
+        QCOMPARE(table.rows.size(), 1);
+        QCOMPARE(table.rows[0].kind, ResultRow::Kind::Empty);
+
+        const std::shared_ptr<ReportDocument> report = makeReport(f.folder.path(), QStringLiteral("acerto.rpt"), 0);
+        QCOMPARE(report->pages(report->pageLayout()).size(), 1);
+        const QStringList lines = report->lines();
+        QCOMPARE(lines.mid(1, lines.size() - 2),
+                 (QStringList{"Acerto de Contas",
+                              "Cliente\tLocalidade\tSN\tDescrição\tDias\tLeituras\tApuro\t%\t"
+                              "Receita\tParte do Cliente",
+                              "Nenhuma receita neste período."}));
+    }
+
     // The clients that takings name, each once: a day without a locality
     // and one with an empty locality are of the same client, whose
     // statement holds both; days without a name are no client to choose.
