@@ -49,24 +49,40 @@ QString SettlementDevice::readingTimesText() const
 
 std::vector<SettlementClient> clientsWithTakings(const QString &folder)
 {
-    // Years of days hold few clients: one step along the index of clients
-    // a client, rather than a pass over every day. A missing locality is
-    // passed on as an empty one, so that the step goes on past it.
+    // Years of days hold few clients: a step along the index of clients
+    // (name, locality, day) a client, rather than a pass over every day.
+    // Each step seeks on both columns (a range on the pair would seek on the
+    // name alone and walk through all the days of its client). A missing
+    // locality sorts first and is taken as an empty one.
     Database db(DatabaseFile::Dados, folder);
-    QSqlQuery next = db.prepare(QStringLiteral("SELECT Cliente_Nome, Cliente_localidade FROM TbDiario "
-                                               "WHERE (Cliente_Nome, Cliente_localidade) > (?, ?) "
-                                               "ORDER BY Cliente_Nome, Cliente_localidade LIMIT 1"));
+    QSqlQuery nextName = db.prepare(
+        QStringLiteral("SELECT Cliente_Nome FROM TbDiario WHERE Cliente_Nome > ? ORDER BY Cliente_Nome LIMIT 1"));
+    QSqlQuery firstLocality = db.prepare(QStringLiteral(
+        "SELECT Cliente_localidade FROM TbDiario WHERE Cliente_Nome = ? ORDER BY Cliente_localidade LIMIT 1"));
+    QSqlQuery nextLocality =
+        db.prepare(QStringLiteral("SELECT Cliente_localidade FROM TbDiario WHERE Cliente_Nome = ? "
+                                  "AND Cliente_localidade > ? ORDER BY Cliente_localidade LIMIT 1"));
+    const auto nonNull = [](const QVariant &value) {
+        const QString text = value.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    };
     std::vector<SettlementClient> clients;
-    SettlementClient after{QStringLiteral(""), QStringLiteral("")};
+    QString name = QStringLiteral(""); // names come after it: an empty name is no client
     for (;;) {
-        db.execute(next, {after.nome, after.localidade});
-        if (!next.next())
+        db.execute(nextName, {name});
+        if (!nextName.next())
             break;
-        after = {next.value(0).toString(), next.value(1).toString()};
-        if (after.localidade.isNull())
-            after.localidade = QStringLiteral("");
-        if (!after.nome.isEmpty() && (clients.empty() || !(clients.back() == after)))
-            clients.push_back(after);
+        name = nextName.value(0).toString();
+        db.execute(firstLocality, {name});
+        firstLocality.next();
+        QString locality = nonNull(firstLocality.value(0));
+        for (;;) {
+            clients.push_back({name, locality});
+            db.execute(nextLocality, {name, locality});
+            if (!nextLocality.next())
+                break;
+            locality = nextLocality.value(0).toString();
+        }
     }
     return clients;
 }
@@ -122,10 +138,17 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
 
     daily_shares::sortByClient(incomes);
 
-    QSqlQuery readings = db.prepare(QStringLiteral("SELECT DataHora FROM TbActualizacoes WHERE sn = ? AND "
-                                                   "coalesce(Nome, '') = coalesce(?, '') "
+    // Years of readings of a device: only those of the period's years are
+    // looked up, their year read off the index on (sn, DataHora) (a reading
+    // time is "DD-MM-YYYY às HH:MM"); the day itself is read as the store
+    // reads it.
+    QSqlQuery readings = db.prepare(QStringLiteral("SELECT DataHora FROM TbActualizacoes WHERE sn = ? "
+                                                   "AND substr(DataHora, 7, 4) BETWEEN ? AND ? "
+                                                   "AND coalesce(Nome, '') = coalesce(?, '') "
                                                    "AND coalesce(Cliente_localidade, '') = coalesce(?, '') "
                                                    "ORDER BY rowid"));
+    const QString firstYear = QStringLiteral("%1").arg(first.year(), 4, 10, QLatin1Char('0'));
+    const QString lastYear = QStringLiteral("%1").arg(last.year(), 4, 10, QLatin1Char('0'));
     std::vector<SettlementStatement> statements;
     qint32 subtotal = 0; // the open client's income, added as the revenue's subtotal is
     for (const RevenueRow &r : incomes) {
@@ -144,7 +167,7 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         device.clientPart = d.takings - r.total;
         device.days = d.count;
         // A reading time whose day cannot be read is no reading of the period.
-        db.execute(readings, {r.sn, r.nome, r.localidade});
+        db.execute(readings, {r.sn, firstYear, lastYear, r.nome, r.localidade});
         while (readings.next()) {
             const QString time = readings.value(0).toString();
             const QDate day = readingDayOf(time);
