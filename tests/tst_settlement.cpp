@@ -490,7 +490,7 @@ private slots:
                               "Café Alfa|Braga||||||||", "||A000001||1||12,50 €|40|5,00 €|7,50 €",
                               "|||||Total|12,50 €||5,00 €|7,50 €"}));
         QCOMPARE(gridTexts(w->grid()).mid(4),
-                 (QStringList{"|||||||||", "Total de Todos os Clientes||||||12,50 €||5,00 €|7,50 €", "|||||||||"}));
+                 (QStringList{"|||||||||", "|||||Total de Todos os Clientes|12,50 €||5,00 €|7,50 €", "|||||||||"}));
         QCOMPARE(w->result().rows[2].kind, ResultRow::Kind::Subtotal);
         QVERIFY(w->grid().cellBold(3, 8));
 

@@ -98,7 +98,8 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
         part += client.clientPart;
     }
     if (grandTotal && !statements.empty()) {
-        t.rows << totalsRow(ResultRow::Kind::Total, Nome,
+        // Beside the amounts, where the clients' "Total" stands.
+        t.rows << totalsRow(ResultRow::Kind::Total, Leituras,
                             QCoreApplication::translate("brisvana::Form_acerto", "Total de Todos os Clientes"), takings,
                             income, part, kGrandTotalColour);
         t.rows << ResultRow{ResultRow::Kind::Empty, {}};
