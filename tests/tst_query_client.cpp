@@ -4,12 +4,15 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "queries/client/client_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/client/form_consulta.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "store/money.h"
+#include "support/exported_file.h"
 #include "support/fake_serial_port.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 
@@ -105,7 +108,10 @@ struct Fixture {
     }
 
     template <typename W>
-    W *get(const char *name) { return window->findChild<W *>(QLatin1String(name)); }
+    W *get(const char *name)
+    {
+        return window->findChild<W *>(QLatin1String(name));
+    }
     QComboBox *combo(const char *name) { return get<QComboBox>(name); }
     QCheckBox *check(const char *name) { return get<QCheckBox>(name); }
     QPushButton *button(const char *name) { return get<QPushButton>(name); }
@@ -166,8 +172,10 @@ struct Fixture {
                 if (grid().cellBackColor(r, c) != colour)
                     return QStringLiteral("row %1 not coloured as a whole").arg(r);
             }
-            letters += colour == kGreen ? QLatin1Char('G') : colour == kRed ? QLatin1Char('R')
-                       : colour == kNoColour ? QLatin1Char('-') : QLatin1Char('?');
+            letters += colour == kGreen      ? QLatin1Char('G')
+                       : colour == kRed      ? QLatin1Char('R')
+                       : colour == kNoColour ? QLatin1Char('-')
+                                             : QLatin1Char('?');
         }
         return letters;
     }
@@ -217,20 +225,36 @@ private slots:
         // Window, Label_cliente, Combo_clientes, Label_sn, Combo_sn, Check_todos_sn, Label_localidade,
         // Combo_localidade, Label_intervalo, Label_inicio, Label_fim, Label_receita_media,
         // Label_receita_total, Command_anterior, Command_ver, Label1, Label2, Check_contadores, Check_maquinas
-        QTest::newRow("Portuguese")
-            << 0
-            << QStringList{"Consulta por Cliente", "Cliente", "Nome do Cliente", "Nº Série", "Nº Série", "Todos",
-                           "Localidade", "Localidade do Cliente", "Entre Datas", "Início", "Fim", "Receita Média",
-                           "Receita Total", "Voltar", "Actualizar", "Apuro Máximo", "Apuro Mínimo", "Contadores",
-                           "Máquinas"}
-            << QStringList{"Data", "Receita", "%", "Apuro"} << QStringList{"Data", "SN", "Receita", "%", "Apuro"};
-        QTest::newRow("English")
-            << 1
-            << QStringList{"Query by Client", "Client", "Client Name", "Serial Number", "Serial Number", "All",
-                           "Location", "Client's location", "Between Dates", "From", "Until", "Average Income",
-                           "Total Income", "Back", "Update", "Maximum Value", "Minimum Value", "Contadores",
-                           "Máquinas"}
-            << QStringList{"Date", "Sub Total", "%", "Income"} << QStringList{"Date", "SN", "Income", "%", "Subtotal"};
+        QTest::newRow("Portuguese") << 0
+                                    << QStringList{"Consulta por Cliente",
+                                                   "Cliente",
+                                                   "Nome do Cliente",
+                                                   "Nº Série",
+                                                   "Nº Série",
+                                                   "Todos",
+                                                   "Localidade",
+                                                   "Localidade do Cliente",
+                                                   "Entre Datas",
+                                                   "Início",
+                                                   "Fim",
+                                                   "Receita Média",
+                                                   "Receita Total",
+                                                   "Voltar",
+                                                   "Actualizar",
+                                                   "Apuro Máximo",
+                                                   "Apuro Mínimo",
+                                                   "Contadores",
+                                                   "Máquinas"}
+                                    << QStringList{"Data", "Receita", "%", "Apuro"}
+                                    << QStringList{"Data", "SN", "Receita", "%", "Apuro"};
+        QTest::newRow("English") << 1
+                                 << QStringList{"Query by Client", "Client",     "Client Name", "Serial Number",
+                                                "Serial Number",   "All",        "Location",    "Client's location",
+                                                "Between Dates",   "From",       "Until",       "Average Income",
+                                                "Total Income",    "Back",       "Update",      "Maximum Value",
+                                                "Minimum Value",   "Contadores", "Máquinas"}
+                                 << QStringList{"Date", "Sub Total", "%", "Income"}
+                                 << QStringList{"Date", "SN", "Income", "%", "Subtotal"};
     }
 
     void captions()
@@ -242,15 +266,25 @@ private slots:
         Fixture f;
         f.context.setLanguage(idioma);
         Form_consulta &w = f.load();
-        const QStringList shown{
-            w.windowTitle(), f.get<QLabel>("Label_cliente")->text(), f.combo("Combo_clientes")->placeholderText(),
-            f.get<QLabel>("Label_sn")->text(), f.combo("Combo_sn")->placeholderText(),
-            f.check("Check_todos_sn")->text(), f.get<QLabel>("Label_localidade")->text(),
-            f.combo("Combo_localidade")->placeholderText(), f.get<QLabel>("Label_intervalo")->text(),
-            f.get<QLabel>("Label_inicio")->text(), f.get<QLabel>("Label_fim")->text(),
-            f.get<QLabel>("Label_receita_media")->text(), f.get<QLabel>("Label_receita_total")->text(),
-            f.button("Command_anterior")->text(), f.button("Command_ver")->text(), f.get<QLabel>("Label1")->text(),
-            f.get<QLabel>("Label2")->text(), f.check("Check_contadores")->text(), f.check("Check_maquinas")->text()};
+        const QStringList shown{w.windowTitle(),
+                                f.get<QLabel>("Label_cliente")->text(),
+                                f.combo("Combo_clientes")->placeholderText(),
+                                f.get<QLabel>("Label_sn")->text(),
+                                f.combo("Combo_sn")->placeholderText(),
+                                f.check("Check_todos_sn")->text(),
+                                f.get<QLabel>("Label_localidade")->text(),
+                                f.combo("Combo_localidade")->placeholderText(),
+                                f.get<QLabel>("Label_intervalo")->text(),
+                                f.get<QLabel>("Label_inicio")->text(),
+                                f.get<QLabel>("Label_fim")->text(),
+                                f.get<QLabel>("Label_receita_media")->text(),
+                                f.get<QLabel>("Label_receita_total")->text(),
+                                f.button("Command_anterior")->text(),
+                                f.button("Command_ver")->text(),
+                                f.get<QLabel>("Label1")->text(),
+                                f.get<QLabel>("Label2")->text(),
+                                f.check("Check_contadores")->text(),
+                                f.check("Check_maquinas")->text()};
         QCOMPARE(shown, texts);
         // Every label in front of an input names it.
         for (const char *label : {"Label_cliente", "Label_sn", "Label_localidade", "Label_inicio", "Label_fim",
@@ -391,9 +425,8 @@ private slots:
         QTest::newRow("two readings on one day: the sum at the later share")
             << QStringList{"A000001 CB 2 1000 40", "A000001 CB 2 500 50"} << 1 << 2
             << QStringList{"-|-|-", number("7.5") + "|50|15,00"} << "-R" << 7.5 << 7.5;
-        QTest::newRow("no reading in the range")
-            << QStringList{"A000001 CB 1 1000 40", "A000001 CB 5 1000 40"} << 2 << 4
-            << QStringList{"-|-|-", "-|-|-", "-|-|-"} << "---" << 0.0 << 0.0;
+        QTest::newRow("no reading in the range") << QStringList{"A000001 CB 1 1000 40", "A000001 CB 5 1000 40"} << 2
+                                                 << 4 << QStringList{"-|-|-", "-|-|-", "-|-|-"} << "---" << 0.0 << 0.0;
         QTest::newRow("ties for the highest takings")
             << QStringList{"A000001 CB 1 3000 40", "A000001 CB 2 1000 40", "A000001 CB 3 3000 40"} << 1 << 3
             << QStringList{"12|40|30,00", "4|40|10,00", "12|40|30,00"} << "GRG" << 28.0 << 9.333;
@@ -401,23 +434,21 @@ private slots:
             << QStringList{"A000001 CB 1 0 40", "A000001 CB 2 1000 40"} << 1 << 2
             << QStringList{"0|40|0,00", "4|40|10,00"} << "RG" << 4.0 << 2.0;
         QTest::newRow("only day above 32767 cents is red")
-            << QStringList{"A000001 CB 2 50000 40"} << 1 << 3 << QStringList{"-|-|-", "200|40|500,00", "-|-|-"}
-            << "-R-" << 200.0 << 200.0;
+            << QStringList{"A000001 CB 2 50000 40"} << 1 << 3 << QStringList{"-|-|-", "200|40|500,00", "-|-|-"} << "-R-"
+            << 200.0 << 200.0;
         QTest::newRow("every day above 32767 cents: the lowest is red")
             << QStringList{"A000001 CB 1 40000 50", "A000001 CB 2 50000 50"} << 1 << 2
             << QStringList{"200|50|400,00", "250|50|500,00"} << "RG" << 450.0 << 225.0;
         QTest::newRow("only the takings of the client and locality")
-            << QStringList{"A000001 PP 1 1000 40", "A000001 CG 2 1000 40", "A000001 CB 3 700 40",
-                           "B000002 CB 3 900 50"}
+            << QStringList{"A000001 PP 1 1000 40", "A000001 CG 2 1000 40", "A000001 CB 3 700 40", "B000002 CB 3 900 50"}
             << 1 << 3 << QStringList{"-|-|-", "-|-|-", number("2.8") + "|40|7,00"} << "--R" << 2.8 << 2.8;
         QTest::newRow("income halves go to the even digit")
             << QStringList{"A000001 CB 1 1 5", "A000001 CB 2 3 5", "A000001 CB 3 12345 50"} << 1 << 3
-            << QStringList{"0|5|0,01", number("0.002") + "|5|0,03", number("61.725") + "|50|123,45"} << "R-G"
-            << 61.727 << 20.576;
+            << QStringList{"0|5|0,01", number("0.002") + "|5|0,03", number("61.725") + "|50|123,45"} << "R-G" << 61.727
+            << 20.576;
         QTest::newRow("across a month end")
             << QStringList{"A000001 CB 0 100 40", "A000001 CB -1 200 40"} << -1 << 1
-            << QStringList{number("0.8") + "|40|2,00", number("0.4") + "|40|1,00", "-|-|-"} << "GR-" << 1.2
-            << 0.6;
+            << QStringList{number("0.8") + "|40|2,00", number("0.4") + "|40|1,00", "-|-|-"} << "GR-" << 1.2 << 0.6;
     }
 
     void oneDevice()
@@ -463,17 +494,21 @@ private slots:
                                 "A000001 PP 3 2000 40", "A000001 PP 4 2000 40"};
         // B000002 read first: the devices stand in the order of their first reading.
         QTest::newRow("a device that moved to another client")
-            << moved << 4 << true << true
-            << QStringList{"B000002|-|-|-", "A000001|4|40|10,00", "B000002|-|-|-", "A000001|4|40|10,00",
-                           "B000002|" + number("2.5") + "|50|5,00", "A000001|-|-|-", "B000002|-|-|-",
-                           "A000001|-|-|-"}
+            << moved << 4 << true << true << QStringList{"B000002|-|-|-",
+                                                         "A000001|4|40|10,00",
+                                                         "B000002|-|-|-",
+                                                         "A000001|4|40|10,00",
+                                                         "B000002|" + number("2.5") + "|50|5,00",
+                                                         "A000001|-|-|-",
+                                                         "B000002|-|-|-",
+                                                         "A000001|-|-|-"}
             << "-G-GR---" << 10.5 << 3.5;
         QTest::newRow("equal first and last day: a row per device")
             << QStringList{"B000002 CB 1 500 50", "A000001 CB 1 1000 40"} << 1 << true << true
             << QStringList{"B000002|" + number("2.5") + "|50|5,00", "A000001|4|40|10,00"} << "RG" << 6.5 << 3.25;
-        QTest::newRow("pool timers only") << moved << 2 << true << false
-                                          << QStringList{"A000001|4|40|10,00", "A000001|4|40|10,00"} << "RR"
-                                          << 8.0 << 4.0;
+        QTest::newRow("pool timers only")
+            << moved << 2 << true << false << QStringList{"A000001|4|40|10,00", "A000001|4|40|10,00"} << "RR" << 8.0
+            << 4.0;
         QTest::newRow("both types cleared")
             << moved << 2 << false << false
             << QStringList{client_query::blankSerial() + "|-|-|-", client_query::blankSerial() + "|-|-|-"} << "--"
@@ -482,8 +517,8 @@ private slots:
             << QStringList{"A000001 CB 1 1000 40", "B000002 CB 9 800 50"} << 2 << true << true
             << QStringList{"A000001|4|40|10,00", "A000001|-|-|-"} << "R-" << 4.0 << 4.0;
         QTest::newRow("two readings of a day add up")
-            << QStringList{"A000001 CB 1 1000 40", "A000001 CB 1 1000 50", "A000001 PP 1 3000 30"} << 1 << true
-            << true << QStringList{"A000001|10|50|20,00"} << "R" << 10.0 << 10.0;
+            << QStringList{"A000001 CB 1 1000 40", "A000001 CB 1 1000 50", "A000001 PP 1 3000 30"} << 1 << true << true
+            << QStringList{"A000001|10|50|20,00"} << "R" << 10.0 << 10.0;
     }
 
     void allDevices()
@@ -580,6 +615,77 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(incomeThousandths(cents, percent), thousandths);
         QCOMPARE(thousandthsText(thousandths), number(text.toLatin1().constData()));
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<bool>("allDevices");
+        QTest::addColumn<QString>("device"); // in the title
+        QTest::addColumn<QStringList>("csv");
+        QTest::newRow("one device") << false << "A000001"
+                                    << QStringList{"Data;Receita;%;Apuro", "2026-03-01;4,000;40;10,00",
+                                                   "2026-03-02;-;-;-", "2026-03-03;8,000;40;20,00"};
+        QTest::newRow("all devices") << true << "Todos"
+                                     << QStringList{
+                                            "Data;SN;Receita;%;Apuro",          "2026-03-01;A000001;4,000;40;10,00",
+                                            "2026-03-01;B000002;2,500;50;5,00", "2026-03-02;A000001;-;-;-",
+                                            "2026-03-02;B000002;-;-;-",         "2026-03-03;A000001;8,000;40;20,00",
+                                            "2026-03-03;B000002;-;-;-"};
+    }
+
+    // The grid as shown, colours included, is the table a program without
+    // windows makes of the same query; "Exportar…" writes it with days,
+    // amounts and shares as values a spreadsheet reads.
+    void exports()
+    {
+        QFETCH(bool, allDevices);
+        QFETCH(QString, device);
+        QFETCH(QStringList, csv);
+        Fixture f;
+        QTemporaryDir out;
+        FileChooserRecorder chooser(out.filePath(QStringLiteral("consulta.csv")));
+        f.context.files = &chooser;
+        f.load();
+        f.readings({"A000001 CB 1 1000 40", "B000002 CB 1 500 50", "A000001 CB 3 2000 40"});
+        f.chooseClient("CB");
+        if (allDevices)
+            f.click(f.check("Check_todos_sn"));
+        f.query(1, 3);
+
+        client_query::Request request;
+        request.client = QStringLiteral("Café Central");
+        request.locality = QStringLiteral("Braga");
+        request.sn = QStringLiteral("A000001");
+        request.allDevices = allDevices;
+        request.first = kMarch1;
+        request.last = kMarch1.addDays(2);
+        const ResultTable table =
+            client_grid::table(client_query::run(f.folder.path(), request), allDevices, client_grid::title(request));
+        QList<QStringList> shown;
+        for (int r = 0; r < f.grid().rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < f.grid().cols(); ++c) {
+                cells << f.grid().textMatrix(r, c);
+                if (r > 0)
+                    QCOMPARE(f.grid().cellBackColor(r, c), table.rows[r - 1].cell(c).background);
+            }
+            shown << cells;
+        }
+        QCOMPARE(table.texts(), shown);
+
+        auto *action = f.window->findChild<QAction *>(QStringLiteral("mnu_exportar"));
+        QVERIFY(action && f.grid().actions().contains(action));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        action->trigger();
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
+        QCOMPARE(chooser.requests.size(), 1);
+        QVERIFY2(
+            chooser.requests[0].suggestedName.startsWith("Consulta por Cliente- Café Central, Braga, " + device + "- "),
+            qPrintable(chooser.requests[0].suggestedName));
+        QList<QStringList> expected;
+        for (const QString &line : csv)
+            expected << line.split(QLatin1Char(';'));
+        QCOMPARE(csvLines(chooser.path), expected);
     }
 
     void openedFromTheQueryMenu()

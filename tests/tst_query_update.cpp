@@ -4,9 +4,12 @@
 #include "context/app_context.h"
 #include "queries/update/form_consulta1.h"
 #include "queries/update/form_percurso.h"
+#include "queries/update/update_table.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "support/exported_file.h"
 #include "support/fake_serial_port.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 
@@ -25,8 +28,8 @@ using namespace brisvana::test;
 
 namespace {
 
-const QStringList kPoolTimerBoxes{"Text_ts0",  "Text_ts8",  "Text_ts12", "Text_ts15",  "Text_ts20",
-                                  "Text_tfs0", "Text_tfs8", "Text_tfs12", "Text_tfs15", "Text_tfs20",
+const QStringList kPoolTimerBoxes{"Text_ts0",   "Text_ts8",   "Text_ts12",  "Text_ts15",  "Text_ts20",
+                                  "Text_tfs0",  "Text_tfs8",  "Text_tfs12", "Text_tfs15", "Text_tfs20",
                                   "Text_power", "Text_jogos", "Text_progs"};
 
 struct Fixture {
@@ -64,7 +67,10 @@ struct Fixture {
     }
 
     template <typename W>
-    W *get(const char *name) { return window->findChild<W *>(QLatin1String(name)); }
+    W *get(const char *name)
+    {
+        return window->findChild<W *>(QLatin1String(name));
+    }
     QComboBox *updates() { return get<QComboBox>("Combo_actualizacoes"); }
     QTabBar *tabs() { return get<QTabBar>("TabStrip1"); }
     QString box(const QString &name) { return window->findChild<QLineEdit *>(name)->text(); }
@@ -101,7 +107,45 @@ struct Fixture {
         QTest::mouseClick(get<QPushButton>("Command_percurso"), Qt::LeftButton);
         return window->routeWindow();
     }
+
+    // Triggers "Exportar…" of WINDOW, which writes to the file CHOOSER answers.
+    void exportFrom(QWidget *from, FileChooserRecorder &chooser)
+    {
+        context.files = &chooser;
+        auto *action = from->findChild<QAction *>(QStringLiteral("mnu_exportar"), Qt::FindDirectChildrenOnly);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(chooser.requests.size(), 1);
+    }
 };
+
+// The boxes of a device in the columns of the export, after the serial number.
+const QStringList kExportedBoxes{"Text_nome", "Text_localidade", "Text_descricao", "Text_inicio", "Text_fim",
+                                 "Text_acu",  "Text_00",         "Text_08",        "Text_12",     "Text_15",
+                                 "Text_20",   "Text_apuro",      "Text_perc",      "Text_receita"};
+
+QStringList csvFields(const QString &line)
+{
+    return line.split(QLatin1Char(';'));
+}
+
+QStringList treeTexts(QTreeWidget &list)
+{
+    QStringList rows;
+    for (int r = 0; r < list.topLevelItemCount(); ++r)
+        rows << QStringList{list.topLevelItem(r)->text(0), list.topLevelItem(r)->text(1), list.topLevelItem(r)->text(2)}
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+QStringList tableTexts(const ResultTable &table)
+{
+    QStringList rows;
+    for (const QStringList &row : table.texts().mid(1))
+        rows << row.join(QLatin1Char('|'));
+    return rows;
+}
 
 QStringList column(QTreeWidget &list, int c)
 {
@@ -145,19 +189,34 @@ private slots:
         // Window, Label_actualizacoes, Label_nome, Label_localidade, Label_descricao, Label_Inicio,
         // Label_fim, Label_tot_acu, Label_apuros, Label_APURO_tot, Label_receita, Label_tar_sem,
         // Label_tar_fsem, Label_power, Label_jogos, Label_progs, Command_percurso, Command_anterior
-        QTest::newRow("Portuguese")
-            << 0
-            << QStringList{"Consulta por actualização", "Actualizações", "Nome", "Localidade", "Descrição", "Início",
-                           "Fim", "Acumulado", "Apuros", "Apuro Total", "Receita", "Tarifa de Semana",
-                           "Tarifa de Fim de Semana", "Power Down", "N. Jogos", "N. Progs.", "Vêr Percurso",
-                           "Voltar"}
-            << "Percurso" << "Actualização feita a 02-12-2026 @18:00:00";
-        QTest::newRow("English")
-            << 1
-            << QStringList{"Query by update", "Updates", "Name", "Location", "Description", "Since", "Until",
-                           "Total", "Subtotals", "Total", "Income", "CPH Week", "CPH Weekend", "Power Down",
-                           "N. Games", "N. Progs.", "Check Route", "Back"}
-            << "Route" << "Update done on 02-12-2026 @18:00:00";
+        QTest::newRow("Portuguese") << 0
+                                    << QStringList{"Consulta por actualização",
+                                                   "Actualizações",
+                                                   "Nome",
+                                                   "Localidade",
+                                                   "Descrição",
+                                                   "Início",
+                                                   "Fim",
+                                                   "Acumulado",
+                                                   "Apuros",
+                                                   "Apuro Total",
+                                                   "Receita",
+                                                   "Tarifa de Semana",
+                                                   "Tarifa de Fim de Semana",
+                                                   "Power Down",
+                                                   "N. Jogos",
+                                                   "N. Progs.",
+                                                   "Vêr Percurso",
+                                                   "Voltar"}
+                                    << "Percurso"
+                                    << "Actualização feita a 02-12-2026 @18:00:00";
+        QTest::newRow("English") << 1 << QStringList{"Query by update", "Updates",    "Name",     "Location",
+                                                     "Description",     "Since",      "Until",    "Total",
+                                                     "Subtotals",       "Total",      "Income",   "CPH Week",
+                                                     "CPH Weekend",     "Power Down", "N. Games", "N. Progs.",
+                                                     "Check Route",     "Back"}
+                                 << "Route"
+                                 << "Update done on 02-12-2026 @18:00:00";
     }
 
     void captions()
@@ -171,10 +230,10 @@ private slots:
         f.reading(1, "02-12-2026 @18:00:00", "A000001");
         Form_consulta1 &w = f.load();
         QStringList shown{w.windowTitle()};
-        for (const char *label : {"Label_actualizacoes", "Label_nome", "Label_localidade", "Label_descricao",
-                                  "Label_Inicio", "Label_fim", "Label_tot_acu", "Label_apuros", "Label_APURO_tot",
-                                  "Label_receita", "Label_tar_sem", "Label_tar_fsem", "Label_power", "Label_jogos",
-                                  "Label_progs"}) {
+        for (const char *label :
+             {"Label_actualizacoes", "Label_nome", "Label_localidade", "Label_descricao", "Label_Inicio", "Label_fim",
+              "Label_tot_acu", "Label_apuros", "Label_APURO_tot", "Label_receita", "Label_tar_sem", "Label_tar_fsem",
+              "Label_power", "Label_jogos", "Label_progs"}) {
             QLabel *l = f.get<QLabel>(label);
             shown << l->text();
             QVERIFY2(l->buddy(), label);
@@ -252,21 +311,25 @@ private slots:
         f.reading(7, "U7", "A000001", x);
         f.reading(6, "U6", "A000009");
         f.reading(7, "U7", "B000002",
-                  {{"Nome", "Bar Y"}, {"Cliente_localidade", "Fafe"}, {"apuro", 900}, {"percentagem", 40},
-                   {"DataHora", "15-03-2004 às 11:00"}, {"Ndias", 3}});
+                  {{"Nome", "Bar Y"},
+                   {"Cliente_localidade", "Fafe"},
+                   {"apuro", 900},
+                   {"percentagem", 40},
+                   {"DataHora", "15-03-2004 às 11:00"},
+                   {"Ndias", 3}});
         f.reading(7, "U7", "A000003", poolTimer(300));
         f.load();
         f.chooseUpdate("U7");
         // The tabs in the reverse of the stored order; the first stored stays selected.
         QCOMPARE(f.tabCaptions(), (QStringList{"A000003", "B000002", "A000001"}));
         QCOMPARE(f.tabs()->currentIndex(), 2);
-        QCOMPARE(f.boxes({"Text_nome", "Text_localidade", "Text_descricao", "Text_inicio", "Text_fim", "Text_acu",
-                          "Text_00", "Text_08", "Text_12", "Text_15", "Text_20", "Text_apuro", "Text_perc",
-                          "Text_receita"}),
-                 (QStringList{"Café X", "Braga", "Mesa verde",
-                              QLocale::system().toString(QDate(2004, 3, 5), QLocale::ShortFormat), "15-03-2004",
-                              "18345,60", "8,38", "41,94", "75,49", "0,05", "0,00", "123,45", "50",
-                              QStringLiteral("61") + QLocale::system().decimalPoint() + QStringLiteral("725")}));
+        QCOMPARE(
+            f.boxes({"Text_nome", "Text_localidade", "Text_descricao", "Text_inicio", "Text_fim", "Text_acu", "Text_00",
+                     "Text_08", "Text_12", "Text_15", "Text_20", "Text_apuro", "Text_perc", "Text_receita"}),
+            (QStringList{"Café X", "Braga", "Mesa verde",
+                         QLocale::system().toString(QDate(2004, 3, 5), QLocale::ShortFormat), "15-03-2004", "18345,60",
+                         "8,38", "41,94", "75,49", "0,05", "0,00", "123,45", "50",
+                         QStringLiteral("61") + QLocale::system().decimalPoint() + QStringLiteral("725")}));
         const QStringList poolTimerX{"1,00", "1,01", "1,02", "1,03", "1,04", "1,10", "1,11",
                                      "1,12", "1,13", "1,14", "120",  "121",  "122"};
         QCOMPARE(f.boxes(kPoolTimerBoxes), poolTimerX);
@@ -287,6 +350,136 @@ private slots:
         f.chooseUpdate("U6");
         QCOMPARE(f.tabCaptions(), QStringList{"A000009"});
         QCOMPARE(f.box("Text_nome"), QStringLiteral("Café A000009"));
+    }
+
+    // A row a tab, in the tabs' order, with the texts each device's boxes
+    // show; a machine leaves the pool timer's columns empty, where its boxes
+    // still show the pool timer shown before it.
+    void exportedTableIsTheBoxes()
+    {
+        Fixture f;
+        f.reading(7, "U7", "A000001", poolTimer(100));
+        f.reading(7, "U7", "B000002", {{"apuro", 900}, {"percentagem", 40}, {"Ndias", 3}});
+        f.reading(7, "U7", "A000003", poolTimer(300));
+        f.load();
+        f.chooseUpdate("U7");
+        Database dados(DatabaseFile::Dados, f.folder.path());
+        const ResultTable table = update_table::table(update_table::records(dados, "U7"), QString());
+        QCOMPARE(table.columns.size(), 1 + kExportedBoxes.size() + kPoolTimerBoxes.size());
+        QCOMPARE(table.rows.size(), f.tabs()->count());
+        for (int tab = 0; tab < f.tabs()->count(); ++tab) {
+            f.clickTab(tab);
+            const QString sn = f.tabs()->tabText(tab);
+            QStringList poolTimerTexts = f.boxes(kPoolTimerBoxes);
+            if (!sn.startsWith(QLatin1Char('A')))
+                poolTimerTexts.fill(QString());
+            QCOMPARE(table.texts()[tab + 1], QStringList{sn} + f.boxes(kExportedBoxes) + poolTimerTexts);
+        }
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("written"); // the lines of a CSV file; a PDF's title
+        const QString slotColumns = "00-08;%1 08-12;%1 12-15;%1 15-20;%1 20-24";
+        QTest::newRow("update") << false << "actualização.csv"
+                                << QStringList{"SN;Nome;Localidade;Descrição;Início;Fim;Acumulado;Apuros "
+                                                   + slotColumns.arg("Apuros")
+                                                   + ";Apuro Total;%;Receita;Tarifa de Semana "
+                                                   + slotColumns.arg("Tarifa de Semana") + ";Tarifa de Fim de Semana "
+                                                   + slotColumns.arg("Tarifa de Fim de Semana")
+                                                   + ";Power Down;N. Jogos;N. Progs.",
+                                               "B000002;Bar Y;Fafe;;2026-03-12;2026-03-15;0,00;0,00;0,00;0,00;0,00;"
+                                               "0,00;9,00;40;3,600"
+                                                   + QString(kPoolTimerBoxes.size(), QLatin1Char(';')),
+                                               "A000001;Café X;Braga;Mesa verde;2026-03-05;2026-03-15;18345,60;8,38;"
+                                               "41,94;75,49;0,05;0,00;123,45;50;61,725;1,00;1,01;1,02;1,03;1,04;"
+                                               "1,10;1,11;1,12;1,13;1,14;120;121;122"};
+        // The route by time, as it comes up; a time that cannot be read is text.
+        QTest::newRow("route") << true << "percurso.csv"
+                               << QStringList{"Data e Hora;Localidade;Cliente", "2026-03-15 10:20;Braga;Café X",
+                                              "2026-03-15 11:00;Fafe;Bar Y", "sem hora;Fafe;Sem Hora"};
+        // No printed report of their own: the table laid out under its title.
+        QTest::newRow("update as PDF") << false << "actualização.pdf" << QStringList{"Consulta por actualização: U7"};
+        QTest::newRow("route as PDF") << true << "percurso.pdf" << QStringList{"Percurso: Actualização feita a U7"};
+    }
+
+    // "Exportar…" of the query by update writes every device of the chosen
+    // update; that of the route, from the list's context menu, the visits.
+    void exports()
+    {
+        QFETCH(bool, route);
+        QFETCH(QString, file);
+        QFETCH(QStringList, written);
+        Fixture f;
+        QVariantMap x = poolTimer(100);
+        x.insert({{"Nome", "Café X"},
+                  {"descricao", "Mesa verde"},
+                  {"apuro", 12345},
+                  {"percentagem", 50},
+                  {"Total_acumulado", 1834560},
+                  {"total_hor0", 838},
+                  {"total_hor1", 4194},
+                  {"total_hor2", 7549},
+                  {"total_hor3", 5},
+                  {"DataHora", "15-03-2026 às 10:20"},
+                  {"Ndias", 10}});
+        f.reading(7, "U7", "A000001", x);
+        f.reading(7, "U7", "B000002",
+                  {{"Nome", "Bar Y"},
+                   {"Cliente_localidade", "Fafe"},
+                   {"apuro", 900},
+                   {"percentagem", 40},
+                   {"DataHora", "15-03-2026 às 11:00"},
+                   {"Ndias", 3}});
+        if (route)
+            f.reading(7, "U7", "B000004",
+                      {{"Nome", "Sem Hora"}, {"Cliente_localidade", "Fafe"}, {"DataHora", "sem hora"}});
+        f.load();
+        f.chooseUpdate("U7");
+        QWidget *from = f.window.get();
+        if (route) {
+            Form_percurso *list = f.showRoute();
+            QVERIFY(list->list().actions().contains(
+                list->findChild<QAction *>(QStringLiteral("mnu_exportar"), Qt::FindDirectChildrenOnly)));
+            from = list;
+        }
+        QTemporaryDir out;
+        FileChooserRecorder chooser(out.filePath(file));
+        f.exportFrom(from, chooser);
+        if (file.endsWith(QLatin1String(".pdf"))) {
+            QVERIFY(pdfTitled(chooser.path, written.first()));
+            return;
+        }
+        QList<QStringList> expected;
+        for (const QString &line : written)
+            expected << csvFields(line);
+        QCOMPARE(csvLines(chooser.path), expected);
+    }
+
+    // The route exports the visits in the order shown, after every sort.
+    void exportedRouteIsTheList()
+    {
+        Fixture f;
+        int n = 0;
+        for (const char *visit : {"01-04-2026 às 09:00|Braga|Zeta", "31-03-2026 às 17:00|Guimarães|alfa",
+                                  "31-03-2026 às 08:30|Fafe|Meio", "sem hora|Amares|Outro"}) {
+            const QStringList v = QString::fromUtf8(visit).split(QLatin1Char('|'));
+            f.reading(4, "U4", QStringLiteral("A00000%1").arg(++n),
+                      {{"DataHora", v[0]}, {"Cliente_localidade", v[1]}, {"Nome", v[2]}});
+        }
+        f.load();
+        f.chooseUpdate("U4");
+        Form_percurso *route = f.showRoute();
+        QTreeWidget &list = route->list();
+        QCOMPARE(route->result().title, QStringLiteral("Percurso: Actualização feita a U4"));
+        QCOMPARE(route->result().texts().first(), (QStringList{"Data e Hora", "Localidade", "Cliente"}));
+        for (int section : {-1, 2, 1, 0}) {
+            if (section >= 0)
+                clickHeader(list, section);
+            QCOMPARE(tableTexts(route->result()), treeTexts(list));
+        }
     }
 
     void period_data()
@@ -335,10 +528,10 @@ private slots:
             << QStringList{"Velho", "Ano", "Novo"} << QStringList{"Ano", "Novo", "Velho"}
             << QStringList{"Ano", "Novo", "Velho"} << QStringList{"Velho", "Ano", "Novo"};
         // Inserted at the top: the last stored is listed first.
-        QTest::newRow("the same minute")
-            << QStringList{"05-12-2026 às 10:00|Braga|Primeiro", "05-12-2026 às 10:00|Braga|Segundo"}
-            << QStringList{"Segundo", "Primeiro"} << QStringList{"Primeiro", "Segundo"}
-            << QStringList{"Primeiro", "Segundo"} << QStringList{"Primeiro", "Segundo"};
+        QTest::newRow("the same minute") << QStringList{"05-12-2026 às 10:00|Braga|Primeiro",
+                                                        "05-12-2026 às 10:00|Braga|Segundo"}
+                                         << QStringList{"Segundo", "Primeiro"} << QStringList{"Primeiro", "Segundo"}
+                                         << QStringList{"Primeiro", "Segundo"} << QStringList{"Primeiro", "Segundo"};
     }
 
     void route()

@@ -3,12 +3,17 @@
 // window printing them afterwards, failures, and the main window's item.
 
 #include "context/app_context.h"
+#include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "queries/history/form_relatorios.h"
 #include "reports/report_document.h"
+#include "reports/update_report_table.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "store/money.h"
+#include "support/exported_file.h"
 #include "support/fake_serial_port.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -178,10 +183,12 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("text");
-        QTest::newRow("template missing") << "template missing" << "Por favor verifique a ligação com a impressora!";
+        QTest::newRow("template missing") << "template missing"
+                                          << "Por favor verifique a ligação com a impressora!";
         QTest::newRow("template malformed") << "template malformed"
                                             << "Por favor verifique a ligação com a impressora!";
-        QTest::newRow("history unreadable") << "history unreadable" << "Reports.mdb";
+        QTest::newRow("history unreadable") << "history unreadable"
+                                            << "Reports.mdb";
     }
 
     // A failure gives a message and leaves the update report's rows as they
@@ -214,13 +221,133 @@ private slots:
         QCOMPARE(f.serialNumbers(QStringLiteral("TbActualização")), QStringList{"A999999"});
     }
 
+    void updateReportTable_data()
+    {
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("while reading") << 2 << false;
+        QTest::newRow("complete") << 2 << true;
+        QTest::newRow("complete without a device") << 0 << true;
+    }
+
+    // The update report's table, cell by cell and bold where the update
+    // report window's grid is, for the same rows and totals.
+    void updateReportTable()
+    {
+        QFETCH(int, devices);
+        QFETCH(bool, complete);
+        Fixture f;
+        std::vector<UpdateReportRow> rows;
+        for (int i = 0; i < devices; ++i) {
+            UpdateReportRow row;
+            row.nome = QStringLiteral("Café %1").arg(i);
+            row.localidade = QStringLiteral("Braga");
+            row.sn = QStringLiteral("A00000%1").arg(i);
+            row.descricao = QStringLiteral("Mesa");
+            row.apuro = 1234 + i * 99999;
+            row.percentagem = 40 + i;
+            row.receita = receita(row.apuro, row.percentagem);
+            row.acumulado = 101234 + i;
+            row.dataHora = kTen07;
+            row.ndias = 2 + i;
+            rows.push_back(row);
+        }
+        const UpdateReportTotals totals = update_report_table::totalsOf(rows);
+        Form_rel_act window(f.context);
+        std::vector<ReportRowTexts> texts;
+        for (const UpdateReportRow &row : rows)
+            texts.push_back(row.texts());
+        window.startReport(texts);
+        if (complete)
+            window.addTotalsRow(devices, totals.total_apuro, totals.total_receita);
+        const ResultTable table =
+            update_report_table::table(rows, complete ? std::optional(totals) : std::nullopt, QString());
+
+        FlexGrid &grid = window.grid();
+        QCOMPARE(table.columns.size(), grid.cols());
+        QCOMPARE(table.rows.size() + 1, grid.rows());
+        for (int r = 0; r < grid.rows(); ++r) {
+            for (int c = 0; c < grid.cols(); ++c) {
+                const ResultCell cell = r == 0 ? ResultCell::plain(table.columns[c].title) : table.rows[r - 1].cell(c);
+                QCOMPARE(cell.text, grid.textMatrix(r, c));
+                if (r > 0)
+                    QCOMPARE(cell.bold, grid.cellBold(r, c));
+            }
+        }
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "relatório.csv";
+        QTest::newRow("PDF of the printed report") << "relatório.pdf";
+        QTest::newRow("history unreadable") << "";
+    }
+
+    // "Exportar…" writes the report of the reading time in the list, rows
+    // put in the update report's table first as choosing the time does; a
+    // history that cannot be read is told before any dialog, and nothing
+    // changes.
+    void exports()
+    {
+        QFETCH(QString, file);
+        Fixture f;
+        f.earlierReadings();
+        QTemporaryDir out;
+        FileChooserRecorder chooser(out.filePath(file));
+        f.context.files = &chooser;
+        Form_relatorios window(f.context);
+        if (file.isEmpty()) {
+            Database reports(DatabaseFile::Reports, f.folder.path());
+            reports.run(QStringLiteral("ALTER TABLE Total RENAME TO Antigo"));
+        }
+        auto *action = window.findChild<QAction *>(QStringLiteral("mnu_exportar"));
+        QVERIFY(action && window.actions().contains(action));
+        action->trigger();
+        QVERIFY(f.printing.jobs.isEmpty());
+        if (file.isEmpty()) {
+            QCOMPARE(f.messages.messages.size(), 1);
+            QVERIFY2(f.messages.texts()[0].contains(QLatin1String("Reports.mdb")), qPrintable(f.messages.texts()[0]));
+            QVERIFY(chooser.requests.isEmpty());
+            QCOMPARE(f.serialNumbers(QStringLiteral("TbActualização")), QStringList{"A999999"});
+            return;
+        }
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
+        QCOMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests[0].suggestedName,
+                 QStringLiteral("Relatório de Actualização- 05-12-2026 às 10-07.pdf"));
+        QCOMPARE(f.serialNumbers(QStringLiteral("TbActualização")), (QStringList{"A010101", "B010102", "A010104"}));
+        if (file.endsWith(QLatin1String(".pdf"))) {
+            QVERIFY(pdfTitled(chooser.path, QStringLiteral("Relatório de Actualização")));
+            return;
+        }
+        QList<QStringList> expected{
+            {"Nome", "Localidade", "SNº", "Descricao", "Apuro", "%", "Receita", "Acumulado", "Data\\Hora", "NºDias"}};
+        for (const char *sn : {"A010101", "B010102", "A010104"})
+            expected << QStringList{QStringLiteral("Cliente de ") + sn,
+                                    "Braga",
+                                    sn,
+                                    "Mesa",
+                                    "12,34",
+                                    "40",
+                                    "4,936",
+                                    "1012,34",
+                                    "2026-12-05 10:07",
+                                    "2"};
+        expected << QStringList(10) << QStringList(10)
+                 << QStringList{"", "", "", "Total:", "37,02", "Total:", "14,808", "", "", ""};
+        QCOMPARE(csvLines(chooser.path), expected);
+    }
+
     void fromTheMainWindow_data()
     {
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Portuguese") << 0 << "Consulta de Relatórios de Actualização" << "Data da Actualização";
-        QTest::newRow("English") << 1 << "Update Report Queries" << "Update Date";
+        QTest::newRow("Portuguese") << 0 << "Consulta de Relatórios de Actualização"
+                                    << "Data da Actualização";
+        QTest::newRow("English") << 1 << "Update Report Queries"
+                                 << "Update Date";
     }
 
     // "Relatórios" opens the window, in the run's language; a second time

@@ -4,6 +4,7 @@
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/priority/priority_table.h"
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/form_consulta2.h"
 #include "queries/revenue/revenue_grid.h"
@@ -12,7 +13,9 @@
 #include "reports/report_printing.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "support/exported_file.h"
 #include "support/fake_serial_port.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -127,7 +130,7 @@ private slots:
     void revenuePerDeviceAndClient()
     {
         Fixture f;
-        f.day("A000001", "Café Alfa", "Braga", kMarch1, 1250, 40);        // 500
+        f.day("A000001", "Café Alfa", "Braga", kMarch1, 1250, 40);         // 500
         f.day("A000001", "Café Alfa", "Braga", kMarch1.addDays(1), 3, 50); // 1.5 -> 502 (even)
         f.day("A000002", "Café Alfa", "Braga", kMarch1, 1000, 50);
         // A000003 moved from Bar Beta to Café Alfa inside the range.
@@ -262,9 +265,9 @@ private slots:
         // The same name in another locality is another client.
         const std::vector<RevenueRow> two{{"Café", "Braga", "A000001", 500}, {"Café", "Porto", "A000002", 250}};
         const std::vector<revenue_grid::Line> both = revenue_grid::lines(two, true);
-        QCOMPARE(kinds(both), (QList<Kind>{Kind::Client, Kind::Device, Kind::Subtotal, Kind::Empty, Kind::Client,
-                                           Kind::Device, Kind::Subtotal, Kind::Empty, Kind::Empty, Kind::GrandTotal,
-                                           Kind::Empty, Kind::Empty}));
+        QCOMPARE(kinds(both),
+                 (QList<Kind>{Kind::Client, Kind::Device, Kind::Subtotal, Kind::Empty, Kind::Client, Kind::Device,
+                              Kind::Subtotal, Kind::Empty, Kind::Empty, Kind::GrandTotal, Kind::Empty, Kind::Empty}));
         QCOMPARE(both[4].localidade, QStringLiteral("Porto"));
         QCOMPARE(both[9].cents, 750);
     }
@@ -274,15 +277,15 @@ private slots:
         QTest::addColumn<QStringList>("days"); // name|locality|serial number, 1000 cents at 50 % each
         QTest::addColumn<QStringList>("groups");
         QTest::newRow("names that differ by case and accents")
-            << QStringList{"Zeca|Braga|A000001", "Bar Azul|Braga|A000002", "bar Azul|Braga|A000003",
-                           "Óscar|Braga|A000004", "Bar Azul|Braga|A000005", "Águeda Bar|Braga|A000006",
+            << QStringList{"Zeca|Braga|A000001",    "Bar Azul|Braga|A000002", "bar Azul|Braga|A000003",
+                           "Óscar|Braga|A000004",   "Bar Azul|Braga|A000005", "Águeda Bar|Braga|A000006",
                            "bar Azul|Braga|A000007"}
             << QStringList{"Águeda Bar|Braga: A000006 = 5,00 €", "bar Azul|Braga: A000003 A000007 = 10,00 €",
                            "Bar Azul|Braga: A000002 A000005 = 10,00 €", "Óscar|Braga: A000004 = 5,00 €",
                            "Zeca|Braga: A000001 = 5,00 €"};
         QTest::newRow("localities that differ by case and accents")
             << QStringList{"Café Sol|Zambujal|A000001", "Café Sol|Évora|A000002", "Café Sol|évora|A000003",
-                           "Café Sol|Águeda|A000004", "Café Sol|Évora|A000005", "Café Sol|Braga|A000006"}
+                           "Café Sol|Águeda|A000004",   "Café Sol|Évora|A000005", "Café Sol|Braga|A000006"}
             << QStringList{"Café Sol|Águeda: A000004 = 5,00 €", "Café Sol|Braga: A000006 = 5,00 €",
                            "Café Sol|évora: A000003 = 5,00 €", "Café Sol|Évora: A000002 A000005 = 10,00 €",
                            "Café Sol|Zambujal: A000001 = 5,00 €"};
@@ -341,9 +344,9 @@ private slots:
             if (tabOrder.isEmpty() || tabOrder.last() != control->objectName())
                 tabOrder << control->objectName();
         }
-        QCOMPARE(tabOrder, (QStringList{"Command_anterior", "DTPicker_inicio", "DTPicker_fim", "Check_todos",
-                                        "Combo_nome", "Combo_localidade", "MSFlexGrid1", "Command_imprimir",
-                                        "Command_ver"}));
+        QCOMPARE(tabOrder,
+                 (QStringList{"Command_anterior", "DTPicker_inicio", "DTPicker_fim", "Check_todos", "Combo_nome",
+                              "Combo_localidade", "MSFlexGrid1", "Command_imprimir", "Command_ver"}));
 
         f.day("B000002", "Bar Beta", "Porto", QDate::currentDate(), 1000, 50);
         item->trigger();
@@ -357,8 +360,8 @@ private slots:
                  (QStringList{"Bar Beta|Porto: B000002 = 5,00 €", "Café Alfa|Braga: A000001 = 5,00 €"}));
         QVERIFY(!get("Command_ver")->isEnabled());
         // What the first query left aside goes once the second is shown.
-        QTRY_VERIFY(f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'")
-                        .isEmpty());
+        QTRY_VERIFY(
+            f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'").isEmpty());
     }
 
     void revenueWindowRefusals()
@@ -419,8 +422,9 @@ private slots:
                                      "?, 1250, ?, 40)"),
                       {QDate::currentDate().toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate)});
             Database definicoes(DatabaseFile::Definicoes, folder.path());
-            definicoes.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, Cliente_Nome, Cliente_localidade, Activo, "
-                                          "Data_ult_act) VALUES ('A', 'A000001', 'Café Alfa', 'Braga', 1, '01-01-2020')"));
+            definicoes.run(
+                QStringLiteral("INSERT INTO Tbdef (tipo, sn, Cliente_Nome, Cliente_localidade, Activo, "
+                               "Data_ult_act) VALUES ('A', 'A000001', 'Café Alfa', 'Braga', 1, '01-01-2020')"));
         }
         Form_consulta2 revenue(context, nullptr);
         revenue.show();
@@ -457,12 +461,12 @@ private slots:
     void overdueDevices()
     {
         Fixture f;
-        f.device("A000001", "Zé Bar", "Braga", "01-03-2026 às 10:00");  // exactly on the limit: listed
-        f.device("A000002", "Zé Bar", "Braga", "02-03-2026");           // one day short: not listed
-        f.device("A000003", "Adega", "Porto", "15-01-2026");            // listed, first by name
-        f.device("A000004", "Adega", "Porto", "15-01-2020", 0);         // inactive: never
-        f.device("A000005", "café Beira", "Fafe", QString());           // never read: listed
-        f.device("A000006", "Casa", "Fafe", "31/02/2026");               // unreadable date: listed
+        f.device("A000001", "Zé Bar", "Braga", "01-03-2026 às 10:00"); // exactly on the limit: listed
+        f.device("A000002", "Zé Bar", "Braga", "02-03-2026");          // one day short: not listed
+        f.device("A000003", "Adega", "Porto", "15-01-2026");           // listed, first by name
+        f.device("A000004", "Adega", "Porto", "15-01-2020", 0);        // inactive: never
+        f.device("A000005", "café Beira", "Fafe", QString());          // never read: listed
+        f.device("A000006", "Casa", "Fafe", "31/02/2026");             // unreadable date: listed
         const std::vector<OverdueDevice> overdue =
             refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30"), QDate(2026, 3, 31));
         QStringList serials;
@@ -491,11 +495,11 @@ private slots:
         f.device("A000006", "Águeda Bar", "Braga", "01-01-2026");
         f.device("A000007", "bar Azul", "Braga", "01-01-2026");
         QStringList listed;
-        for (const OverdueDevice &d : refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30"),
-                                                             QDate(2026, 3, 31)))
+        for (const OverdueDevice &d :
+             refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30"), QDate(2026, 3, 31)))
             listed << d.nome + QLatin1Char(' ') + d.sn;
-        QCOMPARE(listed, (QStringList{"Águeda Bar A000006", "bar Azul A000003", "bar Azul A000007",
-                                      "Bar Azul A000002", "Bar Azul A000005", "Óscar A000004", "Zeca A000001"}));
+        QCOMPARE(listed, (QStringList{"Águeda Bar A000006", "bar Azul A000003", "bar Azul A000007", "Bar Azul A000002",
+                                      "Bar Azul A000005", "Óscar A000004", "Zeca A000001"}));
     }
 
     void startupWarningOnlyOnce_data()
@@ -545,6 +549,59 @@ private slots:
         QCOMPARE(w->grid().rows(), 3);
         w->close();
         QVERIFY(mainWindow.isVisible());
+    }
+
+    void priorityExports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "visitas.csv";
+        QTest::newRow("PDF of the printed list") << "visitas.pdf";
+    }
+
+    // The grid as shown is the table a program without windows makes of the
+    // same refresh; "Exportar…" writes it with the last updates as days, or
+    // days and times, where they can be read, and a PDF as the printed list.
+    void priorityExports()
+    {
+        QFETCH(QString, file);
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        f.device("A000001", "Zé Bar", "Braga", "01-03-2020 às 10:00");
+        f.device("A000003", "Adega", "Porto", "15-01-2020");
+        f.device("A000005", "café Beira", "Fafe", QString());
+        f.device("A000006", "Casa", "Fafe", "31/02/2020");
+        f.device("A000007", "Dora", "Fafe", "15/01/2020");
+        QTemporaryDir out;
+        FileChooserRecorder chooser(out.filePath(file));
+        f.context.files = &chooser;
+        Form_maq_a_actualizar w(f.context, nullptr);
+        w.load();
+
+        const ResultTable table = priority_table::table(
+            refreshPriorityVisits(f.folder.path(), 30, QStringLiteral("30")), priority_table::title("30"));
+        QList<QStringList> shown;
+        for (int r = 0; r < w.grid().rows(); ++r)
+            shown << gridRow(w.grid(), r);
+        QCOMPARE(table.texts(), shown);
+
+        auto *action = w.findChild<QAction *>(QStringLiteral("mnu_exportar"));
+        QVERIFY(action && w.grid().actions().contains(action));
+        action->trigger();
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
+        QCOMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests[0].suggestedName,
+                 QStringLiteral("Consultas de Equipamentos por Actualizar- há mais de 30 dias.pdf"));
+        if (file.endsWith(QLatin1String(".pdf"))) {
+            QVERIFY(pdfTitled(chooser.path, QStringLiteral("Visitas Prioritárias")));
+            return;
+        }
+        const QList<QStringList> expected{{"Cliente", "Localidade", "SN", "Descrição", "Última Actualização"},
+                                          {"Adega", "Porto", "A000003", "Mesa", "2020-01-15"},
+                                          {"café Beira", "Fafe", "A000005", "Mesa", ""},
+                                          {"Casa", "Fafe", "A000006", "Mesa", "31/02/2020"},
+                                          {"Dora", "Fafe", "A000007", "Mesa", "2020-01-15"},
+                                          {"Zé Bar", "Braga", "A000001", "Mesa", "2020-03-01 10:00"}};
+        QCOMPARE(csvLines(chooser.path), expected);
     }
 
     void noWarningAfterAFailedFirstRefresh_data()

@@ -102,6 +102,41 @@ Start the program in the folder that holds its database files, or create them wi
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Exportar…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Texto CSV (*.csv)</source>
+        <translation>CSV text (*.csv)</translation>
+    </message>
+    <message>
+        <source>Folha de cálculo XLSX (*.xlsx)</source>
+        <translation>XLSX spreadsheet (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>O ficheiro %1 não tem um tipo conhecido.
+Escolha um nome terminado em .pdf, .csv ou .xlsx.</source>
+        <translation>The file %1 is not of a known type.
+Choose a name ending in .pdf, .csv or .xlsx.</translation>
+    </message>
+    <message>
+        <source>Não foi possível escrever o ficheiro %1.
+%2</source>
+        <translation>The file %1 could not be written.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Erro</source>
@@ -113,6 +148,21 @@ Start the program in the folder that holds its database files, or create them wi
     <message>
         <source>Por favor verifique a ligação com a impressora!</source>
         <translation>Please check the printer connection!</translation>
+    </message>
+</context>
+<context>
+    <name>TableReport</name>
+    <message>
+        <source>Impresso em {printed}</source>
+        <translation>Printed on {printed}</translation>
+    </message>
+    <message>
+        <source>Página {page} de {pages}</source>
+        <translation>Page {page} of {pages}</translation>
+    </message>
+    <message>
+        <source>Nenhuma linha.</source>
+        <translation>No rows.</translation>
     </message>
 </context>
 <context>
@@ -512,6 +562,10 @@ Start the program in the folder that holds its database files, or create them wi
         <source>Actualização feita a %1</source>
         <translation>Update done on %1</translation>
     </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_consulta2</name>
@@ -701,6 +755,10 @@ Start the program in the folder that holds its database files, or create them wi
         <source>Existem Equipamentos que não são Actualizados há mais de 30 Dias!</source>
         <translation>There are equipments that were updated more than 30 days ago!</translation>
     </message>
+    <message>
+        <source>%1: há mais de %2 dias</source>
+        <translation>%1: over %2 days</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_palavra_passe</name>
@@ -812,6 +870,10 @@ Start the program in the folder that holds its database files, or create them wi
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
+    </message>
+    <message>
+        <source>Relatório de Actualização</source>
+        <translation>Update Report</translation>
     </message>
 </context>
 <context>

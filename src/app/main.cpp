@@ -1,6 +1,7 @@
 #include "context/app_context.h"
 #include "link/qt_serial_port.h"
 #include "platform/widget_message_service.h"
+#include "platform/widget_file_chooser.h"
 #include "platform/widget_print_service.h"
 #include "shell/form_inicio.h"
 
@@ -17,9 +18,11 @@ int main(int argc, char *argv[])
     brisvana::WidgetMessageService messages;
     brisvana::QtSerialPort port;
     brisvana::WidgetPrintService printing;
+    brisvana::WidgetFileChooser files;
     // The working folder is the current folder: the database files and the
     // report templates are there.
     brisvana::AppContext context(messages, QDir::currentPath(), printing);
+    context.files = &files;
 
     brisvana::Form_inicio mainWindow(context, port);
     QObject::connect(&mainWindow, &brisvana::Form_inicio::programEnded, &app, &QApplication::quit,

@@ -13,6 +13,7 @@
 namespace brisvana {
 
 class Database;
+class FileChooser;
 class MessageService;
 class PrintService;
 
@@ -50,6 +51,8 @@ public:
     MessageService &messages;
     const QString workingFolder;
     PrintService &printing;
+    // The save dialogs of exports; a run without one exports nothing.
+    FileChooser *files = nullptr;
 
 private:
     LanguageTranslators m_translators;

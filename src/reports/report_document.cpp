@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTextLayout>
 
@@ -192,9 +193,7 @@ public:
                 m_real[column] += d;
             break;
         }
-        case FieldFormat::Amount:
-            m_whole[column] += centsOfAmountText(value.toString()).value_or(0);
-            break;
+        case FieldFormat::Amount: m_whole[column] += centsOfAmountText(value.toString()).value_or(0); break;
         case FieldFormat::Text:
         case FieldFormat::Date: break;
         }
@@ -232,8 +231,7 @@ struct Expansion {
     const QStringList &fields;
     QString printed;
 
-    QString operator()(const QString &text, const QVariantList *row, qsizetype count, int page = 0,
-                       int pages = 0) const
+    QString operator()(const QString &text, const QVariantList *row, qsizetype count, int page = 0, int pages = 0) const
     {
         QString result;
         qsizetype at = 0;
@@ -448,8 +446,7 @@ private:
         if (!m_subtitle.isEmpty()) {
             for (const QString &line : m_measures.wrap(m_subtitle, ReportFont::Subtitle, m_width)) {
                 const double h = m_measures.lineHeight(ReportFont::Subtitle);
-                page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Subtitle,
-                                               Qt::AlignLeft};
+                page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Subtitle, Qt::AlignLeft};
                 m_y += h;
             }
             page.lines << m_subtitle;
@@ -692,7 +689,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
     const ReportTemplate &t = m_template;
     const QLocale locale = QLocale::system();
     m_printed = locale.toString(printedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(printedAt.time(), QLocale::ShortFormat);
+                + locale.toString(printedAt.time(), QLocale::ShortFormat);
     const QStringList fields = t.fields();
     const Expansion expand{t, fields, m_printed};
     const QVariantList *first = rows.isEmpty() ? nullptr : &rows.first();
@@ -836,10 +833,9 @@ QList<ReportPage> ReportDocument::pages(const QPageLayout &layout) const
                         m_idioma == 1 ? QStringLiteral(" (continued)") : QStringLiteral(" (continuação)"));
     const QStringList fields = m_template.fields();
     const Expansion expand{m_template, fields, m_printed};
-    QList<ReportPage> laidOut = builder.build(m_title, m_subtitle, m_header, m_footer, m_lines,
-                                              [&expand](const QString &text, int page, int pages) {
-                                                  return expand(text, nullptr, 0, page, pages);
-                                              });
+    QList<ReportPage> laidOut = builder.build(
+        m_title, m_subtitle, m_header, m_footer, m_lines,
+        [&expand](const QString &text, int page, int pages) { return expand(text, nullptr, 0, page, pages); });
     m_laidOut.emplace(layout, laidOut);
     return laidOut;
 }
@@ -952,7 +948,9 @@ std::shared_ptr<ReportDocument> makeReport(const QString &folder, const QString 
 
 void writePdf(const PagedDocument &document, const QString &path)
 {
-    QFile file(path);
+    // Written beside PATH and put in its place when whole: a failure leaves
+    // an earlier file of that name as it was.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(ReportError::Kind::RenderFailed, document.name(), file.errorString());
     bool painted = false;
@@ -963,11 +961,11 @@ void writePdf(const PagedDocument &document, const QString &path)
         writer.setPageLayout(document.pageLayout());
         painted = document.paint(writer);
     }
-    file.close();
-    if (!painted || file.error() != QFileDevice::NoError) {
-        file.remove();
-        throw ReportError(ReportError::Kind::RenderFailed, document.name(),
-                          QStringLiteral("the PDF file %1 cannot be written").arg(path));
+    if (!painted || file.error() != QFileDevice::NoError || !file.commit()) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the pages cannot be drawn");
+        file.cancelWriting();
+        throw ReportError(ReportError::Kind::RenderFailed, document.name(), reason);
     }
 }
 

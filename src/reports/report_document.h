@@ -56,9 +56,9 @@ struct ReportLine {
     // the summed columns are filled in subtotals and totals. Signatures hold
     // the labels of the left and the right line.
     QStringList cells;
-    QString label;        // subtotals, totals and the empty report's note
-    int group = -1;       // the index of the line's group heading; -1 outside groups
-    bool shaded = false;  // every other row of the report
+    QString label;       // subtotals, totals and the empty report's note
+    int group = -1;      // the index of the line's group heading; -1 outside groups
+    bool shaded = false; // every other row of the report
 };
 
 // A report: the rows of its table turned into lines (group headings, the

@@ -52,7 +52,6 @@ QString printerFailureText();
 // unreadable or malformed, a table that cannot be read, a failed render)
 // shows printerFailureText() and changes nothing; a DatabaseError thrown by
 // PREPARE is passed on.
-bool runReport(const ReportServices &services, const ReportRequest &request,
-               const std::function<void()> &prepare = {});
+bool runReport(const ReportServices &services, const ReportRequest &request, const std::function<void()> &prepare = {});
 
 } // namespace brisvana

@@ -132,7 +132,7 @@ ReportText takeText(const QList<Token> &tokens, qsizetype &index, const QString 
 {
     const auto isText = [&](qsizetype i) {
         return i < tokens.size() && (tokens[i].quoted || !tokens[i].text.contains(QLatin1Char('=')))
-            && !(!tokens[i].quoted && tokens[i].text == QLatin1String("sum"));
+               && !(!tokens[i].quoted && tokens[i].text == QLatin1String("sum"));
     };
     if (!isText(index))
         malformed(QStringLiteral("%1 needs a text").arg(keyword));
@@ -172,7 +172,8 @@ double numberBetween(const QString &text, double low, double high, const QString
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || value < low || value > high)
-        malformed(QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"").arg(what).arg(low).arg(high).arg(text));
+        malformed(
+            QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"").arg(what).arg(low).arg(high).arg(text));
     return value;
 }
 
@@ -311,10 +312,10 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
             continue;
         }
         static const QSet<QString> once{
-            QStringLiteral("database"), QStringLiteral("table"),     QStringLiteral("order"),
-            QStringLiteral("page"),     QStringLiteral("margins"),   QStringLiteral("font-size"),
-            QStringLiteral("title"),    QStringLiteral("subtitle"),  QStringLiteral("group"),
-            QStringLiteral("subtotal"), QStringLiteral("total"),     QStringLiteral("empty"),
+            QStringLiteral("database"),      QStringLiteral("table"),    QStringLiteral("order"),
+            QStringLiteral("page"),          QStringLiteral("margins"),  QStringLiteral("font-size"),
+            QStringLiteral("title"),         QStringLiteral("subtitle"), QStringLiteral("group"),
+            QStringLiteral("subtotal"),      QStringLiteral("total"),    QStringLiteral("empty"),
             QStringLiteral("page-per-group")};
         if (once.contains(keyword)) {
             if (seen.contains(keyword))

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "store/update_report.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace brisvana {
 
@@ -19,6 +23,12 @@ QStringList readingTimes(Database &reports);
 // time is TIME, in table order, in one transaction. Returns the number of
 // rows. Throws DatabaseError; the table is then left as it was.
 int rebuildReport(Database &reports, const QString &time);
+
+// The rows TbActualização holds, in table order, as the printed report shows
+// them: the takings and the accumulated counter read from the euros they
+// are written in (an amount that cannot be read counts as 0), the income
+// from euros back to cents. Throws DatabaseError.
+std::vector<UpdateReportRow> reportRows(Database &reports);
 
 } // namespace update_report_history
 } // namespace brisvana

@@ -6,7 +6,9 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/twips.h"
+#include "queries/client/client_grid.h"
 #include "queries/window_placement.h"
+#include "reports/export_action.h"
 #include "store/database.h"
 #include "store/money.h"
 
@@ -29,8 +31,9 @@ namespace {
 // Colours as &H00BBGGRR& values.
 constexpr quint32 kBackground = 0x0080FFFF;
 constexpr quint32 kFrameFill = 0x00FFC0C0;
-constexpr quint32 kGreen = 0x0000C000;
-constexpr quint32 kRed = 0x000000FF;
+// The legend's colours are those of the grid's highest and lowest takings.
+constexpr quint32 kGreen = client_grid::kHighestColour;
+constexpr quint32 kRed = client_grid::kLowestColour;
 
 // The window's design size, in twips.
 constexpr int kWidth = 11715;
@@ -103,27 +106,6 @@ void fillCombo(QComboBox *combo, const QStringList &items)
     combo->addItems(items);
     combo->setCurrentIndex(-1);
 }
-
-// A heading of the grid, and which grid it heads: "Receita" and "Apuro" are
-// translated one way for one device and another way for all devices.
-struct GridColumn {
-    const char *heading;
-    const char *grid;
-};
-
-const GridColumn kOneDevice[] = {
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "one device"),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "one device"),
-};
-const GridColumn kAllDevices[] = {
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "SN", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "all devices"),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "all devices"),
-};
 
 } // namespace
 
@@ -236,10 +218,10 @@ void Form_consulta::buildWindow()
     Label1->setStyleSheet(QStringLiteral("color: %1").arg(colourName(kGreen)));
     Label2->setStyleSheet(QStringLiteral("color: %1").arg(colourName(kRed)));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_cliente, Label_localidade, Label_sn, Check_todos_sn, Check_maquinas, Check_contadores,
-             Label_intervalo, Label_inicio, Label_fim, Label_receita_media, Label_receita_total, Command_ver,
-             Command_anterior, Label1, Label2})
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_cliente, Label_localidade, Label_sn, Check_todos_sn,
+                                                       Check_maquinas, Check_contadores, Label_intervalo, Label_inicio,
+                                                       Label_fim, Label_receita_media, Label_receita_total, Command_ver,
+                                                       Command_anterior, Label1, Label2})
         w->setFont(bold);
 
     Label_cliente->setBuddy(Combo_clientes);
@@ -268,12 +250,16 @@ void Form_consulta::buildWindow()
     connect(Check_maquinas, &QCheckBox::clicked, this, &Form_consulta::enableUpdate);
     // Entering a date picker, with the mouse or the keyboard, offers the query.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && (DTPicker_inicio->isAncestorOf(now) || now == DTPicker_inicio
-                    || DTPicker_fim->isAncestorOf(now) || now == DTPicker_fim))
+        if (now
+            && (DTPicker_inicio->isAncestorOf(now) || now == DTPicker_inicio || DTPicker_fim->isAncestorOf(now)
+                || now == DTPicker_fim))
             enableUpdate();
     });
     connect(Command_ver, &QPushButton::clicked, this, &Form_consulta::runQuery);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // The grid has no printed report of its own: a PDF lays the table out.
+    addExportAction(this, MSFlexGrid1, m_context, ExportSource{[this] { return m_result; }, {}});
 }
 
 void Form_consulta::setCaptions()
@@ -305,6 +291,8 @@ void Form_consulta::setCaptions()
 void Form_consulta::load()
 {
     setCaptions();
+    // Nothing queried yet: the export holds no rows.
+    m_result = ResultTable{windowTitle(), {}, {}};
     m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         fillCombo(Combo_clientes, client_query::clientNames(definicoes));
     });
@@ -340,7 +328,7 @@ void Form_consulta::clientChosen()
         return;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             fillCombo(Combo_localidade, client_query::localities(definicoes, client));
-            }))
+        }))
         return;
     // The first locality of the client in register order is the one queried.
     if (Combo_localidade->count() > 0) {
@@ -357,7 +345,7 @@ void Form_consulta::localitySelected()
     client_query::Place place;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             place = client_query::place(definicoes, Combo_clientes->currentText(), Combo_localidade->currentText());
-            }))
+        }))
         return;
     fillCombo(Combo_sn, place.serials);
     if (!place.details.isEmpty())
@@ -415,44 +403,13 @@ void Form_consulta::runQuery()
     request.machines = Check_maquinas->isChecked();
 
     client_query::Result result;
-    if (!m_context.tellingDatabaseFailures([&] {
-            result = client_query::run(m_context.workingFolder, request);
-            }))
+    if (!m_context.tellingDatabaseFailures([&] { result = client_query::run(m_context.workingFolder, request); }))
         return;
-    fillGrid(result, request.allDevices);
+    m_result = client_grid::table(result, request.allDevices, client_grid::title(request));
+    MSFlexGrid1->showTable(m_result);
     Text_receita_total->setText(currencyText(double(result.totalIncome)));
     Text_receita_media->setText(currencyText(result.averageIncome));
     Command_ver->setEnabled(false);
-}
-
-void Form_consulta::fillGrid(const client_query::Result &result, bool allDevices)
-{
-    const GridColumn *columns = allDevices ? kAllDevices : kOneDevice;
-    const int count = allDevices ? 5 : 4;
-    const int width = allDevices ? 1600 : 2000;
-    FlexGrid &grid = *MSFlexGrid1;
-    grid.setUpdatesEnabled(false);
-    grid.reset(count, 2);
-    for (int c = 0; c < count; ++c) {
-        grid.setColAlignment(c, Qt::AlignHCenter);
-        grid.setColWidthTwips(c, width);
-        grid.setTextMatrix(0, c, tr(columns[c].heading, columns[c].grid));
-    }
-    // One row per result row from row 1, and one empty row at the end.
-    grid.setRows(int(result.rows.size()) + 2);
-    int r = 1;
-    for (const client_query::Row &row : result.rows) {
-        const QStringList texts = client_query::gridTexts(row, allDevices);
-        for (int c = 0; c < count; ++c)
-            grid.setTextMatrix(r, c, texts[c]);
-        // The highest takings in green, the lowest in red; a row that is both is red.
-        if (row.highest || row.lowest) {
-            for (int c = 0; c < count; ++c)
-                grid.setCellBackColor(r, c, row.lowest ? kRed : kGreen);
-        }
-        ++r;
-    }
-    grid.setUpdatesEnabled(true);
 }
 
 } // namespace brisvana

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result_table.h"
 #include "queries/client/client_query.h"
 
 #include <QWidget>
@@ -50,10 +51,9 @@ private:
     void allDevicesClicked(bool checked);
     void runQuery();
 
-    void fillGrid(const client_query::Result &result, bool allDevices);
-
     AppContext &m_context;
     bool m_centred = false;
+    ResultTable m_result; // what the grid shows
 
     QFrame *Shape_cliente = nullptr;
     QFrame *Shape_grelha = nullptr;

@@ -2,6 +2,9 @@
 
 #include "context/app_context.h"
 #include "platform/message_service.h"
+#include "queries/history/history_table.h"
+#include "reports/export_action.h"
+#include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "reports/update_report_history.h"
 #include "store/database.h"
@@ -11,6 +14,12 @@
 #include <QVBoxLayout>
 
 namespace brisvana {
+
+namespace {
+
+const QString kReportTemplate = QStringLiteral("actualização.rpt");
+
+} // namespace
 
 Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -37,13 +46,37 @@ Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
     fillList();
     // A choice made by the user, even of the entry already shown.
     connect(Combo_relatorios, &QComboBox::activated, this, &Form_relatorios::showChosenReport);
+
+    // The export holds the report of the reading time in the list, as
+    // choosing it shows it: its rows are put in the report's table first.
+    // The window has no grid: its own context menu offers the export.
+    addExportAction(this, this, m_context,
+                    ExportSource{[this] {
+                                     if (Combo_relatorios->currentIndex() < 0)
+                                         return history_table::noReport();
+                                     Database reports(DatabaseFile::Reports, m_context.workingFolder);
+                                     return history_table::chosenReport(reports, Combo_relatorios->currentText());
+                                 },
+                                 [this]() -> std::shared_ptr<const PagedDocument> {
+                                     if (Combo_relatorios->currentIndex() < 0)
+                                         return nullptr;
+                                     // The printed report reads its rows from the report's table: they
+                                     // are put there here too, so the pages never hang on the table
+                                     // having been made first.
+                                     {
+                                         Database reports(DatabaseFile::Reports, m_context.workingFolder);
+                                         update_report_history::rebuildReport(reports, Combo_relatorios->currentText());
+                                     }
+                                     return makeReport(m_context.workingFolder, kReportTemplate,
+                                                       m_context.state.idioma);
+                                 }});
 }
 
 void Form_relatorios::fillList()
 {
     if (!m_context.withDatabase(DatabaseFile::Reports, [&](Database &reports) {
             Combo_relatorios->addItems(update_report_history::readingTimes(reports));
-            }))
+        }))
         return;
     // The first entry is shown.
     Combo_relatorios->setCurrentIndex(Combo_relatorios->count() > 0 ? 0 : -1);
@@ -61,8 +94,7 @@ void Form_relatorios::showChosenReport(int index)
     // broken template changes nothing.
     m_context.tellingDatabaseFailures([&] {
         runReport(reportServices(m_context),
-                  ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Preview,
-                                QString::fromUtf8(kPreviewTitle)},
+                  ReportRequest{kReportTemplate, ReportDestination::Preview, QString::fromUtf8(kPreviewTitle)},
                   [this, &time] {
                       Database reports(DatabaseFile::Reports, m_context.workingFolder);
                       update_report_history::rebuildReport(reports, time);

@@ -3,7 +3,10 @@
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "queries/priority/priority_table.h"
 #include "queries/priority/priority_visits.h"
+#include "reports/export_action.h"
+#include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "store/database.h"
 
@@ -20,18 +23,7 @@ namespace brisvana {
 
 namespace {
 
-struct Column {
-    int width;
-    const char *heading;
-};
-
-const Column kColumns[] = {
-    {4300, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Cliente")},
-    {1200, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Localidade")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "SN")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Descrição")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Última Actualização")},
-};
+const QString kReportTemplate = QStringLiteral("disp_a_actualizar.rpt");
 
 } // namespace
 
@@ -87,6 +79,18 @@ Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainW
     connect(Command_ver, &QPushButton::clicked, this, &Form_maq_a_actualizar::refresh);
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_maq_a_actualizar::print);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // A PDF holds the printed list of the last refresh, which left its rows
+    // in the list's table; before any refresh that table may hold an
+    // earlier run's rows, so it holds the grid.
+    addExportAction(this, MSFlexGrid1, m_context,
+                    ExportSource{[this] { return m_result; },
+                                 [this]() -> std::shared_ptr<const PagedDocument> {
+                                     if (!m_refreshed)
+                                         return nullptr;
+                                     return makeReport(m_context.workingFolder, kReportTemplate,
+                                                       m_context.state.idioma);
+                                 }});
 }
 
 void Form_maq_a_actualizar::load()
@@ -122,25 +126,13 @@ void Form_maq_a_actualizar::refresh()
     }
 
     std::vector<OverdueDevice> overdue;
-    if (!m_context.tellingDatabaseFailures([&] {
-            overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text());
-            }))
+    if (!m_context.tellingDatabaseFailures(
+            [&] { overdue = refreshPriorityVisits(m_context.workingFolder, days, Text_n_dias->text()); }))
         return;
 
-    MSFlexGrid1->reset(5, 2);
-    for (int c = 0; c < 5; ++c) {
-        MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
-        MSFlexGrid1->setColWidthTwips(c, kColumns[c].width);
-        MSFlexGrid1->setTextMatrix(0, c, tr(kColumns[c].heading));
-    }
-    int row = 1;
-    for (const OverdueDevice &d : overdue) {
-        MSFlexGrid1->addRow();
-        const QString cells[] = {d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct};
-        for (int c = 0; c < 5; ++c)
-            MSFlexGrid1->setTextMatrix(row, c, cells[c]);
-        ++row;
-    }
+    m_result = priority_table::table(overdue, priority_table::title(Text_n_dias->text()));
+    MSFlexGrid1->showTable(m_result);
+    m_refreshed = true;
 
     if (startup && !overdue.empty()) {
         show();
@@ -156,7 +148,7 @@ void Form_maq_a_actualizar::refresh()
 void Form_maq_a_actualizar::print()
 {
     // The rows of the last refresh, kept in TbAparelhos.
-    runReport(reportServices(m_context), ReportRequest{QStringLiteral("disp_a_actualizar.rpt"), ReportDestination::Printer, {}});
+    runReport(reportServices(m_context), ReportRequest{kReportTemplate, ReportDestination::Printer, {}});
 }
 
 void Form_maq_a_actualizar::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result_table.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -39,6 +41,8 @@ private:
 
     AppContext &m_context;
     QWidget *m_mainWindow;
+    ResultTable m_result;     // what the grid shows
+    bool m_refreshed = false; // a refresh filled the printed list's table
     QLabel *Label_pesquisa = nullptr;
     QLineEdit *Text_n_dias = nullptr;
     QLabel *Label2 = nullptr;

@@ -9,10 +9,6 @@
 
 namespace brisvana {
 
-namespace {
-
-// The day in the first ten characters: DD-MM-YYYY as the recordings and the
-// editor write it, or DD/MM/YYYY.
 QDate lastReadingDay(const QString &dataUltAct)
 {
     const QString day = dataUltAct.left(10);
@@ -21,8 +17,6 @@ QDate lastReadingDay(const QString &dataUltAct)
         date = QDate::fromString(day, QStringLiteral("dd/MM/yyyy"));
     return date;
 }
-
-} // namespace
 
 std::vector<OverdueDevice> refreshPriorityVisits(const QString &folder, int days, const QString &daysText,
                                                  const QDate &today)
@@ -43,9 +37,8 @@ std::vector<OverdueDevice> refreshPriorityVisits(const QString &folder, int days
     }
     // One client's devices stay together, in register order.
     const NameOrder order;
-    std::stable_sort(overdue.begin(), overdue.end(), [&order](const OverdueDevice &a, const OverdueDevice &b) {
-        return order(a.nome, b.nome);
-    });
+    std::stable_sort(overdue.begin(), overdue.end(),
+                     [&order](const OverdueDevice &a, const OverdueDevice &b) { return order(a.nome, b.nome); });
 
     db.beginTransaction();
     db.run(QStringLiteral("DELETE FROM TbAuxiliar"));

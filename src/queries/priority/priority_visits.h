@@ -7,6 +7,11 @@
 
 namespace brisvana {
 
+// The day in the first ten characters of a last update (Data_ult_act):
+// DD-MM-YYYY as the recordings and the editor write it, or DD/MM/YYYY;
+// invalid when they hold none.
+QDate lastReadingDay(const QString &dataUltAct);
+
 // An active device of the register that has not been read for too long.
 struct OverdueDevice {
     QString nome;

@@ -7,6 +7,8 @@
 #include "platform/message_service.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
+#include "reports/export_action.h"
+#include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "store/database.h"
 #include "store/device_register.h"
@@ -99,8 +101,8 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     layout->addLayout(buttons);
     // "Voltar" first, and it has the focus when the window comes up: a date
     // picker that took it would enable "Actualizar" with nothing changed.
-    QWidget *const tabOrder[] = {Command_anterior, DTPicker_inicio, DTPicker_fim, Check_todos, Combo_nome,
-                                 Combo_localidade, MSFlexGrid1, Command_imprimir, Command_ver};
+    QWidget *const tabOrder[] = {Command_anterior, DTPicker_inicio, DTPicker_fim,     Check_todos, Combo_nome,
+                                 Combo_localidade, MSFlexGrid1,     Command_imprimir, Command_ver};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Command_anterior->setFocus();
@@ -108,8 +110,8 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
 
     // The two lists, in register order, without repeats.
     m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
-        combo_lists::appendMissing(Combo_nome,
-                                   device_register::fieldValues(definicoes, RegisterListField::ClientName), false);
+        combo_lists::appendMissing(Combo_nome, device_register::fieldValues(definicoes, RegisterListField::ClientName),
+                                   false);
         combo_lists::appendMissing(Combo_localidade,
                                    device_register::fieldValues(definicoes, RegisterListField::Locality), false);
     });
@@ -122,6 +124,22 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     connect(Command_ver, &QPushButton::clicked, this, &Form_consulta2::runQuery);
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_consulta2::print);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // A PDF holds the printed pages of the last query; before any query the
+    // report's table may hold another window's rows, so it holds the grid.
+    addExportAction(this, MSFlexGrid1, m_context,
+                    ExportSource{[this] { return m_result; },
+                                 [this]() -> std::shared_ptr<const PagedDocument> {
+                                     if (!m_queried)
+                                         return nullptr;
+                                     return makeReport(m_context.workingFolder, reportTemplateName(m_queriedAllClients),
+                                                       m_context.state.idioma);
+                                 }});
+}
+
+QString Form_consulta2::reportTemplateName(bool allClients)
+{
+    return allClients ? QStringLiteral("consultadatas.rpt") : QStringLiteral("Consultadatas1.rpt");
 }
 
 QString Form_consulta2::namePlaceholder() const
@@ -198,15 +216,14 @@ void Form_consulta2::runQuery()
     }
 
     std::vector<RevenueRow> rows;
-    if (!m_context.tellingDatabaseFailures([&] {
-            rows = runRevenueQuery(m_context.workingFolder, first, last, selection);
-            }))
+    if (!m_context.tellingDatabaseFailures(
+            [&] { rows = runRevenueQuery(m_context.workingFolder, first, last, selection); }))
         return;
 
-    m_result = revenue_grid::table(rows, Check_todos->isChecked(),
-                                   windowTitle() + QStringLiteral(": ") + QLocale().toString(first, QLocale::ShortFormat)
-                                       + QStringLiteral(" - ") + QLocale().toString(last, QLocale::ShortFormat));
+    m_result = revenue_grid::table(rows, Check_todos->isChecked(), revenue_grid::title(first, last));
     MSFlexGrid1->showTable(m_result);
+    m_queried = true;
+    m_queriedAllClients = Check_todos->isChecked();
     Command_ver->setEnabled(false);
     // What the query before this one left is freed once this result is on
     // screen, so that no query waits for it.
@@ -222,9 +239,8 @@ void Form_consulta2::runQuery()
 void Form_consulta2::print()
 {
     // The last query's result, kept in TbAuxiliar2, for all clients or one.
-    runReport(reportServices(m_context), ReportRequest{Check_todos->isChecked() ? QStringLiteral("consultadatas.rpt")
-                                                                : QStringLiteral("Consultadatas1.rpt"),
-                                       ReportDestination::Printer, {}});
+    runReport(reportServices(m_context),
+              ReportRequest{reportTemplateName(Check_todos->isChecked()), ReportDestination::Printer, {}});
 }
 
 void Form_consulta2::closeEvent(QCloseEvent *event)

@@ -38,11 +38,15 @@ private:
     void nameChosen();
     void print();
     QString namePlaceholder() const;
+    // The printed report of all clients or of one.
+    static QString reportTemplateName(bool allClients);
     QString localityPlaceholder() const;
 
     AppContext &m_context;
     QWidget *m_mainWindow;
-    ResultTable m_result; // what the grid shows
+    ResultTable m_result;   // what the grid shows
+    bool m_queried = false; // a query filled the report's table
+    bool m_queriedAllClients = false;
     QLabel *Label_inicio = nullptr;
     QDateEdit *DTPicker_inicio = nullptr;
     QLabel *Label_fim = nullptr;

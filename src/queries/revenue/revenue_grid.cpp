@@ -4,6 +4,7 @@
 #include "store/money.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace brisvana::revenue_grid {
 
@@ -103,6 +104,14 @@ ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QS
         t.rows << row;
     }
     return t;
+}
+
+QString title(const QDate &first, const QDate &last)
+{
+    const QLocale locale;
+    return translated("Consulta de Receitas entre  Datas") + QStringLiteral(": ")
+           + locale.toString(first, QLocale::ShortFormat) + QStringLiteral(" - ")
+           + locale.toString(last, QLocale::ShortFormat);
 }
 
 } // namespace brisvana::revenue_grid

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/result_table.h"
+
 #include "queries/revenue/revenue_query.h"
+#include <QDate>
 
 #include <QString>
 
@@ -36,6 +38,10 @@ std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal);
 // subtotals orange, the grand total olive, amounts bold. TITLE names the
 // result.
 ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QString &title);
+
+// What a result from FIRST to LAST is titled: the window's caption and the
+// two days in the system's short form.
+QString title(const QDate &first, const QDate &last);
 
 } // namespace revenue_grid
 } // namespace brisvana

@@ -4,7 +4,9 @@
 #include "platform/message_service.h"
 #include "queries/update/form_percurso.h"
 #include "queries/update/update_query.h"
+#include "queries/update/update_table.h"
 #include "queries/window_placement.h"
+#include "reports/export_action.h"
 #include "store/database.h"
 
 #include <QCloseEvent>
@@ -190,6 +192,17 @@ void Form_consulta1::buildWindow()
     connect(TabStrip1, &QTabBar::currentChanged, this, &Form_consulta1::tabSelected);
     connect(Command_percurso, &QPushButton::clicked, this, &Form_consulta1::showRoute);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // Every device of the chosen update, a row each, read again as the tabs
+    // would show it. The window has no grid: its own context menu offers the
+    // export, and a PDF lays the table out.
+    addExportAction(this, this, m_context,
+                    ExportSource{[this] {
+                                     Database dados(DatabaseFile::Dados, m_context.workingFolder);
+                                     return update_table::table(update_table::records(dados, m_update),
+                                                                update_table::title(m_update));
+                                 },
+                                 {}});
 }
 
 void Form_consulta1::setCaptions()
@@ -215,9 +228,7 @@ void Form_consulta1::load()
 {
     setCaptions();
     QStringList updates;
-    m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
-        updates = update_query::updates(dados);
-    });
+    m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) { updates = update_query::updates(dados); });
     {
         const QSignalBlocker blocker(Combo_actualizacoes);
         Combo_actualizacoes->clear();
@@ -253,9 +264,8 @@ void Form_consulta1::updateChosen()
 {
     m_update = Combo_actualizacoes->currentText();
     QStringList devices;
-    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
-            devices = update_query::devices(dados, m_update);
-            }))
+    if (!m_context.withDatabase(DatabaseFile::Dados,
+                                [&](Database &dados) { devices = update_query::devices(dados, m_update); }))
         return;
     {
         // Each device's tab goes in front of the earlier ones: the first
@@ -282,9 +292,8 @@ void Form_consulta1::tabSelected()
 void Form_consulta1::showDevice(const QString &sn)
 {
     std::optional<update_query::Record> record;
-    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
-            record = update_query::record(dados, m_update, sn);
-            }))
+    if (!m_context.withDatabase(DatabaseFile::Dados,
+                                [&](Database &dados) { record = update_query::record(dados, m_update, sn); }))
         return;
     if (!record)
         return;
@@ -300,7 +309,7 @@ void Form_consulta1::showDevice(const QString &sn)
 Form_percurso &Form_consulta1::prepareRouteWindow()
 {
     if (!m_route)
-        m_route = new Form_percurso(this);
+        m_route = new Form_percurso(m_context, this);
     m_route->setHeading(tr("Actualização feita a %1").arg(m_update));
     return *m_route;
 }
@@ -310,9 +319,8 @@ void Form_consulta1::showRoute()
     Form_percurso &route = prepareRouteWindow();
     route.clearVisits();
     std::vector<update_query::Visit> visits;
-    if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
-            visits = update_query::route(dados, m_update);
-            }))
+    if (!m_context.withDatabase(DatabaseFile::Dados,
+                                [&](Database &dados) { visits = update_query::route(dados, m_update); }))
         return;
     route.setVisits(visits);
     route.sortByColumn(0);

@@ -1,45 +1,17 @@
 #include "queries/update/form_percurso.h"
 
-#include "store/collection_record.h"
-
-#include "platform/name_order.h"
+#include "queries/update/route_table.h"
 #include "queries/window_placement.h"
+#include "reports/export_action.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace brisvana {
 
-namespace {
-
-// Orders two visits by COLUMN. Times compare as real dates and times, also
-// across a month or year end; a text that holds no time comes after them.
-// Localities and clients compare as names (NameOrder).
-bool visitBefore(const update_query::Visit &a, const update_query::Visit &b, int column,
-                 const NameOrder &order)
-{
-    switch (column) {
-    case 0: {
-        const QDateTime ta = readingTimeOf(a.dataHora);
-        const QDateTime tb = readingTimeOf(b.dataHora);
-        if (ta.isValid() != tb.isValid())
-            return ta.isValid();
-        if (ta.isValid() && ta != tb)
-            return ta < tb;
-        return !ta.isValid() && order(a.dataHora, b.dataHora);
-    }
-    case 1: return order(a.localidade, b.localidade);
-    default: return order(a.nome, b.nome);
-    }
-}
-
-} // namespace
-
-Form_percurso::Form_percurso(QWidget *parent)
+Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form_percurso"));
@@ -59,8 +31,7 @@ Form_percurso::Form_percurso(QWidget *parent)
     ListView1->setUniformRowHeights(true);
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setColumnCount(3);
-    // The same headers in both languages.
-    ListView1->setHeaderLabels({QStringLiteral("Data e Hora"), QStringLiteral("Localidade"), QStringLiteral("Cliente")});
+    ListView1->setHeaderLabels(route_table::headings());
     ListView1->setColumnWidth(0, 150);
     ListView1->setColumnWidth(1, 150);
     QHeaderView *header = ListView1->header();
@@ -76,6 +47,15 @@ Form_percurso::Form_percurso(QWidget *parent)
     setWindowTitle(tr("Percurso"));
     ListView1->setAccessibleName(windowTitle());
     resize(560, 380);
+
+    // The visits in the order shown, under the window's title and heading;
+    // no printed report of its own: a PDF lays the table out.
+    addExportAction(this, ListView1, context, ExportSource{[this] { return result(); }, {}});
+}
+
+ResultTable Form_percurso::result() const
+{
+    return route_table::table(m_visits, windowTitle() + QStringLiteral(": ") + Label_actualizacao->text());
 }
 
 void Form_percurso::setHeading(const QString &heading)
@@ -105,13 +85,8 @@ void Form_percurso::sortByColumn(int column)
 void Form_percurso::refill()
 {
     // Visits that compare equal keep the order in which they were shown.
-    if (m_sortColumn >= 0) {
-        const NameOrder order;
-        std::stable_sort(m_visits.begin(), m_visits.end(),
-                         [&](const update_query::Visit &a, const update_query::Visit &b) {
-                             return visitBefore(a, b, m_sortColumn, order);
-                         });
-    }
+    if (m_sortColumn >= 0)
+        route_table::sortVisits(m_visits, m_sortColumn);
     ListView1->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(m_visits.size()));

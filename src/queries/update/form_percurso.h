@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result_table.h"
 #include "queries/update/update_query.h"
 
 #include <QWidget>
@@ -11,12 +12,15 @@ class QTreeWidget;
 
 namespace brisvana {
 
+class AppContext;
+
 // The route of an update: the time, locality and client of every visit of
 // the collector, sorted by the column whose header was clicked last.
 class Form_percurso : public QWidget {
     Q_OBJECT
 public:
-    explicit Form_percurso(QWidget *parent = nullptr);
+    // The list's context menu and Ctrl+E export the visits as shown.
+    explicit Form_percurso(AppContext &context, QWidget *parent = nullptr);
 
     // The heading across the top, naming the update.
     void setHeading(const QString &heading);
@@ -30,6 +34,8 @@ public:
     void sortByColumn(int column);
 
     QTreeWidget &list() { return *ListView1; }
+    // The visits as shown, as an export writes them.
+    ResultTable result() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

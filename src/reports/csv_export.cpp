@@ -1,0 +1,87 @@
+#include "reports/csv_export.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace brisvana {
+
+namespace {
+
+QString quoted(const QString &field, const CsvStyle &style)
+{
+    const bool needsQuotes = field.contains(style.separator) || field.contains(QLatin1Char('"'))
+                             || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'));
+    if (!needsQuotes)
+        return field;
+    QString out = field;
+    out.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString withDecimalMark(QString number, const CsvStyle &style)
+{
+    if (style.decimalMark != QLatin1Char('.'))
+        number.replace(QLatin1Char('.'), style.decimalMark);
+    return number;
+}
+
+QString centsText(qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+CsvStyle csvStyle(int idioma)
+{
+    if (idioma == 1)
+        return CsvStyle{QLatin1Char(','), QLatin1Char('.')};
+    return CsvStyle{QLatin1Char(';'), QLatin1Char(',')};
+}
+
+QString csvField(const ResultCell &cell, const CsvStyle &style)
+{
+    if (!cell.hasValue())
+        return cell.text;
+    switch (cell.type) {
+    case CellType::Text: return cell.text;
+    case CellType::Integer: return QString::number(cell.value.toLongLong());
+    case CellType::Number: return withDecimalMark(QString::number(cell.value.toDouble(), 'f', cell.decimals), style);
+    case CellType::Money: return withDecimalMark(centsText(cell.value.toLongLong()), style);
+    case CellType::Date: return cell.value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case CellType::DateTime: return cell.value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return cell.text;
+}
+
+QByteArray csvBytes(const ResultTable &table, int idioma, ByteOrderMark mark)
+{
+    const CsvStyle style = csvStyle(idioma);
+    QString text;
+    auto addLine = [&](const QStringList &fields) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += style.separator;
+            text += quoted(fields[i], style);
+        }
+        text += QLatin1String("\r\n");
+    };
+    QStringList header;
+    for (const ResultColumn &column : table.columns)
+        header << column.title;
+    addLine(header);
+    for (const ResultRow &row : table.rowsWithContent()) {
+        QStringList fields;
+        for (int c = 0; c < table.columns.size(); ++c)
+            fields << csvField(row.cell(c), style);
+        addLine(fields);
+    }
+    QByteArray bytes = mark == ByteOrderMark::Written ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return bytes + text.toUtf8();
+}
+
+} // namespace brisvana

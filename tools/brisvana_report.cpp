@@ -1,0 +1,204 @@
+// brisvana-report: the reports and the query windows' results without a
+// display, from a working folder, to PDF, CSV or XLSX (or CSV on standard
+// output). The results are computed by the windows' own code; the only
+// tables written are the scratch tables the same window fills.
+
+#include "context/app_context.h"
+#include "platform/message_service.h"
+#include "report/report_choices.h"
+#include "report/report_commands.h"
+#include "reports/csv_export.h"
+#include "reports/export_error.h"
+#include "reports/report_error.h"
+#include "reports/table_export.h"
+#include "store/database_error.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace brisvana;
+using namespace brisvana::report_tool;
+
+namespace {
+
+const char *const kHelp = "Produces a report or a query window's result from a working folder.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  update N        the update report of update number N\n"
+                          "  client          the query by client: --client NAME --locality TOWN,\n"
+                          "                  --sn SN or --all, [--type A|B], --from, --to\n"
+                          "  revenue         the revenue between dates: --from, --to and one of\n"
+                          "                  --all, --client NAME, --locality TOWN\n"
+                          "  route UPDATE    the route of an update: its number, or its reading\n"
+                          "                  time as the update query lists it\n"
+                          "  priority        the devices to visit: --days N\n"
+                          "  settlement      the settlement statement: --from, --to and --all or\n"
+                          "                  --client NAME --locality TOWN\n"
+                          "\n"
+                          "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
+                          "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
+                          "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
+                          "decimal point. Days are written YYYY-MM-DD.\n"
+                          "\n"
+                          "Exit codes: 0 done, 1 the folder's data or the file could not be used,\n"
+                          "2 bad options.";
+
+// Messages of the program's own code (a database that cannot be used) go to
+// standard error.
+class StandardErrorMessages final : public MessageService {
+public:
+    MessageAnswer show(const Message &message) override
+    {
+        QTextStream(stderr) << "brisvana-report: " << QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                            << '\n';
+        return MessageAnswer::Ok;
+    }
+    void beep() override { }
+};
+
+int fail(int code, const QString &text)
+{
+    QTextStream(stderr) << "brisvana-report: " << text << '\n';
+    return code;
+}
+
+QDate dayOption(const QCommandLineParser &parser, const QString &name)
+{
+    if (!parser.isSet(name))
+        return {};
+    const QDate day = QDate::fromString(parser.value(name), Qt::ISODate);
+    if (!day.isValid())
+        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
+    return day;
+}
+
+std::optional<QString> textOption(const QCommandLineParser &parser, const QString &name)
+{
+    return parser.isSet(name) ? std::optional<QString>(parser.value(name)) : std::nullopt;
+}
+
+ReportChoices choicesOf(const QCommandLineParser &parser)
+{
+    ReportChoices c;
+    c.folder =
+        QDir(parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : QDir::currentPath())
+            .absolutePath();
+    if (!QFileInfo(c.folder).isDir())
+        throw ChoiceError(QStringLiteral("the folder %1 does not exist").arg(c.folder));
+    const QString lang = parser.value(QStringLiteral("lang"));
+    if (lang != QLatin1String("pt") && lang != QLatin1String("en"))
+        throw ChoiceError(QStringLiteral("--lang must be pt or en"));
+    c.idioma = lang == QLatin1String("en") ? 1 : 0;
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        throw ChoiceError(QStringLiteral("no command given; see --help"));
+    c.command = positional[0];
+    const bool takesArgument = c.command == QLatin1String("update") || c.command == QLatin1String("route");
+    if (takesArgument && positional.size() != 2)
+        throw ChoiceError(QStringLiteral("%1 needs one argument; see --help").arg(c.command));
+    if (!takesArgument && positional.size() != 1)
+        throw ChoiceError(QStringLiteral("unexpected argument \"%1\"").arg(positional.value(1)));
+    c.argument = positional.value(1);
+
+    c.from = dayOption(parser, QStringLiteral("from"));
+    c.to = dayOption(parser, QStringLiteral("to"));
+    c.client = textOption(parser, QStringLiteral("client"));
+    c.locality = textOption(parser, QStringLiteral("locality"));
+    c.sn = textOption(parser, QStringLiteral("sn"));
+    c.type = textOption(parser, QStringLiteral("type"));
+    c.all = parser.isSet(QStringLiteral("all"));
+    if (parser.isSet(QStringLiteral("days"))) {
+        bool ok = false;
+        const int days = parser.value(QStringLiteral("days")).toInt(&ok);
+        if (!ok || days < 0)
+            throw ChoiceError(QStringLiteral("--days must be a whole number of days"));
+        c.days = days;
+    }
+    return c;
+}
+
+} // namespace
+
+// Qt's own warnings (a missing runtime folder of the offscreen platform)
+// would spoil the one-line errors; real failures are told by the program.
+void quietWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << text << '\n';
+}
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietWarnings);
+    // Pages are laid out with the system's fonts; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brisvana-report"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kHelp));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("update, client, revenue, route, priority "
+                                                                           "or settlement"));
+    parser.addOptions({
+        {QStringLiteral("folder"), QStringLiteral("The working folder (the current one by default)."),
+         QStringLiteral("FOLDER")},
+        {QStringLiteral("lang"), QStringLiteral("The language of the result: pt (default) or en."),
+         QStringLiteral("LANG"), QStringLiteral("pt")},
+        {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx."), QStringLiteral("FILE")},
+        {QStringLiteral("client"), QStringLiteral("The client's name."), QStringLiteral("NAME")},
+        {QStringLiteral("locality"), QStringLiteral("The client's locality (town)."), QStringLiteral("TOWN")},
+        {QStringLiteral("sn"), QStringLiteral("One device, by serial number."), QStringLiteral("SN")},
+        {QStringLiteral("all"), QStringLiteral("All clients, or all devices of the client.")},
+        {QStringLiteral("type"), QStringLiteral("The devices' type: A or B."), QStringLiteral("A|B")},
+        {QStringLiteral("from"), QStringLiteral("The first day, YYYY-MM-DD."), QStringLiteral("DAY")},
+        {QStringLiteral("to"), QStringLiteral("The last day, YYYY-MM-DD."), QStringLiteral("DAY")},
+        {QStringLiteral("days"), QStringLiteral("Days without a reading that make a device due."), QStringLiteral("N")},
+    });
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(2, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+
+    ReportChoices choices;
+    try {
+        choices = choicesOf(parser);
+    } catch (const ChoiceError &e) {
+        return fail(2, QString::fromStdString(e.what()));
+    }
+    // The context lives until the end, so that failures are told in the
+    // chosen language.
+    StandardErrorMessages messages;
+    AppContext context(messages, choices.folder);
+    context.setLanguage(choices.idioma);
+    try {
+        const CommandResult result = runCommand(choices);
+        if (parser.isSet(QStringLiteral("output"))) {
+            exportTable(result.table, QDir::current().absoluteFilePath(parser.value(QStringLiteral("output"))),
+                        choices.idioma, result.printed);
+        } else {
+            QFile out;
+            if (!out.open(stdout, QIODevice::WriteOnly))
+                return fail(1, QStringLiteral("standard output cannot be written"));
+            out.write(csvBytes(result.table, choices.idioma, ByteOrderMark::Left));
+        }
+        return 0;
+    } catch (const ChoiceError &e) {
+        return fail(2, QString::fromStdString(e.what()));
+    } catch (const ExportError &e) {
+        return fail(1, e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    } catch (const DatabaseError &e) {
+        return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    } catch (const ReportError &e) {
+        return fail(1, QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace brisvana::report_tool {
+
+// The choices of a run of the command line: what the windows let the user
+// choose, given as options.
+struct ReportChoices {
+    QString folder;
+    int idioma = 0;
+    QString command;
+    QString argument; // the update of "update" and "route"
+    QDate from;
+    QDate to;
+    std::optional<QString> client;
+    std::optional<QString> locality;
+    std::optional<QString> sn;
+    bool all = false;
+    std::optional<QString> type; // A or B
+    std::optional<int> days;
+};
+
+// Choices that do not make a report: told on one line, exit code 2.
+class ChoiceError : public std::runtime_error {
+public:
+    explicit ChoiceError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+};
+
+} // namespace brisvana::report_tool
