@@ -12,7 +12,9 @@
 #include "reports/report_printing.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "support/exported_file.h"
 #include "support/fake_serial_port.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -608,6 +610,50 @@ private slots:
         if (fault == QLatin1String("database"))
             QVERIFY(QFile::rename(dados + QStringLiteral(".away"), dados));
         QCOMPARE(f.table("SELECT * FROM TbAcertoContas"), stored);
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "acerto.csv";
+        QTest::newRow("PDF of the printed statement") << "acerto.pdf";
+    }
+
+    // "Exportar…" writes the statement shown: amounts and days as numbers,
+    // a percentage that changed as its text, or a PDF as it prints.
+    void exports()
+    {
+        QFETCH(QString, file);
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        f.fillMarch();
+        QTemporaryDir out;
+        FileChooserRecorder chooser(out.filePath(file));
+        f.context.files = &chooser;
+        Form_acerto w(f.context, nullptr);
+        w.show();
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(kFirst);
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_fim"))->setDate(kLast);
+        w.runStatement();
+        auto *action = w.findChild<QAction *>(QStringLiteral("mnu_exportar"));
+        QVERIFY(action && w.grid().actions().contains(action));
+        action->trigger();
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
+        QCOMPARE(chooser.requests.size(), 1);
+        if (file.endsWith(QLatin1String(".pdf"))) {
+            QVERIFY(pdfTitled(chooser.path, QStringLiteral("Acerto de Contas")));
+            return;
+        }
+        const QList<QStringList> lines = csvLines(chooser.path);
+        QCOMPARE(lines.size(), w.result().rowsWithContent().size() + 1);
+        QCOMPARE(
+            lines.mid(5, 5),
+            (QList<QStringList>{{"Café Alfa", "Braga", "", "", "", "", "", "", "", ""},
+                                {"", "", "A000001", "Mesa", "1", "05-03-2026 às 10:00", "12,50", "40", "5,00", "7,50"},
+                                {"", "", "A000002", "Bilhar", "2", "01-03-2026 às 09:30, 20-03-2026 às 17:45", "20,01",
+                                 "40 / 50", "9,00", "11,01"},
+                                {"", "", "A000003", "Mesa", "1", "10-03-2026 às 11:15", "6,00", "40", "2,40", "3,60"},
+                                {"", "", "", "", "", "Total", "38,51", "", "16,40", "22,11"}}));
     }
 
     void printing_data()

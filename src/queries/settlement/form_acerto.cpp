@@ -8,6 +8,8 @@
 #include "platform/named_widget.h"
 #include "queries/settlement/settlement.h"
 #include "queries/settlement/settlement_table.h"
+#include "reports/export_action.h"
+#include "reports/report_document.h"
 #include "store/database.h"
 #include "store/device_register.h"
 
@@ -26,6 +28,8 @@
 namespace brisvana {
 
 namespace {
+
+const QString kReportTemplate = QStringLiteral("acerto.rpt");
 
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy)
 {
@@ -118,6 +122,17 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     connect(Command_previsualizar, &QPushButton::clicked, this, [this] { print(ReportDestination::Preview); });
     connect(Command_imprimir, &QPushButton::clicked, this, [this] { print(ReportDestination::Printer); });
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // A PDF holds the printed statement of the last run here; before any,
+    // the statement's table may hold another run's rows, so it holds the grid.
+    addExportAction(this, MSFlexGrid1, m_context,
+                    ExportSource{[this] { return m_result; },
+                                 [this]() -> std::shared_ptr<const PagedDocument> {
+                                     if (!m_statementShown)
+                                         return nullptr;
+                                     return makeReport(m_context.workingFolder, kReportTemplate,
+                                                       m_context.state.idioma);
+                                 }});
 }
 
 void Form_acerto::allClientsToggled()
@@ -207,6 +222,7 @@ void Form_acerto::runStatement()
         title += QStringLiteral(", ") + selection.nome + QStringLiteral(" (") + selection.localidade + QLatin1Char(')');
     m_result = settlement_table::table(statements, selection.allClients, title);
     MSFlexGrid1->showTable(m_result);
+    m_statementShown = true;
     Command_previsualizar->setEnabled(true);
     Command_imprimir->setEnabled(true);
 }
@@ -214,7 +230,7 @@ void Form_acerto::runStatement()
 void Form_acerto::print(ReportDestination destination)
 {
     // The last statement run here, kept in TbAcertoContas.
-    runReport(reportServices(m_context), ReportRequest{QStringLiteral("acerto.rpt"), destination, windowTitle()});
+    runReport(reportServices(m_context), ReportRequest{kReportTemplate, destination, windowTitle()});
 }
 
 void Form_acerto::closeEvent(QCloseEvent *event)

@@ -43,7 +43,8 @@ private:
 
     AppContext &m_context;
     QWidget *m_mainWindow;
-    ResultTable m_result; // what the grid shows, and what TbAcertoContas holds
+    ResultTable m_result;          // what the grid shows, and what TbAcertoContas holds
+    bool m_statementShown = false; // TbAcertoContas holds what the grid shows
     bool m_clientsListed = false;
     std::vector<SettlementClient> m_clientsWithTakings;
     QLabel *Label_inicio = nullptr;
