@@ -564,6 +564,9 @@ private slots:
                  (QStringList{"Café Alfa|Guimarães||||||||",
                               "||A000004|Matraquilhos|1|15-03-2026 às 12:00|5,00 €|40|2,00 €|3,00 €",
                               "|||||Total|5,00 €||2,00 €|3,00 €", "|||||||||"}));
+        QCOMPARE(w.result().title, QStringLiteral("Acerto de Contas: %1 - %2, Café Alfa (Guimarães)")
+                                       .arg(QLocale().toString(kFirst, QLocale::ShortFormat),
+                                            QLocale().toString(kLast, QLocale::ShortFormat)));
         QVERIFY(f.messages.messages.isEmpty());
     }
 

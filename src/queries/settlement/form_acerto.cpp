@@ -215,12 +215,8 @@ void Form_acerto::runStatement()
             [&] { statements = runSettlement(m_context.workingFolder, first, last, selection); }))
         return;
 
-    const QLocale locale;
-    QString title = windowTitle() + QStringLiteral(": ") + locale.toString(first, QLocale::ShortFormat)
-                    + QStringLiteral(" - ") + locale.toString(last, QLocale::ShortFormat);
-    if (!selection.allClients)
-        title += QStringLiteral(", ") + selection.nome + QStringLiteral(" (") + selection.localidade + QLatin1Char(')');
-    m_result = settlement_table::table(statements, selection.allClients, title);
+    m_result =
+        settlement_table::table(statements, selection.allClients, settlement_table::title(first, last, selection));
     MSFlexGrid1->showTable(m_result);
     m_statementShown = true;
     Command_previsualizar->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "store/money.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace brisvana::settlement_table {
 
@@ -107,6 +108,17 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
     if (t.rows.isEmpty())
         t.rows << ResultRow{ResultRow::Kind::Empty, {}};
     return t;
+}
+
+QString title(const QDate &first, const QDate &last, const SettlementSelection &selection)
+{
+    const QLocale locale;
+    QString text = QCoreApplication::translate("brisvana::Form_acerto", "Acerto de Contas") + QStringLiteral(": ")
+                   + locale.toString(first, QLocale::ShortFormat) + QStringLiteral(" - ")
+                   + locale.toString(last, QLocale::ShortFormat);
+    if (!selection.allClients)
+        text += QStringLiteral(", ") + selection.nome + QStringLiteral(" (") + selection.localidade + QLatin1Char(')');
+    return text;
 }
 
 } // namespace brisvana::settlement_table

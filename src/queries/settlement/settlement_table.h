@@ -3,6 +3,7 @@
 #include "platform/result_table.h"
 #include "queries/settlement/settlement.h"
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -16,5 +17,10 @@ namespace brisvana::settlement_table {
 // GRANDTOTAL, the totals of all clients follow. The grid always ends with
 // an empty line. TITLE names the result.
 ResultTable table(const std::vector<SettlementStatement> &statements, bool grandTotal, const QString &title);
+
+// What a statement from FIRST to LAST of SELECTION is titled: the window's
+// caption, the two days in the short form of the default locale, and the
+// client when there is one.
+QString title(const QDate &first, const QDate &last, const SettlementSelection &selection);
 
 } // namespace brisvana::settlement_table
