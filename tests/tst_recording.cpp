@@ -79,7 +79,8 @@ struct Fixture {
         definicoes.run(QStringLiteral("UPDATE Tbdef SET nresets = 5, Out1 = 1"));
     }
 
-    RecordingResult record(const RegistoRecolha &r, const QDateTime &now = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 41)))
+    RecordingResult record(const RegistoRecolha &r,
+                           const QDateTime &now = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 41)))
     {
         return recordCollection(folder.path(), r, kPages, 12, totals, now);
     }
@@ -122,8 +123,8 @@ private slots:
         Fixture f;
         const RecordingResult result = f.record(poolTimer(5, 3, 2026, 3));
         QCOMPARE(result.outcome, RecordingResult::Outcome::Recorded);
-        QCOMPARE(result.row, (ReportRowTexts{"Café Central", "Braga", "A051203", "Mesa", "12,34", "40", "4.936",
-                                             "9876,54", "05-03-2026 às 09:07", "3"}));
+        QCOMPARE(result.row.texts(), (ReportRowTexts{"Café Central", "Braga", "A051203", "Mesa", "12,34", "40", "4.936",
+                                                     "9876,54", "05-03-2026 às 09:07", "3"}));
 
         // The report rows, with the income in euros.
         Database reports(DatabaseFile::Reports, f.folder.path());
@@ -168,7 +169,8 @@ private slots:
                              }));
 
         // The record as received.
-        QCOMPARE(dados.value(QStringLiteral("SELECT paginas FROM TbRegistosBrutos")).toString(), kPages.join(QString()));
+        QCOMPARE(dados.value(QStringLiteral("SELECT paginas FROM TbRegistosBrutos")).toString(),
+                 kPages.join(QString()));
         QCOMPARE(f.totals.linhas_relatorio, 1);
         QCOMPARE(f.totals.total_apuro, 1234);
         QCOMPARE(f.totals.total_receita, 493.6f);
@@ -214,7 +216,7 @@ private slots:
     {
         Fixture f;
         const RecordingResult result = f.record(::machine());
-        QCOMPARE(result.row[4], QStringLiteral("2,00"));
+        QCOMPARE(result.row.texts()[4], QStringLiteral("2,00"));
         Database definicoes(DatabaseFile::Definicoes, f.folder.path());
         QSqlQuery def = definicoes.run(QStringLiteral("SELECT Out1, Out2, nresets FROM Tbdef WHERE sn = 'B010101'"));
         QVERIFY(def.next());

@@ -254,14 +254,12 @@ private slots:
         }
         const UpdateReportTotals totals = update_report_table::totalsOf(rows);
         Form_rel_act window(f.context);
-        std::vector<ReportRowTexts> texts;
-        for (const UpdateReportRow &row : rows)
-            texts.push_back(row.texts());
-        window.startReport(texts);
+        window.startReport(rows);
         if (complete)
             window.addTotalsRow(devices, totals.total_apuro, totals.total_receita);
-        const ResultTable table =
-            update_report_table::table(rows, complete ? std::optional(totals) : std::nullopt, QString());
+        // What the window exports is what its grid shows.
+        const ResultTable table = window.result();
+        QCOMPARE(table.rowsWithContent().size(), complete ? devices + 3 : devices);
 
         FlexGrid &grid = window.grid();
         QCOMPARE(table.columns.size(), grid.cols());

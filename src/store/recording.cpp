@@ -52,7 +52,7 @@ QString systemStamp(const QDateTime &now)
 {
     const QLocale locale = QLocale::system();
     return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" @ ")
-        + locale.toString(now.time(), QLocale::ShortFormat);
+           + locale.toString(now.time(), QLocale::ShortFormat);
 }
 
 void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
@@ -60,22 +60,23 @@ void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
     if (r.tipo_equipamento == 'A') {
         db.runKept(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, nresets = nresets + ?, "
                                   "njogos = njogos + ?, nprogs = nprogs + ?, Data_ult_act = ? WHERE sn = ?"),
-               {r.Total_acumulado, r.nresets, r.njogos, r.nprogs, r.data_leitura_texto(), sn});
+                   {r.Total_acumulado, r.nresets, r.njogos, r.nprogs, r.data_leitura_texto(), sn});
     } else {
         db.runKept(QStringLiteral("UPDATE Tbdef SET Total_acumulado = ?, Data_ult_act = ?, Out1 = Out1 + ?, "
                                   "Out2 = Out2 + ? WHERE sn = ?"),
-               {r.Total_acumulado, r.data_leitura_texto(), r.Out1, r.Out2, sn});
+                   {r.Total_acumulado, r.data_leitura_texto(), r.Out1, r.Out2, sn});
     }
 }
 
 void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
                 float income, const QString &datasis, qint32 numero)
 {
-    QStringList columns{"Nome", "Cliente_localidade", "sn", "apuro", "percentagem", "descricao", "receita",
-                        "Total_acumulado", "DataHora", "Ndias", "datasis", "total_hor0", "total_hor1",
-                        "total_hor2", "total_hor3", "total_hor4"};
-    QVariantList values{reg.nome, reg.localidade, sn, apuro, reg.percentagem, reg.descricao, double(income),
-                        r.Total_acumulado, r.data_leitura_texto(), r.Ndias, datasis};
+    QStringList columns{"Nome",       "Cliente_localidade", "sn",         "apuro",     "percentagem", "descricao",
+                        "receita",    "Total_acumulado",    "DataHora",   "Ndias",     "datasis",     "total_hor0",
+                        "total_hor1", "total_hor2",         "total_hor3", "total_hor4"};
+    QVariantList values{
+        reg.nome,          reg.localidade,         sn,      apuro,  reg.percentagem, reg.descricao, double(income),
+        r.Total_acumulado, r.data_leitura_texto(), r.Ndias, datasis};
     for (qint32 slot : r.total_hor)
         values << slot;
     if (r.tipo_equipamento == 'A') {
@@ -87,7 +88,9 @@ void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const 
             columns << QStringLiteral("tarf%1").arg(band);
             values << r.tarf[band];
         }
-        columns << "nresets" << "njogos" << "nprogs";
+        columns << "nresets"
+                << "njogos"
+                << "nprogs";
         values << r.nresets << r.njogos << r.nprogs;
     } else {
         static const char *const days[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
@@ -96,15 +99,22 @@ void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const 
             columns << QStringLiteral("%1_%2").arg(QLatin1String(days[i / 3]), QLatin1String(parts[i % 3]));
             values << r.happy_hours[i];
         }
-        columns << "IN_50" << "IN_100" << "IN_200" << "OUT_50" << "OUT_100" << "OUT_200" << "n50" << "n100"
+        columns << "IN_50"
+                << "IN_100"
+                << "IN_200"
+                << "OUT_50"
+                << "OUT_100"
+                << "OUT_200"
+                << "n50"
+                << "n100"
                 << "n200";
-        values << r.IN_50 << r.IN_100 << r.IN_200 << r.OUT_50 << r.OUT_100 << r.OUT_200 << r.n50 << r.n100
-               << r.n200;
+        values << r.IN_50 << r.IN_100 << r.IN_200 << r.OUT_50 << r.OUT_100 << r.OUT_200 << r.n50 << r.n100 << r.n200;
     }
     columns << "keysn";
     values << r.keysn;
     if (r.tipo_equipamento != 'A') {
-        columns << "Out1" << "Out2";
+        columns << "Out1"
+                << "Out2";
         values << r.Out1 << r.Out2;
     }
     columns << "NActualizacao";
@@ -161,10 +171,10 @@ FileIdentity identityOf(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     FileIdentity id;
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.constData(), &st) != 0)
         return id;
-    struct statvfs fs {};
+    struct statvfs fs { };
     const bool readOnlyDisk = ::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     id.exists = true;
     id.device = st.st_dev;
@@ -220,8 +230,8 @@ qint32 Recorder::updateNumber()
 {
     try {
         Database &db = connection();
-        QSqlQuery &q = db.runKept(
-            QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+        QSqlQuery &q =
+            db.runKept(QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
         const std::optional<qint32> number = q.next() ? std::optional<qint32>(q.value(0).toInt()) : std::nullopt;
         q.finish();
         if (!number)
@@ -257,9 +267,8 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             return result;
         }
 
-        const QString datasis = totals.data_sistema.isEmpty()
-            ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"))
-            : totals.data_sistema;
+        const QString datasis =
+            totals.data_sistema.isEmpty() ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss")) : totals.data_sistema;
         UpdateReportRow row;
         row.nome = reg->nome;
         row.localidade = reg->localidade;
@@ -272,9 +281,8 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
         row.dataHora = r.data_leitura_texto();
         row.ndias = r.Ndias;
 
-        onFile(DatabaseFile::Reports, [&] {
-            update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now));
-        });
+        onFile(DatabaseFile::Reports,
+               [&] { update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now)); });
         updateRegister(db, r, result.sn);
         onFile(DatabaseFile::Dados, [&] {
             addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
@@ -288,7 +296,7 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
         // Counted only once everything is stored.
         totals.count(row);
         totals.data_sistema = datasis;
-        result.row = row.texts();
+        result.row = row;
         result.outcome = RecordingResult::Outcome::Recorded;
         return result;
     } catch (...) {

@@ -23,7 +23,7 @@ struct RecordingResult {
     };
     Outcome outcome = Outcome::Unregistered;
     QString sn;
-    ReportRowTexts row;
+    UpdateReportRow row;
 };
 
 // Records the decoded device R, received as PAGES (6 x 64 digits), in the
@@ -71,7 +71,10 @@ private:
 
 class RecordingError : public std::exception {
 public:
-    explicit RecordingError(QByteArray what) : m_what(std::move(what)) {}
+    explicit RecordingError(QByteArray what)
+        : m_what(std::move(what))
+    {
+    }
     const char *what() const noexcept override { return m_what.constData(); }
 
 private:

@@ -2,7 +2,10 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "reports/export_action.h"
+#include "reports/report_document.h"
 #include "reports/report_printing.h"
+#include "reports/update_report_table.h"
 #include "store/money.h"
 
 #include <QCloseEvent>
@@ -16,24 +19,6 @@ namespace brisvana {
 namespace {
 
 constexpr int kColumns = 10;
-
-struct Column {
-    int width;
-    const char *heading;
-};
-
-const Column kGridColumns[kColumns] = {
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Nome")},
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Localidade")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "SNº")},
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Descricao")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Apuro")},
-    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "%")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Receita")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Acumulado")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Data\\Hora")},
-    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "NºDias")},
-};
 
 } // namespace
 
@@ -83,30 +68,50 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
 
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_rel_act::printReport);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+
+    // The PDF holds the printed pages, read from TbActualização as printing
+    // reads it.
+    addExportAction(this, MSFlexGrid1, m_context,
+                    ExportSource{[this] { return result(); },
+                                 [this]() -> std::shared_ptr<const PagedDocument> {
+                                     return makeReport(m_context.workingFolder, QStringLiteral("actualização.rpt"),
+                                                       m_context.state.idioma);
+                                 }});
+}
+
+ResultTable Form_rel_act::result() const
+{
+    return update_report_table::table(m_rows, m_totals, windowTitle());
 }
 
 void Form_rel_act::resetGrid()
 {
+    // The columns as the exported table has them, in one place.
+    const QList<ResultColumn> columns = update_report_table::table({}, std::nullopt, QString()).columns;
     MSFlexGrid1->reset(kColumns, 2);
     for (int c = 0; c < kColumns; ++c) {
-        MSFlexGrid1->setColAlignment(c, Qt::AlignHCenter);
-        MSFlexGrid1->setColWidthTwips(c, kGridColumns[c].width);
-        MSFlexGrid1->setTextMatrix(0, c, tr(kGridColumns[c].heading));
+        MSFlexGrid1->setColAlignment(c, columns[c].alignment);
+        MSFlexGrid1->setColWidthTwips(c, columns[c].widthTwips);
+        MSFlexGrid1->setTextMatrix(0, c, columns[c].title);
     }
 }
 
-void Form_rel_act::startReport(const std::vector<ReportRowTexts> &rows)
+void Form_rel_act::startReport(const std::vector<UpdateReportRow> &rows)
 {
     resetGrid();
     hideInterruption();
     Label_repetidas->hide();
+    m_rows.clear();
+    m_totals.reset();
     int row = 0;
-    for (const ReportRowTexts &texts : rows)
-        addDeviceRow(++row, texts);
+    for (const UpdateReportRow &device : rows)
+        addDeviceRow(++row, device);
 }
 
-void Form_rel_act::addDeviceRow(int row, const ReportRowTexts &texts)
+void Form_rel_act::addDeviceRow(int row, const UpdateReportRow &device)
 {
+    const ReportRowTexts texts = device.texts();
+    m_rows.push_back(device);
     while (MSFlexGrid1->rows() <= row)
         MSFlexGrid1->addRow();
     for (int c = 0; c < kColumns; ++c)
@@ -116,6 +121,11 @@ void Form_rel_act::addDeviceRow(int row, const ReportRowTexts &texts)
 
 void Form_rel_act::addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita)
 {
+    UpdateReportTotals totals;
+    totals.linhas_relatorio = deviceRows;
+    totals.total_apuro = totalApuro;
+    totals.total_receita = totalReceita;
+    m_totals = totals;
     MSFlexGrid1->addRow();
     MSFlexGrid1->addRow();
     const int row = deviceRows + 3;
@@ -158,7 +168,8 @@ void Form_rel_act::printReport()
 {
     // Whatever TbActualização holds now: this update's rows, or those of the
     // last earlier report shown.
-    runReport(reportServices(m_context), ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Printer, {}});
+    runReport(reportServices(m_context),
+              ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Printer, {}});
 }
 
 void Form_rel_act::closeEvent(QCloseEvent *event)

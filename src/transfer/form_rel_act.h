@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/result_table.h"
 #include "store/update_report.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -22,10 +26,10 @@ public:
     // A new start of the report, as the window first shows it (the header
     // row and one empty row, no interruption text), then ROWS: the devices
     // an earlier attempt at the same update recorded.
-    void startReport(const std::vector<ReportRowTexts> &rows);
+    void startReport(const std::vector<UpdateReportRow> &rows);
     // Fills the empty last row with a recorded device and appends a new
     // empty row; ROW is the number of the device row (1 for the first).
-    void addDeviceRow(int row, const ReportRowTexts &texts);
+    void addDeviceRow(int row, const UpdateReportRow &device);
     // The totals row at the end of a transfer, after two more empty rows.
     void addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita);
     void showInterruption(const QString &text);
@@ -34,6 +38,8 @@ public:
     void showSkippedReadings(int count);
 
     FlexGrid &grid() { return *MSFlexGrid1; }
+    // What the grid shows, typed, as it is exported.
+    ResultTable result() const;
 
 signals:
     // The window has closed.
@@ -47,6 +53,8 @@ private:
     void printReport();
 
     AppContext &m_context;
+    std::vector<UpdateReportRow> m_rows;        // the device rows shown
+    std::optional<UpdateReportTotals> m_totals; // once the update is complete
     FlexGrid *MSFlexGrid1 = nullptr;
     QPushButton *Command_imprimir = nullptr;
     QPushButton *Command_anterior = nullptr;

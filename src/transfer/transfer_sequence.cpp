@@ -206,12 +206,9 @@ void TransferSequence::beginUpdateReport()
     totals.linhas_relatorio = 0;
     totals.total_apuro = 0;
     totals.total_receita = 0.0f;
-    std::vector<ReportRowTexts> texts;
-    for (const UpdateReportRow &row : rows) {
+    for (const UpdateReportRow &row : rows)
         totals.count(row);
-        texts.push_back(row.texts());
-    }
-    ensureReportWindow().startReport(texts);
+    ensureReportWindow().startReport(rows);
 }
 
 Recorder &TransferSequence::recorder()
@@ -272,18 +269,15 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 
     // A failure is thrown to the receiver: nothing of this device was
     // stored, and the terminal is told to stop rather than to go on.
-    const RecordingResult result = recorder().record(state.registo_recolha, pages, state.link.numero_actualizacao,
-                                                     state.relatorio);
+    const RecordingResult result =
+        recorder().record(state.registo_recolha, pages, state.link.numero_actualizacao, state.relatorio);
 
     switch (result.outcome) {
     case RecordingResult::Outcome::Recorded:
         ensureReportWindow().addDeviceRow(state.relatorio.linhas_relatorio, result.row);
         break;
-    case RecordingResult::Outcome::Unregistered:
-        stopAtUnregisteredDevice(result.sn);
-        break;
-    case RecordingResult::Outcome::AlreadyStored:
-        break;
+    case RecordingResult::Outcome::Unregistered: stopAtUnregisteredDevice(result.sn); break;
+    case RecordingResult::Outcome::AlreadyStored: break;
     }
 }
 
@@ -300,16 +294,18 @@ void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
     Form_configuracao &editor = m_editor();
     // The editor's return to the transfer: the transfer window flashes up
     // behind its message, then goes.
-    connect(&editor, &Form_configuracao::returningToTransfer, this, [this] { ensureTransferWindow().show(); },
-            Qt::UniqueConnection);
+    connect(
+        &editor, &Form_configuracao::returningToTransfer, this, [this] { ensureTransferWindow().show(); },
+        Qt::UniqueConnection);
     connect(&editor, &Form_configuracao::returnedToTransfer, this, &TransferSequence::unloadTransferWindow,
             Qt::UniqueConnection);
     editor.openForUnknownDevice(sn);
     state.transferencia_em_curso = 0;
     state.icone_sobe = true;
-    m_context.messages.inform(QStringLiteral("Actualização"),
-                              QStringLiteral("O dispositivo com SN: ") + sn
-                                  + QStringLiteral(" não consta na base de dados! Por favor actualize a base de dados!"));
+    m_context.messages.inform(
+        QStringLiteral("Actualização"),
+        QStringLiteral("O dispositivo com SN: ") + sn
+            + QStringLiteral(" não consta na base de dados! Por favor actualize a base de dados!"));
 }
 
 void TransferSequence::showInterruptedDevice(const QString &sn)
@@ -325,7 +321,8 @@ void TransferSequence::showInterruptedDevice(const QString &sn)
         return;
     }
     const QString text = QStringLiteral("O processo de recolha de informação foi interrompido no equipameno ") + sn
-        + QStringLiteral(", em ") + client->nome + QStringLiteral(" - ") + client->localidade + QStringLiteral("!");
+                         + QStringLiteral(", em ") + client->nome + QStringLiteral(" - ") + client->localidade
+                         + QStringLiteral("!");
     m_context.messages.inform(QStringLiteral("Atenção!"), text);
     ensureReportWindow().showInterruption(text);
 }
