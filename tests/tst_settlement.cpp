@@ -158,8 +158,8 @@ QStringList gridTexts(FlexGrid &g)
 // days counted from kFirst.
 void addDays(Fixture &f, const QStringList &days)
 {
-    for (const QString &spec : days) {
-        const QStringList d = spec.split(QLatin1Char('|'));
+    for (const QString &line : days) {
+        const QStringList d = line.split(QLatin1Char('|'));
         f.day(d[2], d[0], d[1], kFirst.addDays(d[3].toInt()), d[4].toInt(), d[5].toInt(), kFirst.addDays(d[6].toInt()));
     }
 }
