@@ -5,7 +5,11 @@
 //    five-year query, which must not pay for it;
 //  - the list of updates of the query by update and the list of reading
 //    times of the earlier update reports, on stores of 1, 10 and 20 years;
-//  - the refresh of the priority visits.
+//  - the refresh of the priority visits;
+//  - the settlement statement of all clients over one month and one year,
+//    beside the revenue of the same range, which it reckons again and adds
+//    to; and the list of clients with takings, beside a bare SELECT DISTINCT
+//    over the days.
 //
 //   bench_revenue_visits [FOLDER]   FOLDER keeps the generated stores between runs
 
@@ -13,6 +17,7 @@
 
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_query.h"
+#include "queries/settlement/settlement.h"
 #include "queries/update/update_query.h"
 #include "reports/update_report_history.h"
 #include "store/database.h"
@@ -53,6 +58,16 @@ void bareGroupBy(const QString &folder, const QDate &first, const QDate &last)
     sqlite3_bind_text(s, 4, c.constData(), -1, SQLITE_STATIC);
     while (sqlite3_step(s) == SQLITE_ROW) {
     }
+    sqlite3_finalize(s);
+}
+
+// The floor of the list of clients: every day's client read by the engine.
+void bareDistinct(const QString &folder)
+{
+    Database db(DatabaseFile::Dados, folder);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db.engine(), "SELECT DISTINCT Cliente_Nome, Cliente_localidade FROM TbDiario", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) { }
     sqlite3_finalize(s);
 }
 
@@ -127,5 +142,16 @@ int main(int argc, char *argv[])
 
     const double visits = bench::medianMillis(7, [&] { refreshPriorityVisits(ten, 30, QStringLiteral("30")); });
     std::printf("priority visits refresh, ten years: median %.1f ms\n", visits);
+
+    for (const Range &r : {ranges[0], ranges[1]}) {
+        const double floor = medianOf(7, [&] { return revenue(r.first); });
+        const double statement =
+            bench::medianMillis(7, [&] { runSettlement(ten, r.first, last, SettlementSelection{}); });
+        std::printf("settlement of all clients, %-10s: median %6.1f ms, revenue of the same range %6.1f ms, %.2f x\n",
+                    r.name, statement, floor, statement / floor);
+    }
+    const double clients = bench::medianMillis(7, [&] { clientsWithTakings(ten); });
+    const double distinct = bench::medianMillis(7, [&] { bareDistinct(ten); });
+    std::printf("clients with takings, ten years: median %.1f ms, bare SELECT DISTINCT %.1f ms\n", clients, distinct);
     return 0;
 }

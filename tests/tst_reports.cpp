@@ -140,6 +140,30 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Everything drawn on PAGES, one line a shape, positions in hundredths of a point.
+QStringList drawn(const QList<ReportPage> &pages)
+{
+    const auto n = [](double v) { return QString::number(v, 'f', 2); };
+    QStringList out;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        out << QStringLiteral("page %1").arg(p + 1);
+        for (const ReportPage::Fill &f : pages[p].fills)
+            out << QStringLiteral("fill %1 %2 %3 %4 %5")
+                       .arg(n(f.rect.x()), n(f.rect.y()), n(f.rect.width()), n(f.rect.height()), f.colour.name());
+        for (const ReportPage::Rule &r : pages[p].rules)
+            out << QStringLiteral("rule %1 %2 %3 %4 %5 %6")
+                       .arg(n(r.line.x1()), n(r.line.y1()), n(r.line.x2()), n(r.line.y2()), n(r.width),
+                            r.colour.name());
+        for (const ReportPage::Text &t : pages[p].texts)
+            out << QStringLiteral("text %1 %2 %3 %4 %5 %6 %7")
+                       .arg(n(t.rect.x()), n(t.rect.y()), n(t.rect.width()), n(t.rect.height()))
+                       .arg(int(t.font))
+                       .arg(int(t.alignment))
+                       .arg(t.text);
+    }
+    return out;
+}
+
 const QByteArray kValidStart = "brisvana-report 1\n"
                                "database Dados.mdb\n"
                                "table TbAuxiliar2\n"
@@ -266,6 +290,46 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.contains(QStringLiteral("/Count %1\n").arg(pages.size()).toLatin1()));
+    }
+
+    // The shipped templates draw exactly what they always have, shape by
+    // shape, also where a group goes on over a page break: templates gain
+    // directives without their pages moving. On A6 paper, so that a few rows
+    // fill several pages. BRISVANA_UPDATE_GOLDEN=1 writes the expectation
+    // anew (look at the diff!).
+    void shippedTemplatesDrawAsBefore()
+    {
+        WorkingFolder folder;
+        copyReportTemplates(folder.path());
+        fillUpdateReport(folder.path(), 8);
+        fillRevenue(folder.path(), 8);
+        fillPriorityVisits(folder.path(), 8);
+        QStringList dump;
+        for (const char *name :
+             {"actualização.rpt", "consultadatas.rpt", "Consultadatas1.rpt", "disp_a_actualizar.rpt"}) {
+            for (int idioma : {0, 1}) {
+                const std::shared_ptr<ReportDocument> report =
+                    makeReport(folder.path(), QString::fromUtf8(name), idioma, kPrintedAt);
+                QPageLayout layout = report->pageLayout();
+                layout.setPageSize(QPageSize(QPageSize::A6));
+                const QList<ReportPage> pages = report->pages(layout);
+                QVERIFY2(pages.size() >= 2, name);
+                dump << QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(idioma) << drawn(pages);
+            }
+        }
+
+        const QString golden = QStringLiteral(BRISVANA_GOLDEN_FOLDER "/report_pages.txt");
+        if (qEnvironmentVariableIntValue("BRISVANA_UPDATE_GOLDEN") == 1) {
+            QFile out(golden);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(dump.join(QLatin1Char('\n')).toUtf8() + '\n');
+        }
+        QFile expected(golden);
+        QVERIFY2(expected.open(QIODevice::ReadOnly), qPrintable(golden));
+        const QStringList lines = QString::fromUtf8(expected.readAll()).trimmed().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < qMin(lines.size(), dump.size()); ++i)
+            QCOMPARE(dump[i], lines[i]);
+        QCOMPARE(dump.size(), lines.size());
     }
 
     void layoutFollowsThePage()
@@ -405,6 +469,16 @@ private slots:
                                    << "the report has no column";
         QTest::newRow("group of no column") << kValidStart + "group Nome\n" << "the group field Nome is not a column";
         QTest::newRow("subtotal without group") << kValidStart + "subtotal \"Total\"\n" << "a subtotal needs a group";
+        QTest::newRow("page per group without group") << kValidStart + "page-per-group\n"
+                                                       << "page-per-group needs a group";
+        QTest::newRow("signature without group") << kValidStart + "signature left \"Cliente\"\n"
+                                                 << "a signature needs a group";
+        QTest::newRow("signature in the centre") << kValidStart + "signature center \"Cliente\"\n"
+                                                 << "line 6: signature needs left or right";
+        QTest::newRow("signature twice") << kValidStart + "signature right \"A\"\nsignature right \"B\"\n"
+                                         << "line 7: signature right is given twice";
+        QTest::newRow("page per group with a value") << kValidStart + "page-per-group yes\n"
+                                                     << "line 6: wrong number of values";
     }
 
     void malformedTemplates()

@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "support/file_faults.h"
 #include "support/message_recorder.h"
+#include "support/report_templates.h"
 #include "support/working_folder.h"
 
 #include <QProcess>
@@ -107,6 +108,10 @@ private slots:
                                      << QStringLiteral("Nome Localidade sn total");
         QTest::newRow("TbAuxiliar2") << dad << QStringLiteral("TbAuxiliar2")
                                      << QStringLiteral("Nome Localidade sn total data_inicial data_final");
+        QTest::newRow("TbAcertoContas")
+            << dad << QStringLiteral("TbAcertoContas")
+            << QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita parte_cliente "
+                              "data_inicial data_final");
         QTest::newRow("TbActualização") << rep << QStringLiteral("TbActualização") << reportColumns;
         QTest::newRow("Total") << rep << QStringLiteral("Total") << reportColumns;
         QTest::newRow("TbRelatorioEmCurso")
@@ -129,9 +134,10 @@ private slots:
     void olderFilesAreUpgradedOnOpening()
     {
         // Files of the first version: Reports.mdb without the rows of the
-        // update in progress, neither file with its list. Opened alone or
-        // attached, each is brought up to date once, with its rows untouched
-        // and its lists filled from them.
+        // update in progress, neither file with its list, Dados.mdb without
+        // the settlement's table. Opened alone or attached, each is brought
+        // up to date once, with its rows untouched and its lists filled from
+        // them.
         WorkingFolder folder;
         for (DatabaseFile file : allDatabaseFiles()) {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
@@ -146,6 +152,7 @@ private slots:
                                               "('A010102', 't1'), ('A010103', 't2'), ('A010104', 't1')")));
             }
             if (file == DatabaseFile::Dados) {
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE TbAcertoContas")));
                 QVERIFY(q.exec(QStringLiteral("DROP TRIGGER TbActualizacoes_lista")));
                 QVERIFY(q.exec(QStringLiteral("DROP TABLE TbListaActualizacoes")));
                 QVERIFY(q.exec(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES "
@@ -172,6 +179,8 @@ private slots:
         Database dados(DatabaseFile::Dados, folder.path());
         QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
         QCOMPARE(update_query::updates(dados), (QStringList{"u3", "u1", "u2"}));
+        QCOMPARE(dados.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TbAcertoContas'")).toString(),
+                 schema::createTableStatement(DatabaseFile::Dados, QStringLiteral("TbAcertoContas")));
     }
 
     void listsFollowTheRowsAdded()
@@ -555,6 +564,10 @@ private slots:
         QCOMPARE(tool.exitCode(), 0);
         for (DatabaseFile file : allDatabaseFiles())
             QVERIFY(QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))));
+        // Beside them, every report template the program prints with.
+        for (const QString &name : reportTemplateNames())
+            QCOMPARE(fileBytes(QDir(folder).filePath(name)),
+                     fileBytes(QDir(QStringLiteral(BRISVANA_TEMPLATES_FOLDER)).filePath(name)));
         const QByteArray before = fileBytes(QDir(folder).filePath(QStringLiteral("Definições.mdb")));
 
         tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), folder});

@@ -173,6 +173,89 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     </message>
 </context>
 <context>
+    <name>brisvana::Form_acerto</name>
+    <message>
+        <source>Acerto de Contas</source>
+        <translation>Settlement</translation>
+    </message>
+    <message>
+        <source>&amp;Desde</source>
+        <translation>&amp;From</translation>
+    </message>
+    <message>
+        <source>A&amp;té</source>
+        <translation>&amp;Until</translation>
+    </message>
+    <message>
+        <source>T&amp;odos</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Cliente</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Location</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente e a sua localidade, ou marque &quot;Todos&quot;.</source>
+        <translation>Choose a client and its location, or tick &quot;All&quot;.</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Dias</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>Leituras</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Parte do Cliente</source>
+        <translation>Client&apos;s Part</translation>
+    </message>
+    <message>
+        <source>Total de Todos os Clientes</source>
+        <translation>All clients totals</translation>
+    </message>
+</context>
+<context>
     <name>brisvana::Form_actualizacao</name>
     <message>
         <source>Transferência de dados</source>
@@ -608,6 +691,10 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Consultas</source>
         <translation>Queries</translation>
+    </message>
+    <message>
+        <source>Acerto de Contas</source>
+        <translation>Settlement</translation>
     </message>
 </context>
 <context>

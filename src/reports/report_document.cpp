@@ -31,6 +31,10 @@ constexpr double kGapAfterTitle = 6;
 constexpr double kGapBeforeGroup = 5;
 constexpr double kGapAfterSubtotal = 3;
 constexpr double kGapBeforeTotal = 6;
+// Room to sign above a signature line, and the share of its half of the
+// page that the line leaves blank at either end.
+constexpr double kSigningRoom = 42;
+constexpr double kSignatureInset = 0.1;
 // Fonts are measured at this resolution, where hinting does not matter.
 constexpr int kMeasuringDpi = 1200;
 
@@ -359,8 +363,13 @@ public:
             if (line.kind == ReportLine::Kind::GroupHeading && i + 1 < lines.size()
                 && lines[i + 1].kind == ReportLine::Kind::Row)
                 needed += laidOut(i + 1).height;
+            // Nor are a subtotal and the signatures under it parted.
+            if (line.kind == ReportLine::Kind::Subtotal && i + 1 < lines.size()
+                && lines[i + 1].kind == ReportLine::Kind::Signatures)
+                needed += kGapAfterSubtotal + laidOut(i + 1).height;
             const bool pageHasRows = m_y > m_bodyTop + 0.01;
-            if (pageHasRows && m_y + gap + needed > m_bodyBottom) {
+            const bool groupStartsPage = m_template.pagePerGroup && line.kind == ReportLine::Kind::GroupHeading;
+            if (pageHasRows && (groupStartsPage || m_y + gap + needed > m_bodyBottom)) {
                 startPage();
                 if (line.group >= 0 && line.kind != ReportLine::Kind::GroupHeading) {
                     const ReportLine heading = continued(lines[line.group]);
@@ -478,6 +487,7 @@ private:
         switch (line.kind) {
         case ReportLine::Kind::Row: return ReportFont::Body;
         case ReportLine::Kind::Empty: return ReportFont::Note;
+        case ReportLine::Kind::Signatures: return ReportFont::Body;
         default: return ReportFont::Strong;
         }
     }
@@ -499,6 +509,12 @@ private:
         QList<Cell> cells;
         if (line.kind == ReportLine::Kind::Empty) {
             cells << Cell{0, m_width, Qt::AlignHCenter, line.label};
+            return cells;
+        }
+        if (line.kind == ReportLine::Kind::Signatures) {
+            const double half = m_width / 2;
+            cells << Cell{0, half, Qt::AlignHCenter, line.cells.value(0)}
+                  << Cell{half, half, Qt::AlignHCenter, line.cells.value(1)};
             return cells;
         }
         int first = 0;
@@ -530,6 +546,8 @@ private:
             most = std::max(most, int(laid.wrapped.last().size()));
         }
         laid.height = most * m_measures.lineHeight(fontOf(line)) + 2 * kCellPaddingY;
+        if (line.kind == ReportLine::Kind::Signatures)
+            laid.height += kSigningRoom;
         return laid;
     }
 
@@ -570,11 +588,23 @@ private:
                        << ReportPage::Rule{QLineF(0, m_y + 1.6, m_width, m_y + 1.6), 0.6, kRuleColour}
                        << ReportPage::Rule{QLineF(0, m_y + height, m_width, m_y + height), 0.6, kRuleColour};
             break;
+        case ReportLine::Kind::Signatures:
+            // A line in each half whose label is given, the room to sign above it.
+            for (const Cell &cell : laid.cells) {
+                if (cell.text.isEmpty())
+                    continue;
+                const double inset = cell.width * kSignatureInset;
+                const double y = m_y + kSigningRoom;
+                page.rules << ReportPage::Rule{QLineF(cell.left + inset, y, cell.left + cell.width - inset, y), 0.6,
+                                               kRuleColour};
+            }
+            break;
         case ReportLine::Kind::Empty: break;
         }
 
         const ReportFont font = fontOf(line);
         const double lh = m_measures.lineHeight(font);
+        const double top = m_y + (line.kind == ReportLine::Kind::Signatures ? kSigningRoom : 0);
         QStringList texts;
         for (qsizetype c = 0; c < laid.cells.size(); ++c) {
             const Cell &cell = laid.cells[c];
@@ -582,7 +612,7 @@ private:
             for (int l = 0; l < wrapped.size(); ++l) {
                 if (wrapped[l].isEmpty())
                     continue;
-                const QRectF rect(cell.left + kCellPaddingX, m_y + kCellPaddingY + l * lh,
+                const QRectF rect(cell.left + kCellPaddingX, top + kCellPaddingY + l * lh,
                                   cell.width - 2 * kCellPaddingX, lh);
                 page.texts << ReportPage::Text{rect, wrapped[l], font, cell.alignment};
             }
@@ -706,12 +736,21 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
     qsizetype groupCount = 0;
     int heading = -1;
     QStringList groupKey;
+    const bool withSignatures = !t.signatures[0].isEmpty() || !t.signatures[1].isEmpty();
     const auto closeGroup = [&] {
         if (heading >= 0 && t.subtotal) {
             ReportLine line;
             line.kind = ReportLine::Kind::Subtotal;
             line.cells = sumCells(*groupSums);
             line.label = expand(t.subtotal->in(idioma), groupFirst, groupCount);
+            line.group = heading;
+            m_lines << line;
+        }
+        if (heading >= 0 && withSignatures) {
+            ReportLine line;
+            line.kind = ReportLine::Kind::Signatures;
+            for (const ReportText &label : t.signatures)
+                line.cells << expand(label.in(idioma), groupFirst, groupCount);
             line.group = heading;
             m_lines << line;
         }

@@ -50,10 +50,11 @@ struct ReportPage {
 
 // A line of a report, apart from where it falls on a page.
 struct ReportLine {
-    enum class Kind { Row, GroupHeading, Subtotal, Total, Empty };
+    enum class Kind { Row, GroupHeading, Subtotal, Signatures, Total, Empty };
     Kind kind = Kind::Row;
     // One text a column; the group's fields are blank in its rows, and only
-    // the summed columns are filled in subtotals and totals.
+    // the summed columns are filled in subtotals and totals. Signatures hold
+    // the labels of the left and the right line.
     QStringList cells;
     QString label;       // subtotals, totals and the empty report's note
     int group = -1;      // the index of the line's group heading; -1 outside groups

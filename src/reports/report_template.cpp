@@ -267,6 +267,8 @@ QStringList ReportTemplate::fields() const
         texts << &t;
     if (subtotal)
         texts << &*subtotal;
+    for (const ReportText &t : signatures)
+        texts << &t;
     if (total)
         texts << &*total;
     for (const ReportText *t : std::as_const(texts)) {
@@ -310,10 +312,11 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
             continue;
         }
         static const QSet<QString> once{
-            QStringLiteral("database"), QStringLiteral("table"),    QStringLiteral("order"),
-            QStringLiteral("page"),     QStringLiteral("margins"),  QStringLiteral("font-size"),
-            QStringLiteral("title"),    QStringLiteral("subtitle"), QStringLiteral("group"),
-            QStringLiteral("subtotal"), QStringLiteral("total"),    QStringLiteral("empty")};
+            QStringLiteral("database"),      QStringLiteral("table"),    QStringLiteral("order"),
+            QStringLiteral("page"),          QStringLiteral("margins"),  QStringLiteral("font-size"),
+            QStringLiteral("title"),         QStringLiteral("subtitle"), QStringLiteral("group"),
+            QStringLiteral("subtotal"),      QStringLiteral("total"),    QStringLiteral("empty"),
+            QStringLiteral("page-per-group")};
         if (once.contains(keyword)) {
             if (seen.contains(keyword))
                 malformed(QStringLiteral("%1 is given twice").arg(keyword));
@@ -375,6 +378,17 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
             needValues(1, 100);
             for (qsizetype i = 1; i < tokens.size(); ++i)
                 t.groupFields << tokens[i].text;
+        } else if (keyword == QLatin1String("page-per-group")) {
+            needValues(0, 0);
+            t.pagePerGroup = true;
+        } else if (keyword == QLatin1String("signature")) {
+            const std::optional<int> slot = values >= 1 ? slotNamed(tokens[1].text) : std::nullopt;
+            if (!slot || *slot == 1)
+                malformed(QStringLiteral("signature needs left or right, then a text"));
+            ReportText &label = t.signatures[*slot == 0 ? 0 : 1];
+            if (!label.isEmpty())
+                malformed(QStringLiteral("signature %1 is given twice").arg(tokens[1].text));
+            label = wholeText(2, false);
         } else if (keyword == QLatin1String("subtotal")) {
             t.subtotal = wholeText(1, false);
         } else if (keyword == QLatin1String("total")) {
@@ -407,6 +421,10 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
     }
     if (t.subtotal && t.groupFields.isEmpty())
         atEnd(QStringLiteral("a subtotal needs a group"));
+    if (t.pagePerGroup && t.groupFields.isEmpty())
+        atEnd(QStringLiteral("page-per-group needs a group"));
+    if ((!t.signatures[0].isEmpty() || !t.signatures[1].isEmpty()) && t.groupFields.isEmpty())
+        atEnd(QStringLiteral("a signature needs a group"));
     return t;
 }
 

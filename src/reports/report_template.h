@@ -45,6 +45,10 @@ namespace brisvana {
 //                                   heading row shows their values in their
 //                                   columns, the group's rows leave them blank
 //   subtotal TEXT                   a group ends with this label and the sums
+//   page-per-group                  every group starts on a page of its own
+//   signature left|right TEXT       a group ends, under its subtotal, with a
+//                                   line to sign on in the left or right half
+//                                   of the page, labelled TEXT underneath
 //   total TEXT                      the report ends with this label and the sums
 //   empty TEXT                      shown when the table has no rows
 //
@@ -56,13 +60,16 @@ namespace brisvana {
 //
 // Texts may hold placeholders: {FIELD} or {FIELD:FORMAT} takes the value of
 // a field, from the first row of the report (title, subtitle, header,
-// footer, total) or of the group (subtotal); a subtitle with fields is left
-// out when there are no rows. {count} is the number of rows of the report or
-// of the group, {printed} the date and time of printing, {page} the page
-// number and {pages} the number of pages.
+// footer, total) or of the group (subtotal, signature); a subtitle with
+// fields is left out when there are no rows. {count} is the number of rows
+// of the report or of the group, {printed} the date and time of printing,
+// {page} the page number and {pages} the number of pages (of the whole
+// report, also with page-per-group).
 //
 // A subtotal or total label stands right-aligned in the columns before the
-// first summed column, or across the line when no column is summed.
+// first summed column, or across the line when no column is summed. A
+// group's subtotal and signatures stay on one page, with room to sign above
+// the lines.
 
 enum class FieldFormat { Text, Integer, Number, Cents, Amount, Date };
 
@@ -108,6 +115,8 @@ struct ReportTemplate {
     QList<ReportColumn> columns;
     QStringList groupFields;
     std::optional<ReportText> subtotal;
+    bool pagePerGroup = false;
+    std::array<ReportText, 2> signatures; // left, right; none when both are empty
     std::optional<ReportText> total;
     ReportText empty;
 

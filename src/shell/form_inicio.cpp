@@ -10,6 +10,7 @@
 #include "queries/history/form_relatorios.h"
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/revenue/form_consulta2.h"
+#include "queries/settlement/form_acerto.h"
 #include "queries/update/form_consulta1.h"
 #include "register/form_configuracao.h"
 #include "shell/form_login.h"
@@ -122,6 +123,8 @@ void Form_inicio::buildMenus()
     });
     mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("Relatórios"));
     connect(mnu_relatorios, &QAction::triggered, this, &Form_inicio::showReportHistory);
+    mnu_acerto = namedAction(mnu_opcoes_consulta, "mnu_acerto", settlementCaption());
+    connect(mnu_acerto, &QAction::triggered, this, &Form_inicio::showSettlement);
 }
 
 void Form_inicio::buildButtons()
@@ -166,6 +169,7 @@ void Form_inicio::setCaptions()
     mnu_actualizacao->setText(tr("Por actualização"));
     mnu_a_actualizar->setText(tr("Visitas Prioritárias"));
     mnu_relatorios->setText(tr("Relatórios"));
+    mnu_acerto->setText(settlementCaption());
     mnu_comunicaos->setTitle(tr("Comunicação"));
     mnu_help->setTitle(tr("Idioma"));
     Command_actulizacao->setText(tr("Transferir Dados"));
@@ -356,6 +360,25 @@ void Form_inicio::showReportHistory()
     }
     m_reportHistory->raise();
     m_reportHistory->activateWindow();
+}
+
+QString Form_inicio::settlementCaption()
+{
+    return tr("Acerto de Contas");
+}
+
+void Form_inicio::showSettlement()
+{
+    // One settlement window at a time, so that its printing prints the
+    // statement it shows: a window already open comes to the front as it
+    // is; a window just loaded opens on this month's statement of all clients.
+    if (!m_settlement || !m_settlement->isVisible()) {
+        m_settlement = new Form_acerto(m_context, this);
+        m_settlement->show();
+        m_settlement->runStatement();
+    }
+    m_settlement->raise();
+    m_settlement->activateWindow();
 }
 
 Form_configuracao &Form_inicio::equipmentEditor()

@@ -16,6 +16,7 @@ class QToolButton;
 namespace brisvana {
 
 class AppContext;
+class Form_acerto;
 class Form_configuracao;
 class Form_consulta;
 class Form_consulta1;
@@ -73,6 +74,8 @@ private:
     void showRevenueQuery();
     void showUpdateQuery();
     void showReportHistory();
+    void showSettlement();
+    static QString settlementCaption();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
@@ -87,6 +90,7 @@ private:
     QPointer<Form_consulta2> m_revenueQuery;
     QPointer<Form_maq_a_actualizar> m_priorityVisits;
     QPointer<Form_relatorios> m_reportHistory;
+    QPointer<Form_acerto> m_settlement;
     bool m_hiddenByWarning = false;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
@@ -103,6 +107,7 @@ private:
     QAction *mnu_actualizacao = nullptr;
     QAction *mnu_a_actualizar = nullptr;
     QAction *mnu_relatorios = nullptr;
+    QAction *mnu_acerto = nullptr;
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
     QMenu *mnu_help = nullptr;

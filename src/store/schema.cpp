@@ -138,6 +138,20 @@ QStringList definicoes()
     };
 }
 
+// The settlement statement of the last period asked for, one row a device
+// at a client, which its printed report reads. Amounts are in cents; the
+// percentage is a text, since a device whose percentage changed in the
+// period shows each of them.
+QString settlementTable(const QString &schema = {})
+{
+    return tableSql("TbAcertoContas",
+                    {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
+                     {"descricao", Kind::Text}, {"Ndias", Kind::Long}, {"Leituras", Kind::Text},
+                     {"apuro", Kind::Long}, {"percentagem", Kind::Text}, {"receita", Kind::Long},
+                     {"parte_cliente", Kind::Long}, {"data_inicial", Kind::Date}, {"data_final", Kind::Date}},
+                    schema);
+}
+
 QStringList dados()
 {
     return QStringList{
@@ -191,6 +205,7 @@ QStringList dados()
         // checked or decoded again.
         tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long}, {"sn", Kind::Text, 10},
                                       {"paginas", Kind::Text}, {"recebido", Kind::Text}}),
+        settlementTable(),
     } + updateList({}, false);
 }
 
@@ -235,6 +250,10 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
             return updateList(schema, true);
         if (file == DatabaseFile::Reports)
             return reportList(schema, true);
+        return {};
+    case 3:
+        if (file == DatabaseFile::Dados)
+            return {settlementTable(schema)};
         return {};
     }
     return {};

@@ -7,11 +7,12 @@
 
 namespace brisvana::test {
 
-// The four report templates that the set-up tool puts beside the databases.
+// The report templates that the set-up tool puts beside the databases.
 inline const QStringList &reportTemplateNames()
 {
     static const QStringList names{QStringLiteral("actualização.rpt"), QStringLiteral("consultadatas.rpt"),
-                                   QStringLiteral("Consultadatas1.rpt"), QStringLiteral("disp_a_actualizar.rpt")};
+                                   QStringLiteral("Consultadatas1.rpt"), QStringLiteral("disp_a_actualizar.rpt"),
+                                   QStringLiteral("acerto.rpt")};
     return names;
 }
 

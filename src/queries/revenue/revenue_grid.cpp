@@ -1,5 +1,6 @@
 #include "queries/revenue/revenue_grid.h"
 
+#include "queries/revenue/daily_shares.h"
 #include "store/money.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ std::vector<Line> lines(const std::vector<RevenueRow> &rows, bool grandTotal)
             add({Line::Kind::Client, r.nome, r.localidade, {}, 0});
         }
         add({Line::Kind::Device, {}, {}, r.sn, r.total});
-        subtotal = addRounded(subtotal, r.total);
+        subtotal = daily_shares::addToSubtotal(subtotal, r);
     }
     if (client) {
         closeClient();

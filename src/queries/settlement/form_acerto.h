@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/result_table.h"
+#include "queries/settlement/settlement.h"
+#include "reports/report_printing.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace brisvana {
+
+class AppContext;
+class FlexGrid;
+
+// The settlement statement of a period for every client or one client (a
+// name in one locality): per device the takings, the percentage, the
+// operator's income, the client's part, the days and the reading times, and
+// per client the totals; printed one client a page, for both to sign.
+class Form_acerto : public QWidget {
+    Q_OBJECT
+public:
+    Form_acerto(AppContext &context, QWidget *mainWindow);
+
+    // Runs the statement (the "Actualizar" button).
+    void runStatement();
+
+    const ResultTable &result() const { return m_result; }
+    FlexGrid &grid() { return *MSFlexGrid1; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void allClientsToggled();
+    void listClients();
+    void nameChosen();
+    void print(ReportDestination destination);
+
+    AppContext &m_context;
+    QWidget *m_mainWindow;
+    ResultTable m_result;          // what the grid shows, and what TbAcertoContas holds
+    bool m_statementShown = false; // TbAcertoContas holds what the grid shows
+    bool m_clientsListed = false;
+    std::vector<SettlementClient> m_clientsWithTakings;
+    QLabel *Label_inicio = nullptr;
+    QDateEdit *DTPicker_inicio = nullptr;
+    QLabel *Label_fim = nullptr;
+    QDateEdit *DTPicker_fim = nullptr;
+    QCheckBox *Check_todos = nullptr;
+    QLabel *Label_nome = nullptr;
+    QComboBox *Combo_nome = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *Combo_localidade = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
+    QPushButton *Command_previsualizar = nullptr;
+    QPushButton *Command_imprimir = nullptr;
+    QPushButton *Command_anterior = nullptr;
+    QPushButton *Command_ver = nullptr;
+};
+
+} // namespace brisvana

@@ -1,0 +1,200 @@
+#include "queries/settlement/settlement.h"
+
+#include "queries/revenue/daily_shares.h"
+#include "store/collection_record.h"
+#include "store/database.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace brisvana {
+
+namespace {
+
+// A device at a client and locality, its names as the revenue matches them:
+// exactly, a missing one as an empty text.
+QString deviceKey(const QString &nome, const QString &localidade, const QString &sn)
+{
+    return sn + QChar(0) + nome + QChar(0) + localidade;
+}
+
+// The description of every serial number, from its first device of the register.
+QHash<QString, QString> descriptions(const QString &folder)
+{
+    Database definicoes(DatabaseFile::Definicoes, folder);
+    QHash<QString, QString> found;
+    QSqlQuery q = definicoes.run(QStringLiteral("SELECT sn, descricao FROM Tbdef ORDER BY rowid"));
+    while (q.next()) {
+        const QString sn = q.value(0).toString();
+        if (!found.contains(sn))
+            found.insert(sn, q.value(1).toString());
+    }
+    return found;
+}
+
+} // namespace
+
+QString SettlementDevice::percentageText() const
+{
+    QStringList texts;
+    for (int p : percentages)
+        texts << QString::number(p);
+    return texts.join(QStringLiteral(" / "));
+}
+
+QString SettlementDevice::readingTimesText() const
+{
+    return readingTimes.join(QStringLiteral(", "));
+}
+
+std::vector<SettlementClient> clientsWithTakings(const QString &folder)
+{
+    // Years of days hold few clients: a step along the index of clients
+    // (name, locality, day) a client, rather than a pass over every day.
+    // Each step seeks on both columns (a range on the pair would seek on the
+    // name alone and walk through all the days of its client). A missing
+    // locality sorts first and is taken as an empty one.
+    Database db(DatabaseFile::Dados, folder);
+    QSqlQuery nextName = db.prepare(
+        QStringLiteral("SELECT Cliente_Nome FROM TbDiario WHERE Cliente_Nome > ? ORDER BY Cliente_Nome LIMIT 1"));
+    QSqlQuery firstLocality = db.prepare(QStringLiteral(
+        "SELECT Cliente_localidade FROM TbDiario WHERE Cliente_Nome = ? ORDER BY Cliente_localidade LIMIT 1"));
+    QSqlQuery nextLocality =
+        db.prepare(QStringLiteral("SELECT Cliente_localidade FROM TbDiario WHERE Cliente_Nome = ? "
+                                  "AND Cliente_localidade > ? ORDER BY Cliente_localidade LIMIT 1"));
+    const auto nonNull = [](const QVariant &value) {
+        const QString text = value.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    };
+    std::vector<SettlementClient> clients;
+    QString name = QStringLiteral(""); // names come after it: an empty name is no client
+    for (;;) {
+        db.execute(nextName, {name});
+        if (!nextName.next())
+            break;
+        name = nextName.value(0).toString();
+        db.execute(firstLocality, {name});
+        firstLocality.next();
+        QString locality = nonNull(firstLocality.value(0));
+        for (;;) {
+            clients.push_back({name, locality});
+            db.execute(nextLocality, {name, locality});
+            if (!nextLocality.next())
+                break;
+            locality = nextLocality.value(0).toString();
+        }
+    }
+    return clients;
+}
+
+std::vector<SettlementStatement> runSettlement(const QString &folder, const QDate &first, const QDate &last,
+                                               const SettlementSelection &selection)
+{
+    const QHash<QString, QString> described = descriptions(folder);
+
+    Database db(DatabaseFile::Dados, folder);
+    db.beginTransaction();
+    // The days the revenue between dates adds up for the same period, of
+    // the one client when one is chosen.
+    const daily_shares::Days days = daily_shares::between(first, last);
+    QString where = days.condition;
+    QVariantList values = days.values;
+    if (!selection.allClients) {
+        where += QStringLiteral(" AND Cliente_Nome = ? AND coalesce(Cliente_localidade, '') = ?");
+        values << selection.nome << selection.localidade;
+    }
+
+    std::vector<RevenueRow> incomes = daily_shares::revenuePerDevice(
+        db,
+        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1 FROM TbDiario WHERE %2 ORDER BY rowid")
+            .arg(daily_shares::shareExpression(), where),
+        values);
+
+    struct DeviceDays {
+        qint64 takings = 0;
+        int count = 0;
+        QList<int> percentages;
+    };
+    QHash<QString, DeviceDays> perDevice;
+    const QString names = QStringLiteral("coalesce(Cliente_Nome, ''), coalesce(Cliente_localidade, ''), "
+                                         "coalesce(sn, '')");
+    QSqlQuery q = db.run(QStringLiteral("SELECT %1, sum(Valor), count(DISTINCT data) FROM TbDiario WHERE %2 "
+                                        "GROUP BY 1, 2, 3")
+                             .arg(names, where),
+                         values);
+    while (q.next()) {
+        DeviceDays &d = perDevice[deviceKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())];
+        d.takings = q.value(3).toLongLong();
+        d.count = q.value(4).toInt();
+    }
+    // Each percentage once, in the order of the day that first used it.
+    q = db.run(QStringLiteral("SELECT %1, percentagem FROM TbDiario WHERE %2 GROUP BY 1, 2, 3, 4 "
+                              "ORDER BY min(rowid)")
+                   .arg(names, where),
+               values);
+    while (q.next())
+        perDevice[deviceKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())].percentages
+            << q.value(3).toInt();
+
+    daily_shares::sortByClient(incomes);
+
+    // Years of readings of a device: only those of the period's years are
+    // looked up, their year read off the index on (sn, DataHora) (a reading
+    // time is "DD-MM-YYYY às HH:MM"); the day itself is read as the store
+    // reads it.
+    QSqlQuery readings = db.prepare(QStringLiteral("SELECT DataHora FROM TbActualizacoes WHERE sn = ? "
+                                                   "AND substr(DataHora, 7, 4) BETWEEN ? AND ? "
+                                                   "AND coalesce(Nome, '') = coalesce(?, '') "
+                                                   "AND coalesce(Cliente_localidade, '') = coalesce(?, '') "
+                                                   "ORDER BY rowid"));
+    const QString firstYear = QStringLiteral("%1").arg(first.year(), 4, 10, QLatin1Char('0'));
+    const QString lastYear = QStringLiteral("%1").arg(last.year(), 4, 10, QLatin1Char('0'));
+    std::vector<SettlementStatement> statements;
+    qint32 subtotal = 0; // the open client's income, added as the revenue's subtotal is
+    for (const RevenueRow &r : incomes) {
+        if (statements.empty() || statements.back().nome != r.nome || statements.back().localidade != r.localidade) {
+            subtotal = 0;
+            statements.push_back({r.nome, r.localidade, {}, 0, 0, 0});
+        }
+        SettlementStatement &client = statements.back();
+        const DeviceDays d = perDevice.value(deviceKey(r.nome, r.localidade, r.sn));
+        SettlementDevice device;
+        device.sn = r.sn;
+        device.descricao = described.value(r.sn);
+        device.takings = d.takings;
+        device.percentages = d.percentages;
+        device.income = r.total;
+        device.clientPart = d.takings - r.total;
+        device.days = d.count;
+        // A reading time whose day cannot be read is no reading of the period.
+        db.execute(readings, {r.sn, firstYear, lastYear, r.nome, r.localidade});
+        while (readings.next()) {
+            const QString time = readings.value(0).toString();
+            const QDate day = readingDayOf(time);
+            if (day.isValid() && day >= first && day <= last)
+                device.readingTimes << time;
+        }
+        client.devices.push_back(device);
+        client.takings += device.takings;
+        subtotal = daily_shares::addToSubtotal(subtotal, r);
+        client.income = subtotal;
+        client.clientPart = client.takings - client.income;
+    }
+
+    // The table of the printed statement.
+    db.run(QStringLiteral("DELETE FROM TbAcertoContas"));
+    QSqlQuery insert = db.prepare(
+        QStringLiteral("INSERT INTO TbAcertoContas (Nome, Localidade, sn, descricao, Ndias, Leituras, apuro, "
+                       "percentagem, receita, parte_cliente, data_inicial, data_final) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const SettlementStatement &client : statements) {
+        for (const SettlementDevice &device : client.devices)
+            db.execute(insert, {client.nome, client.localidade, device.sn, device.descricao, device.days,
+                                device.readingTimesText(), device.takings, device.percentageText(), device.income,
+                                device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+    }
+    db.commit();
+    return statements;
+}
+
+} // namespace brisvana
