@@ -9,6 +9,8 @@
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
+#include "queries/settlement/settlement.h"
+#include "queries/settlement/settlement_table.h"
 #include "queries/update/route_table.h"
 #include "queries/update/update_query.h"
 #include "reports/csv_export.h"
@@ -219,6 +221,18 @@ private slots:
             << QStringList{"client", "--client", central, "--locality", "Braga", "--all", "--type", "B"} + period
             << client({}, true, false, true);
 
+        const auto settlement = [](const SettlementSelection &selection) -> Expected {
+            return [selection] {
+                return settlement_table::table(runSettlement(folderPath, kFirst, kLast, selection),
+                                               selection.allClients, QString());
+            };
+        };
+        QTest::newRow("settlement, all clients")
+            << QStringList{"settlement", "--all"} + period << settlement(SettlementSelection{true, {}, {}});
+        QTest::newRow("settlement, one client")
+            << QStringList{"settlement", "--client", central, "--locality", "Braga"} + period
+            << settlement(SettlementSelection{false, central, QStringLiteral("Braga")});
+
         QTest::newRow("update report") << QStringList{"update", "1"} << Expected([] {
             Database reports(DatabaseFile::Reports, folderPath);
             Database dados(DatabaseFile::Dados, folderPath);
@@ -264,6 +278,7 @@ private slots:
             {"update", "2"},
             {"priority", "--days", "3"},
             {"route", "1"},
+            {"settlement", "--all", "--from", "2026-03-01", "--to", "2026-03-31"},
             {"client", "--client", "Bar Beta", "--locality", "Porto", "--all", "--from", "2026-03-01", "--to",
              "2026-03-31"},
         };
@@ -302,6 +317,8 @@ private slots:
         QTest::newRow("bad type") << QStringList{"client", "--client", "x",      "--locality", "y",    "--all",
                                                  "--type", "C",        "--from", "2026-03-01", "--to", "2026-03-02"}
                                   << "--type";
+        QTest::newRow("settlement without a town")
+            << QStringList{"settlement", "--client", "x", "--from", "2026-03-01", "--to", "2026-03-02"} << "--locality";
         QTest::newRow("days not a number") << QStringList{"priority", "--days", "x"} << "--days";
         QTest::newRow("no such update") << QStringList{"update", "9"} << "no update number 9";
         QTest::newRow("bad language") << QStringList{"--lang", "fr", "priority", "--days", "3"} << "--lang";

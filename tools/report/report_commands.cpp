@@ -6,6 +6,8 @@
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
+#include "queries/settlement/settlement.h"
+#include "queries/settlement/settlement_table.h"
 #include "queries/update/route_table.h"
 #include "queries/update/update_query.h"
 #include "reports/report_document.h"
@@ -141,13 +143,32 @@ CommandResult priority(const ReportChoices &c)
                          [c] { return printed(c, QStringLiteral("disp_a_actualizar.rpt")); }};
 }
 
+CommandResult settlement(const ReportChoices &c)
+{
+    requirePeriod(c);
+    const bool oneClient = c.client && c.locality;
+    if (c.all == oneClient || (!c.all && (c.client.has_value() != c.locality.has_value())))
+        throw ChoiceError(QStringLiteral("settlement needs --all, or --client NAME and --locality TOWN"));
+    SettlementSelection selection;
+    selection.allClients = c.all;
+    if (oneClient) {
+        selection.nome = *c.client;
+        selection.localidade = *c.locality;
+    }
+    const std::vector<SettlementStatement> statements = runSettlement(c.folder, c.from, c.to, selection);
+    return CommandResult{
+        settlement_table::table(statements, selection.allClients, settlement_table::title(c.from, c.to, selection)),
+        [c] { return printed(c, QStringLiteral("acerto.rpt")); }};
+}
+
 struct Command {
     const char *name;
     CommandResult (*run)(const ReportChoices &);
 };
 
 const Command kCommands[] = {
-    {"update", update}, {"client", client}, {"revenue", revenue}, {"route", route}, {"priority", priority},
+    {"update", update}, {"client", client},     {"revenue", revenue},
+    {"route", route},   {"priority", priority}, {"settlement", settlement},
 };
 
 } // namespace
