@@ -61,7 +61,20 @@ QString shareExpression()
     return QStringLiteral("Valor * percentagem / 100.0");
 }
 
-std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values)
+qint64 DayRow::integer(int column) const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt *>(m_statement), 4 + column);
+}
+
+std::string_view DayRow::text(int column) const
+{
+    auto *statement = static_cast<sqlite3_stmt *>(m_statement);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 4 + column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(statement, 4 + column))) : std::string_view();
+}
+
+std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values,
+                                         const EachDay &eachDay)
 {
     // A year of days is tens of thousands of rows: they are read straight
     // from the engine, and a row of the same device as the row before it
@@ -98,6 +111,8 @@ std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const
         }
         RevenueRow &row = rows[current];
         row.total = addRounded(row.total, sqlite3_column_double(statement, 3));
+        if (eachDay)
+            eachDay(current, DayRow(statement));
     }
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE)

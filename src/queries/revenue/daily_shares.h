@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace brisvana {
@@ -35,7 +37,29 @@ QString shareExpression();
 // added in that order, rounded to whole cents (halves to even) after each
 // addition; names are matched exactly. The devices come in the order of
 // their first day. Throws DatabaseError.
-std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values = {});
+// EACHDAY, when given, is called with every row as it is added, and the
+// index in the result of its device, for callers that gather more of each
+// day than its share from columns after it.
+class DayRow;
+using EachDay = std::function<void(size_t device, const DayRow &day)>;
+std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values = {},
+                                         const EachDay &eachDay = {});
+
+// The columns of a row after its share, counted from 0.
+class DayRow {
+public:
+    qint64 integer(int column) const;
+    // A text column as the engine holds it (UTF-8), valid during the call.
+    std::string_view text(int column) const;
+
+private:
+    friend std::vector<RevenueRow> revenuePerDevice(Database &, const QString &, const QVariantList &, const EachDay &);
+    explicit DayRow(void *statement)
+        : m_statement(statement)
+    {
+    }
+    void *m_statement;
+};
 
 // ROWS in the revenue's order: client name, locality, serial number, each in
 // the program's order of names (NameOrder), so one client's devices stay

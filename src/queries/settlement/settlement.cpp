@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <string>
+#include <unordered_set>
+
 namespace brisvana {
 
 namespace {
@@ -104,37 +107,34 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         values << selection.nome << selection.localidade;
     }
 
-    std::vector<RevenueRow> incomes = daily_shares::revenuePerDevice(
-        db,
-        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1 FROM TbDiario WHERE %2 ORDER BY rowid")
-            .arg(daily_shares::shareExpression(), where),
-        values);
-
+    // One pass over the period's days: each device's income as the revenue
+    // adds it, and beside it its takings, its days and its percentages (each
+    // once, in the order of the day that first used it).
     struct DeviceDays {
         qint64 takings = 0;
-        int count = 0;
+        std::unordered_set<std::string> days;
         QList<int> percentages;
     };
-    QHash<QString, DeviceDays> perDevice;
-    const QString names = QStringLiteral("coalesce(Cliente_Nome, ''), coalesce(Cliente_localidade, ''), "
-                                         "coalesce(sn, '')");
-    QSqlQuery q = db.run(QStringLiteral("SELECT %1, sum(Valor), count(DISTINCT data) FROM TbDiario WHERE %2 "
-                                        "GROUP BY 1, 2, 3")
-                             .arg(names, where),
-                         values);
-    while (q.next()) {
-        DeviceDays &d = perDevice[deviceKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())];
-        d.takings = q.value(3).toLongLong();
-        d.count = q.value(4).toInt();
-    }
-    // Each percentage once, in the order of the day that first used it.
-    q = db.run(QStringLiteral("SELECT %1, percentagem FROM TbDiario WHERE %2 GROUP BY 1, 2, 3, 4 "
-                              "ORDER BY min(rowid)")
-                   .arg(names, where),
-               values);
-    while (q.next())
-        perDevice[deviceKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())].percentages
-            << q.value(3).toInt();
+    std::vector<DeviceDays> perDevice;
+    std::vector<RevenueRow> incomes = daily_shares::revenuePerDevice(
+        db,
+        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1, Valor, percentagem, data FROM TbDiario "
+                       "WHERE %2 ORDER BY rowid")
+            .arg(daily_shares::shareExpression(), where),
+        values, [&perDevice](size_t device, const daily_shares::DayRow &day) {
+            if (device >= perDevice.size())
+                perDevice.resize(device + 1);
+            DeviceDays &d = perDevice[device];
+            d.takings += day.integer(0);
+            const int percentage = int(day.integer(1));
+            if (!d.percentages.contains(percentage))
+                d.percentages << percentage;
+            d.days.emplace(day.text(2));
+        });
+    // The devices' days by device, before the rows are put in the revenue's order.
+    QHash<QString, DeviceDays> byDevice;
+    for (size_t i = 0; i < incomes.size(); ++i)
+        byDevice.insert(deviceKey(incomes[i].nome, incomes[i].localidade, incomes[i].sn), std::move(perDevice[i]));
 
     daily_shares::sortByClient(incomes);
 
@@ -157,7 +157,7 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
             statements.push_back({r.nome, r.localidade, {}, 0, 0, 0});
         }
         SettlementStatement &client = statements.back();
-        const DeviceDays d = perDevice.value(deviceKey(r.nome, r.localidade, r.sn));
+        const DeviceDays &d = byDevice[deviceKey(r.nome, r.localidade, r.sn)];
         SettlementDevice device;
         device.sn = r.sn;
         device.descricao = described.value(r.sn);
@@ -165,7 +165,7 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         device.percentages = d.percentages;
         device.income = r.total;
         device.clientPart = d.takings - r.total;
-        device.days = d.count;
+        device.days = int(d.days.size());
         // A reading time whose day cannot be read is no reading of the period.
         db.execute(readings, {r.sn, firstYear, lastYear, r.nome, r.localidade});
         while (readings.next()) {
