@@ -510,7 +510,7 @@ private slots:
         }
         QCOMPARE(tabOrder, (QStringList{"DTPicker_inicio", "DTPicker_fim", "Check_todos", "Combo_nome",
                                         "Combo_localidade", "MSFlexGrid1", "Command_previsualizar", "Command_imprimir",
-                                        "Command_anterior", "Command_ver"}));
+                                        "Command_exportar", "Command_anterior", "Command_ver"}));
 
         // The open window comes to the front as it is.
         f.day("B000002", "Bar Beta", "Porto", QDate::currentDate(), 1000, 50);
@@ -640,7 +640,11 @@ private slots:
         w.runStatement();
         auto *action = w.findChild<QAction *>(QStringLiteral("mnu_exportar"));
         QVERIFY(action && w.grid().actions().contains(action));
-        action->trigger();
+        // The window's own button and the grid's menu item do the same.
+        if (file.endsWith(QLatin1String(".pdf")))
+            action->trigger();
+        else
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command_exportar")), Qt::LeftButton);
         QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
         QCOMPARE(chooser.requests.size(), 1);
         if (file.endsWith(QLatin1String(".pdf"))) {

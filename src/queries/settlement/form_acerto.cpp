@@ -13,6 +13,7 @@
 #include "store/database.h"
 #include "store/device_register.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +82,7 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     MSFlexGrid1->setAccessibleName(windowTitle());
     Command_previsualizar = namedButton(this, "Command_previsualizar", tr("Pré-visualizar"));
     Command_imprimir = namedButton(this, "Command_imprimir", tr("Imprimir"));
+    Command_exportar = namedButton(this, "Command_exportar", exportActionText());
     Command_anterior = namedButton(this, "Command_anterior", tr("Voltar"));
     Command_ver = namedButton(this, "Command_ver", tr("Actualizar"));
     // Until a statement has been run here, TbAcertoContas may hold another one.
@@ -101,15 +103,16 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     buttons->addStretch();
     buttons->addWidget(Command_previsualizar);
     buttons->addWidget(Command_imprimir);
+    buttons->addWidget(Command_exportar);
     buttons->addWidget(Command_anterior);
     buttons->addWidget(Command_ver);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(selection);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addLayout(buttons);
-    QWidget *const tabOrder[] = {DTPicker_inicio,  DTPicker_fim, Check_todos,           Combo_nome,
-                                 Combo_localidade, MSFlexGrid1,  Command_previsualizar, Command_imprimir,
-                                 Command_anterior, Command_ver};
+    QWidget *const tabOrder[] = {
+        DTPicker_inicio,       DTPicker_fim,     Check_todos,      Combo_nome,       Combo_localidade, MSFlexGrid1,
+        Command_previsualizar, Command_imprimir, Command_exportar, Command_anterior, Command_ver};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     DTPicker_inicio->setFocus();
@@ -125,14 +128,15 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
 
     // A PDF holds the printed statement of the last run here; before any,
     // the statement's table may hold another run's rows, so it holds the grid.
-    addExportAction(this, MSFlexGrid1, m_context,
-                    ExportSource{[this] { return m_result; },
-                                 [this]() -> std::shared_ptr<const PagedDocument> {
-                                     if (!m_statementShown)
-                                         return nullptr;
-                                     return makeReport(m_context.workingFolder, kReportTemplate,
-                                                       m_context.state.idioma);
-                                 }});
+    QAction *exportAction = addExportAction(this, MSFlexGrid1, m_context,
+                                            ExportSource{[this] { return m_result; },
+                                                         [this]() -> std::shared_ptr<const PagedDocument> {
+                                                             if (!m_statementShown)
+                                                                 return nullptr;
+                                                             return makeReport(m_context.workingFolder, kReportTemplate,
+                                                                               m_context.state.idioma);
+                                                         }});
+    connect(Command_exportar, &QPushButton::clicked, exportAction, &QAction::trigger);
 }
 
 void Form_acerto::allClientsToggled()

@@ -59,6 +59,7 @@ private:
     FlexGrid *MSFlexGrid1 = nullptr;
     QPushButton *Command_previsualizar = nullptr;
     QPushButton *Command_imprimir = nullptr;
+    QPushButton *Command_exportar = nullptr;
     QPushButton *Command_anterior = nullptr;
     QPushButton *Command_ver = nullptr;
 };
