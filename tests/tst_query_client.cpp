@@ -680,7 +680,7 @@ private slots:
         QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
         QCOMPARE(chooser.requests.size(), 1);
         QVERIFY2(
-            chooser.requests[0].suggestedName.startsWith("Consulta por Cliente- Café Central, Braga, " + device + "- "),
+            chooser.requests[0].suggestedName.startsWith("Consulta por Cliente Café Central, Braga, " + device + " "),
             qPrintable(chooser.requests[0].suggestedName));
         QList<QStringList> expected;
         for (const QString &line : csv)

@@ -313,7 +313,7 @@ private slots:
         QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
         QCOMPARE(chooser.requests.size(), 1);
         QCOMPARE(chooser.requests[0].suggestedName,
-                 QStringLiteral("Relatório de Actualização- 05-12-2026 às 10-07.pdf"));
+                 QStringLiteral("Relatório de Actualização 05-12-2026 às 10 07.pdf"));
         QCOMPARE(f.serialNumbers(QStringLiteral("TbActualização")), (QStringList{"A010101", "B010102", "A010104"}));
         if (file.endsWith(QLatin1String(".pdf"))) {
             QVERIFY(pdfTitled(chooser.path, QStringLiteral("Relatório de Actualização")));

@@ -590,7 +590,7 @@ private slots:
         QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join('\n')));
         QCOMPARE(chooser.requests.size(), 1);
         QCOMPARE(chooser.requests[0].suggestedName,
-                 QStringLiteral("Consultas de Equipamentos por Actualizar- há mais de 30 dias.pdf"));
+                 QStringLiteral("Consultas de Equipamentos por Actualizar há mais de 30 dias.pdf"));
         if (file.endsWith(QLatin1String(".pdf"))) {
             QVERIFY(pdfTitled(chooser.path, QStringLiteral("Visitas Prioritárias")));
             return;

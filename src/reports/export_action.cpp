@@ -14,14 +14,19 @@ namespace brisvana {
 
 namespace {
 
-// The title as a file name: no folder separators, nothing a file system
-// refuses.
+// The title as a file name: days keep their parts with "-", and nothing is
+// left that a file system refuses ("Receitas: 01/03/2026" becomes
+// "Receitas 01-03-2026").
 QString fileNameOf(const QString &title)
 {
-    QString name = title;
-    for (QChar &ch : name) {
-        if (QStringLiteral("/\\:*?\"<>|").contains(ch) || ch.category() == QChar::Other_Control)
-            ch = QLatin1Char('-');
+    QString name;
+    for (const QChar ch : title) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\'))
+            name += QLatin1Char('-');
+        else if (QStringLiteral(":*?\"<>|").contains(ch) || ch.category() == QChar::Other_Control)
+            name += QLatin1Char(' ');
+        else
+            name += ch;
     }
     name = name.simplified();
     return name.isEmpty() ? QStringLiteral("brisvana") : name;
