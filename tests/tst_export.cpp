@@ -11,6 +11,8 @@
 #include "reports/table_report.h"
 #include "reports/xlsx_export.h"
 #include "store/database.h"
+#include "support/exported_file.h"
+#include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -27,54 +29,6 @@ using namespace brisvana;
 using namespace brisvana::test;
 
 namespace {
-
-// Stands in for the save dialog: answers with the path the test chose.
-class ChosenFile final : public FileChooser {
-public:
-    QString saveFileName(const SaveFileRequest &request) override
-    {
-        requests << request;
-        return path;
-    }
-    QString path;
-    QList<SaveFileRequest> requests;
-};
-
-// The records of RFC 4180 text parted by SEPARATOR.
-QList<QStringList> parseCsv(const QString &text, QChar separator)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                field += ch;
-                ++i;
-            } else if (ch == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch == QLatin1Char('"')) {
-            quoted = true;
-        } else if (ch == separator) {
-            record << field;
-            field.clear();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += ch;
-        }
-    }
-    return records;
-}
 
 QByteArray unzipped(const QString &archive, const QString &member)
 {
@@ -160,7 +114,7 @@ struct Fixture {
     WorkingFolder folder;
     MessageRecorder messages;
     PrintRecorder printing;
-    ChosenFile files;
+    FileChooserRecorder files;
     AppContext context{messages, folder.path(), printing};
     QTemporaryDir out;
 
@@ -279,11 +233,7 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
         QCOMPARE(f.files.requests.size(), 1);
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        const QList<QStringList> records = parseCsv(QString::fromUtf8(bytes.mid(3)), separator[0]);
+        const QList<QStringList> records = csvLines(path, separator[0]);
 
         // Every row the grid shows up to its last filled one, each field as
         // shown, money as a plain number.

@@ -9,24 +9,10 @@ namespace brisvana::test {
 
 // What an export wrote, read back.
 
-// The fields of an exported CSV file, line by line, read as a spreadsheet
-// in Portuguese reads it: UTF-8 after a byte order mark, lines ending in
-// CR LF, fields parted by ";", a quoted field's doubled quotes one quote.
-// A file without the mark, or with a line not ended by CR LF, gives no lines
-// and fails the test.
-inline QList<QStringList> csvLines(const QString &path)
+// The records of CSV TEXT, fields parted by SEPARATOR, lines ending in
+// CR LF, a quoted field's doubled quotes one quote (RFC 4180).
+inline QList<QStringList> parseCsv(const QString &text, QChar separator)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QTest::qFail(qPrintable(QStringLiteral("cannot read ") + path), __FILE__, __LINE__);
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xEF\xBB\xBF") || !bytes.endsWith("\r\n")) {
-        QTest::qFail("no byte order mark, or no CR LF at the end", __FILE__, __LINE__);
-        return {};
-    }
-    const QString text = QString::fromUtf8(bytes.mid(3));
     QList<QStringList> lines;
     QStringList fields;
     QString field;
@@ -44,7 +30,7 @@ inline QList<QStringList> csvLines(const QString &path)
             }
         } else if (ch == QLatin1Char('"')) {
             quoted = true;
-        } else if (ch == QLatin1Char(';')) {
+        } else if (ch == separator) {
             fields << field;
             field.clear();
         } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
@@ -58,6 +44,25 @@ inline QList<QStringList> csvLines(const QString &path)
         }
     }
     return lines;
+}
+
+// The fields of an exported CSV file, line by line, as a spreadsheet reads
+// it: UTF-8 after a byte order mark, lines ending in CR LF, fields parted by
+// SEPARATOR (";" in Portuguese). A file without the mark, or with a line not
+// ended by CR LF, gives no lines and fails the test.
+inline QList<QStringList> csvLines(const QString &path, QChar separator = QLatin1Char(';'))
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot read ") + path), __FILE__, __LINE__);
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF") || !bytes.endsWith("\r\n")) {
+        QTest::qFail("no byte order mark, or no CR LF at the end", __FILE__, __LINE__);
+        return {};
+    }
+    return parseCsv(QString::fromUtf8(bytes.mid(3)), separator);
 }
 
 // Whether the PDF file PATH is the document titled TITLE: its information
