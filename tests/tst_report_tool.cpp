@@ -73,6 +73,7 @@ RegistoRecolha reading(const Device &d, const QDate &day, int hour, int takings)
 }
 
 QString folderPath;
+std::vector<UpdateReportRow> firstUpdateRows; // as the recording handed them to the report window
 
 // Runs the program on the fixture's folder; gives its exit code, standard
 // output and standard error.
@@ -173,6 +174,8 @@ private slots:
                     recordCollection(folderPath, reading(kDevices[i], day, 9 + i, 1000 * (i + 1) + update * 7), pages,
                                      update, totals, QDateTime(day, QTime(18, i)));
                 QCOMPARE(result.outcome, RecordingResult::Outcome::Recorded);
+                if (update == 1)
+                    firstUpdateRows.push_back(result.row);
             }
         }
     }
@@ -234,10 +237,8 @@ private slots:
             << settlement(SettlementSelection{false, central, QStringLiteral("Braga")});
 
         QTest::newRow("update report") << QStringList{"update", "1"} << Expected([] {
-            Database reports(DatabaseFile::Reports, folderPath);
-            Database dados(DatabaseFile::Dados, folderPath);
-            update_report_history::rebuildUpdateReport(reports, update_query::updatesNumbered(dados, 1));
-            const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
+            // The rows the first transfer recorded, as it recorded them.
+            const std::vector<UpdateReportRow> rows = firstUpdateRows;
             return update_report_table::table(rows, update_report_table::totalsOf(rows), QString());
         });
         QTest::newRow("route") << QStringList{"route", "2"} << Expected([] {
@@ -265,7 +266,8 @@ private slots:
             context.setLanguage(idioma); // the headings in the same language
             const ResultTable table = expected();
             QVERIFY(table.rowsWithContent().size() > 0);
-            QCOMPARE(QString::fromUtf8(r.out), QString::fromUtf8(csvBytes(table, idioma, ByteOrderMark::Left)));
+            QCOMPARE(QString::fromUtf8(r.out).split(QStringLiteral("\r\n")),
+                     QString::fromUtf8(csvBytes(table, idioma, ByteOrderMark::Left)).split(QStringLiteral("\r\n")));
         }
     }
 

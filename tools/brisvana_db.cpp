@@ -1,7 +1,19 @@
 // brisvana-db init FOLDER
-// Creates the three database files, with the one settings row, and copies the
-// report templates beside them. Refuses when any of the files is already there.
+//   Creates the three database files, with the one settings row, and copies
+//   the report templates beside them. Refuses when any of the files is
+//   already there.
+// brisvana-db backup FOLDER [DEST]
+//   A consistent copy of the three files into a dated folder of DEST
+//   (FOLDER/backups by default), also while the program runs.
+// brisvana-db restore BACKUP FOLDER
+//   Puts a backup back after checking it; what it replaces is kept.
+// brisvana-db check FOLDER
+//   The engine's integrity check and the program's own rules; exit code 1
+//   when anything is wrong.
 
+#include "store/backup.h"
+#include "store/database_error.h"
+#include "store/folder_check.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
@@ -15,8 +27,58 @@ int usage(QTextStream &err)
 {
     err << "usage: brisvana-db init FOLDER\n"
            "  creates Definições.mdb, Dados.mdb and Reports.mdb in FOLDER, with the\n"
-           "  report templates beside them; existing files are never overwritten\n";
+           "  report templates beside them; existing files are never overwritten\n"
+           "       brisvana-db backup FOLDER [DEST]\n"
+           "  copies the three files, whole recordings only, into a dated folder of\n"
+           "  DEST (FOLDER/backups by default), also while the program runs\n"
+           "       brisvana-db restore BACKUP FOLDER\n"
+           "  checks BACKUP and puts its files in FOLDER; the files it replaces go to\n"
+           "  FOLDER/replaced-DATE\n"
+           "       brisvana-db check FOLDER\n"
+           "  prints what is wrong with the files (exit code 1), or nothing\n";
     return 2;
+}
+
+int backup(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString destination =
+        args.size() > 3 ? QDir(args[3]).absolutePath() : QDir(folder).filePath(QStringLiteral("backups"));
+    try {
+        out << brisvana::backupWorkingFolder(folder, destination) << "\n";
+        return 0;
+    } catch (const brisvana::BackupError &error) {
+        err << "brisvana-db: " << error.text() << "\n";
+        return 1;
+    }
+}
+
+int restore(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const QString replaced = brisvana::restoreBackup(QDir(args[2]).absolutePath(), QDir(args[3]).absolutePath());
+        out << "Restored " << args[2] << " into " << args[3];
+        if (!replaced.isEmpty())
+            out << "; the files it replaced are in " << replaced;
+        out << "\n";
+        return 0;
+    } catch (const brisvana::BackupError &error) {
+        err << "brisvana-db: " << error.text() << "; nothing was changed\n";
+        return 1;
+    }
+}
+
+int check(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const QStringList problems = brisvana::checkWorkingFolder(QDir(args[2]).absolutePath());
+        for (const QString &problem : problems)
+            out << problem << "\n";
+        return problems.isEmpty() ? 0 : 1;
+    } catch (const brisvana::DatabaseError &error) {
+        err << "brisvana-db: " << QDir(args[2]).filePath(error.fileName()) << ": " << error.detail() << "\n";
+        return 1;
+    }
 }
 
 } // namespace
@@ -27,7 +89,14 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || args[1] != QLatin1String("init"))
+    const QString command = args.value(1);
+    if (command == QLatin1String("backup") && (args.size() == 3 || args.size() == 4))
+        return backup(args, out, err);
+    if (command == QLatin1String("restore") && args.size() == 4)
+        return restore(args, out, err);
+    if (command == QLatin1String("check") && args.size() == 3)
+        return check(args, out, err);
+    if (args.size() != 3 || command != QLatin1String("init"))
         return usage(err);
 
     const QString folder = QDir(args[2]).absolutePath();

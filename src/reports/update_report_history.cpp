@@ -44,17 +44,18 @@ int rebuildReport(Database &reports, const QString &time)
     return refillReport(reports, QStringLiteral("coalesce(Data_hora, '') = ?"), {time});
 }
 
-int rebuildUpdateReport(Database &reports, const QStringList &datasys)
+int rebuildUpdateReport(Database &reports, const std::vector<DeviceReading> &readings)
 {
-    if (datasys.isEmpty())
+    if (readings.empty())
         return refillReport(reports, QStringLiteral("0"), {});
-    QStringList marks;
+    QStringList pairs;
     QVariantList values;
-    for (const QString &d : datasys) {
-        marks << QStringLiteral("?");
-        values << d;
+    for (const DeviceReading &r : readings) {
+        pairs << QStringLiteral("(?, ?)");
+        values << r.sn << r.time;
     }
-    return refillReport(reports, QStringLiteral("Datasys IN (%1)").arg(marks.join(QLatin1Char(','))), values);
+    return refillReport(reports, QStringLiteral("(sn, Data_hora) IN (VALUES %1)").arg(pairs.join(QLatin1Char(','))),
+                        values);
 }
 
 std::vector<UpdateReportRow> reportRows(Database &reports)
@@ -70,9 +71,10 @@ std::vector<UpdateReportRow> reportRows(Database &reports)
         row.descricao = q.value(3).toString();
         row.apuro = centsOfAmountText(q.value(4).toString()).value_or(0);
         row.percentagem = q.value(5).toInt();
-        // Kept in euros rounded to 3 decimals, which single precision holds
-        // again as the same 3 decimals.
-        row.receita = float(q.value(6).toDouble() * 100.0);
+        // The income is kept in euros rounded to 3 decimals; the recording
+        // made it from the takings and the share, and so does this, so that
+        // the totals add up as the update report's window added them.
+        row.receita = receita(row.apuro, row.percentagem);
         row.acumulado = qint32(centsOfAmountText(q.value(7).toString()).value_or(0));
         row.dataHora = q.value(8).toString();
         row.ndias = q.value(9).toInt();

@@ -24,10 +24,16 @@ QStringList readingTimes(Database &reports);
 // rows. Throws DatabaseError; the table is then left as it was.
 int rebuildReport(Database &reports, const QString &time);
 
-// The same with the rows of Total that the transfers stamped with one of
-// DATASYS: the whole report of an update, which several attempts may have
-// read under several stamps.
-int rebuildUpdateReport(Database &reports, const QStringList &datasys);
+// A device reading as Total names it: the serial number and the device's
+// reading time (DD-MM-YYYY às HH:MM).
+struct DeviceReading {
+    QString sn;
+    QString time;
+};
+
+// The same with the rows of Total of READINGS: the whole report of an
+// update, whose readings several attempts may have stored.
+int rebuildUpdateReport(Database &reports, const std::vector<DeviceReading> &readings);
 
 // The rows TbActualização holds, in table order, as the printed report shows
 // them: the takings and the accumulated counter read from the euros they

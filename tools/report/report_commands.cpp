@@ -77,11 +77,16 @@ CommandResult update(const ReportChoices &c)
     c.argument.toInt(&number);
     if (!number)
         throw ChoiceError(QStringLiteral("update needs an update number"));
-    const QStringList stamps = updateStamps(c.folder, c.argument);
-    if (stamps.isEmpty())
+    std::vector<update_report_history::DeviceReading> readings;
+    {
+        Database dados(DatabaseFile::Dados, c.folder);
+        for (const auto &[sn, time] : update_query::readingsNumbered(dados, c.argument.toInt()))
+            readings.push_back({sn, time});
+    }
+    if (readings.empty())
         throw ChoiceError(QStringLiteral("there is no update number %1").arg(c.argument));
     Database reports(DatabaseFile::Reports, c.folder);
-    update_report_history::rebuildUpdateReport(reports, stamps);
+    update_report_history::rebuildUpdateReport(reports, readings);
     const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
     const QString title = QCoreApplication::translate("brisvana::Form_rel_act", "Relatório da actualização")
                           + QStringLiteral(": ") + c.argument;

@@ -28,6 +28,16 @@ QStringList updatesNumbered(Database &dados, qint32 numero)
     return list;
 }
 
+std::vector<std::pair<QString, QString>> readingsNumbered(Database &dados, qint32 numero)
+{
+    QSqlQuery q = dados.run(
+        QStringLiteral("SELECT sn, DataHora FROM TbActualizacoes WHERE NActualizacao = ? ORDER BY rowid"), {numero});
+    std::vector<std::pair<QString, QString>> list;
+    while (q.next())
+        list.emplace_back(q.value(0).toString(), q.value(1).toString());
+    return list;
+}
+
 QStringList devices(Database &dados, const QString &datasis)
 {
     QSqlQuery q =

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brisvana {
@@ -24,6 +25,10 @@ QStringList updates(Database &dados);
 // The updates of update number NUMERO, as updates() lists them: several when
 // the update was read in several transfers.
 QStringList updatesNumbered(Database &dados, qint32 numero);
+
+// The devices read in update number NUMERO, each as its serial number and
+// reading time, in the order stored.
+std::vector<std::pair<QString, QString>> readingsNumbered(Database &dados, qint32 numero);
 
 // The serial numbers of the devices read in update DATASIS, in the order in
 // which they were stored.

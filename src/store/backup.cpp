@@ -1,0 +1,198 @@
+#include "store/backup.h"
+
+#include "store/database.h"
+#include "store/database_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace brisvana {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("brisvana-");
+
+QString stamp(const QDateTime &now)
+{
+    return now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+}
+
+// The schema names the three files have on one connection.
+QString aliasOf(DatabaseFile file)
+{
+    switch (file) {
+    case DatabaseFile::Definicoes: return QStringLiteral("definicoes");
+    case DatabaseFile::Dados: return QStringLiteral("main");
+    case DatabaseFile::Reports: return QStringLiteral("reports");
+    }
+    return {};
+}
+
+// Copies schema ALIAS of SOURCE into the new file PATH.
+void copySchema(sqlite3 *source, const QString &alias, const QString &path)
+{
+    sqlite3 *target = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
+    }
+    const QByteArray name = alias.toUtf8();
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, name.constData());
+    int step = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    if (backup)
+        sqlite3_backup_finish(backup);
+    const QString error = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (step != SQLITE_DONE)
+        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
+}
+
+void copyTemplates(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QString &name : source.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(source.filePath(name), QDir(to).filePath(name));
+}
+
+// Whether PATH is a sound database of the program: it opens as FILE (the
+// program's own mark and a schema it knows) and passes the engine's
+// integrity check.
+void checkBackupFile(const QString &folder, DatabaseFile file)
+{
+    try {
+        Database db(file, folder);
+        const QString result = db.value(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (result != QLatin1String("ok"))
+            throw BackupError(
+                QStringLiteral("%1 is damaged: %2").arg(QDir(folder).filePath(databaseFileName(file)), result));
+    } catch (const DatabaseError &error) {
+        throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(databaseFileName(file)), error.detail()));
+    }
+}
+
+} // namespace
+
+QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
+{
+    if (!QDir().mkpath(destination))
+        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(destination));
+    const QString finalPath = QDir(destination).filePath(kPrefix + stamp(now));
+    if (QFileInfo::exists(finalPath))
+        throw BackupError(QStringLiteral("%1 already exists").arg(finalPath));
+    const QString partial = finalPath + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    if (!QDir().mkpath(partial))
+        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(partial));
+    try {
+        Database db(DatabaseFile::Dados, folder);
+        db.attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
+        db.attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
+        // One read transaction over the three: a recording, which writes the
+        // three in one transaction, is either wholly in the copy or not at all.
+        db.beginTransaction();
+        for (DatabaseFile file : allDatabaseFiles())
+            db.value(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(aliasOf(file)));
+        for (DatabaseFile file : allDatabaseFiles())
+            copySchema(db.engine(), aliasOf(file), QDir(partial).filePath(databaseFileName(file)));
+        db.rollback();
+    } catch (const DatabaseError &error) {
+        QDir(partial).removeRecursively();
+        throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));
+    } catch (...) {
+        QDir(partial).removeRecursively();
+        throw;
+    }
+    for (DatabaseFile file : allDatabaseFiles())
+        QFile::setPermissions(QDir(partial).filePath(databaseFileName(file)), QFile::ReadOwner | QFile::WriteOwner);
+    copyTemplates(folder, partial);
+    if (!QDir().rename(partial, finalPath)) {
+        QDir(partial).removeRecursively();
+        throw BackupError(QStringLiteral("%1 cannot be named %2").arg(partial, finalPath));
+    }
+    return finalPath;
+}
+
+QStringList backupsIn(const QString &destination)
+{
+    QStringList found;
+    const QDir dir(destination);
+    for (const QString &name :
+         dir.entryList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".partial")))
+            found << dir.filePath(name);
+    }
+    return found;
+}
+
+void pruneBackups(const QString &destination, int keep)
+{
+    const QStringList all = backupsIn(destination);
+    for (qsizetype i = 0; i + keep < all.size(); ++i)
+        QDir(all[i]).removeRecursively();
+}
+
+QString restoreBackup(const QString &backup, const QString &folder, const QDateTime &now)
+{
+    for (DatabaseFile file : allDatabaseFiles())
+        checkBackupFile(backup, file);
+    if (!QDir().mkpath(folder))
+        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+
+    // The backup's files first go beside their places, then the current
+    // files step aside and the copies take their names.
+    QStringList staged;
+    const auto unstage = [&] {
+        for (const QString &path : staged)
+            QFile::remove(path);
+    };
+    for (DatabaseFile file : allDatabaseFiles()) {
+        const QString name = databaseFileName(file);
+        const QString copy = QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".restoring"));
+        QFile::remove(copy);
+        if (!QFile::copy(QDir(backup).filePath(name), copy)) {
+            unstage();
+            throw BackupError(QStringLiteral("%1 cannot be copied into %2").arg(name, folder));
+        }
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        staged << copy;
+    }
+    QString replaced;
+    bool anyCurrent = false;
+    for (DatabaseFile file : allDatabaseFiles())
+        anyCurrent = anyCurrent || QFileInfo::exists(QDir(folder).filePath(databaseFileName(file)));
+    if (anyCurrent) {
+        replaced = QDir(folder).filePath(QStringLiteral("replaced-") + stamp(now));
+        if (!QDir().mkpath(replaced)) {
+            unstage();
+            throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(replaced));
+        }
+        QStringList moved;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            const QString name = databaseFileName(file);
+            const QString current = QDir(folder).filePath(name);
+            if (!QFileInfo::exists(current))
+                continue;
+            if (!QFile::rename(current, QDir(replaced).filePath(name))) {
+                for (const QString &m : moved)
+                    QFile::rename(QDir(replaced).filePath(m), QDir(folder).filePath(m));
+                unstage();
+                throw BackupError(QStringLiteral("%1 cannot be moved into %2").arg(current, replaced));
+            }
+            moved << name;
+        }
+    }
+    for (DatabaseFile file : allDatabaseFiles()) {
+        const QString name = databaseFileName(file);
+        QFile::rename(QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".restoring")),
+                      QDir(folder).filePath(name));
+    }
+    return replaced;
+}
+
+} // namespace brisvana

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace brisvana {
+
+// Copies of a working folder's three database files, taken while the
+// program may be writing them, and put back.
+class BackupError : public std::runtime_error {
+public:
+    explicit BackupError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// Copies the three files of FOLDER into a new folder of DESTINATION named
+// after NOW (brisvana-YYYY-MM-DD_HHMMSS), with the report templates. The
+// three are copied by the engine's online backup inside one read
+// transaction over all three, so the copy holds whole recordings only: a
+// recording that writes meanwhile waits for the copy (or the copy for it).
+// The folder appears under its name only when complete. Returns its path.
+// Throws BackupError.
+QString backupWorkingFolder(const QString &folder, const QString &destination,
+                            const QDateTime &now = QDateTime::currentDateTime());
+
+// The backups in DESTINATION, oldest first.
+QStringList backupsIn(const QString &destination);
+
+// Removes the oldest backups of DESTINATION beyond the KEEP newest.
+void pruneBackups(const QString &destination, int keep);
+
+// Puts BACKUP's three files in FOLDER, after checking that each is a sound
+// database of the program. The files it replaces are moved, not deleted,
+// into a folder of FOLDER named replaced-YYYY-MM-DD_HHMMSS, whose path it
+// returns (empty when FOLDER held none). Throws BackupError; FOLDER is then
+// as it was.
+QString restoreBackup(const QString &backup, const QString &folder,
+                      const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace brisvana
