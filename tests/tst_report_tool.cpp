@@ -20,6 +20,7 @@
 #include "store/device_register.h"
 #include "store/recording.h"
 #include "support/message_recorder.h"
+#include "support/recorded_route.h"
 #include "support/report_templates.h"
 #include "support/working_folder.h"
 
@@ -36,41 +37,6 @@ using namespace brisvana;
 using namespace brisvana::test;
 
 namespace {
-
-struct Device {
-    char tipo;
-    int p1, p2, p3;
-    const char *nome;
-    const char *localidade;
-    int percentagem;
-};
-
-const Device kDevices[] = {
-    {'A', 5, 12, 3, "Café \"Central\"; Lda", "Braga", 40},
-    {'B', 1, 1, 1, "Café \"Central\"; Lda", "Braga", 50},
-    {'A', 0, 0, 7, "Bar Beta", "Porto", 45},
-};
-
-RegistoRecolha reading(const Device &d, const QDate &day, int hour, int takings)
-{
-    RegistoRecolha r;
-    r.tipo_equipamento = d.tipo;
-    r.sn_par1 = quint8(d.p1);
-    r.sn_par2 = quint8(d.p2);
-    r.sn_par3 = quint8(d.p3);
-    r.dia_leitura = quint8(day.day());
-    r.mes_leitura = quint8(day.month());
-    r.ano_leitura = quint8(day.year() - 2000);
-    r.hora_leitura = quint8(hour);
-    r.minuto_leitura = 7;
-    r.keysn = QStringLiteral("BA9876543210");
-    r.total_hor = {takings, 0, 0, 0, 0};
-    r.Total_acumulado = 100000 + takings;
-    r.Ndias = 3;
-    for (int i = 0; i < RegistoRecolha::kDays; ++i)
-        r.valores_diarios[i] = i < 3 ? takings / 3 + i : 0;
-    return r;
-}
 
 QString folderPath;
 std::vector<UpdateReportRow> firstUpdateRows; // as the recording handed them to the report window
@@ -147,37 +113,9 @@ private slots:
     {
         folderPath = m_folder.path();
         copyReportTemplates(folderPath);
-        {
-            Database definicoes(DatabaseFile::Definicoes, folderPath);
-            for (const Device &d : kDevices) {
-                RegisterEntry e;
-                e.tipo = QString(QLatin1Char(d.tipo));
-                e.sn = QStringLiteral("%1%2%3%4")
-                           .arg(QLatin1Char(d.tipo))
-                           .arg(d.p1, 2, 10, QLatin1Char('0'))
-                           .arg(d.p2, 2, 10, QLatin1Char('0'))
-                           .arg(d.p3, 2, 10, QLatin1Char('0'));
-                e.percentagem = d.percentagem;
-                e.nome = QString::fromUtf8(d.nome);
-                e.localidade = QString::fromUtf8(d.localidade);
-                e.descricao = QStringLiteral("Mesa");
-                e.activo = 1;
-                device_register::addDevice(definicoes, e);
-            }
-        }
-        const QStringList pages(6, QString(64, QLatin1Char('1')));
-        for (int update = 1; update <= 2; ++update) {
-            UpdateReportTotals totals;
-            const QDate day = kFirst.addDays(update * 9);
-            for (int i = 0; i < 3; ++i) {
-                const RecordingResult result =
-                    recordCollection(folderPath, reading(kDevices[i], day, 9 + i, 1000 * (i + 1) + update * 7), pages,
-                                     update, totals, QDateTime(day, QTime(18, i)));
-                QCOMPARE(result.outcome, RecordingResult::Outcome::Recorded);
-                if (update == 1)
-                    firstUpdateRows.push_back(result.row);
-            }
-        }
+        registerRoute(folderPath);
+        firstUpdateRows = recordRouteUpdate(folderPath, 1);
+        recordRouteUpdate(folderPath, 2);
     }
 
     void sameRowsAsTheWindows_data()
@@ -185,7 +123,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Expected>("expected");
         const QStringList period{"--from", kFirst.toString(Qt::ISODate), "--to", kLast.toString(Qt::ISODate)};
-        const QString central = QString::fromUtf8(kDevices[0].nome);
+        const QString central = QString::fromUtf8(kRouteDevices[0].nome);
         const auto revenue = [](RevenueSelection::Kind kind, const QString &text) -> Expected {
             return [kind, text] {
                 const bool all = kind == RevenueSelection::Kind::AllClients;

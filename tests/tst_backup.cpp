@@ -1,0 +1,189 @@
+// Backups of a working folder, taken while recordings write, put back, and
+// the check of a folder's files against the program's own rules.
+
+#include "store/backup.h"
+#include "store/database.h"
+#include "store/folder_check.h"
+#include "support/recorded_route.h"
+#include "support/working_folder.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+namespace {
+
+// Every row of every table of the three files of FOLDER, as one hash.
+QByteArray contents(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (DatabaseFile file : allDatabaseFiles()) {
+        Database db(file, folder);
+        for (const QString &table :
+             db.texts(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+            hash.addData(table.toUtf8());
+            QSqlQuery q = db.run(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+            while (q.next()) {
+                for (int c = 0; c < q.record().count(); ++c)
+                    hash.addData(q.value(c).toString().toUtf8() + '|');
+            }
+        }
+    }
+    return hash.result();
+}
+
+int readings(const QString &folder)
+{
+    Database dados(DatabaseFile::Dados, folder);
+    return dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt();
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void restoredBackupEqualsTheOriginal()
+    {
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        const QByteArray original = contents(folder.path());
+        QTemporaryDir backups;
+        const QString backup =
+            backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        QCOMPARE(QFileInfo(backup).fileName(), QStringLiteral("brisvana-2026-12-01_090000"));
+        QCOMPARE(QFileInfo(QDir(backup).filePath(QStringLiteral("Dados.mdb"))).permissions() & 0x0077, 0);
+
+        // Later work, then the backup put back: the folder is as it was, and
+        // the files it replaced are kept.
+        recordRouteUpdate(folder.path(), 2);
+        QVERIFY(contents(folder.path()) != original);
+        const QString replaced = restoreBackup(backup, folder.path(), QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+        QCOMPARE(contents(folder.path()), original);
+        QCOMPARE(readings(replaced), 6);
+        QVERIFY(checkWorkingFolder(folder.path()).isEmpty());
+    }
+
+    void damagedBackupIsRefusedAndNothingChanges()
+    {
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(folder.path(), backups.path());
+        QFile reports(QDir(backup).filePath(QStringLiteral("Reports.mdb")));
+        QVERIFY(reports.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        reports.write("not a database");
+        reports.close();
+        const QByteArray before = contents(folder.path());
+        QVERIFY_THROWS_EXCEPTION(BackupError, restoreBackup(backup, folder.path()));
+        QCOMPARE(contents(folder.path()), before);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
+    }
+
+    void oldBackupsArePruned()
+    {
+        WorkingFolder folder;
+        QTemporaryDir backups;
+        for (int i = 0; i < 4; ++i)
+            backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 1 + i), QTime(9, 0)));
+        pruneBackups(backups.path(), 2);
+        const QStringList kept = backupsIn(backups.path());
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(kept[0].endsWith(QStringLiteral("2026-12-03_090000")));
+    }
+
+    // Backups taken while another thread records devices hold whole
+    // recordings only: every reading with its daily takings, report row and
+    // raw record, and the register's counters with it.
+    void backupWhileRecordingHoldsWholeDevices()
+    {
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        std::atomic<bool> done{false};
+        std::thread recorder([&] {
+            for (int update = 1; update <= 12; ++update)
+                recordRouteUpdate(folder.path(), update);
+            done = true;
+        });
+        QTemporaryDir backups;
+        int taken = 0;
+        QSet<int> counts;
+        while (!done || taken == 0) {
+            const QString backup = backupWorkingFolder(folder.path(), backups.path(),
+                                                       QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(++taken));
+            const QStringList problems = checkWorkingFolder(backup);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+            counts << readings(backup);
+        }
+        recorder.join();
+        QVERIFY(checkWorkingFolder(folder.path()).isEmpty());
+        qInfo() << taken << "backups, reading counts" << counts.values();
+    }
+
+    void checkFindsEachPlantedFault_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("says");
+        const int dados = int(DatabaseFile::Dados);
+        const int definicoes = int(DatabaseFile::Definicoes);
+        const int reports = int(DatabaseFile::Reports);
+        QTest::newRow("daily takings lost") << dados << "DELETE FROM TbDiario WHERE sn = 'A000007'"
+                                            << "reading without its daily takings: A000007";
+        QTest::newRow("report row lost") << reports << "DELETE FROM Total WHERE sn = 'B010101'"
+                                         << "reading without its report row: B010101";
+        QTest::newRow("raw record lost") << dados << "DELETE FROM TbRegistosBrutos WHERE sn = 'A051203'"
+                                         << "reading without its raw record: A051203";
+        QTest::newRow("reading twice")
+            << dados << "INSERT INTO TbActualizacoes SELECT * FROM TbActualizacoes WHERE sn = 'A000007'"
+            << "reading stored more than once: A000007";
+        QTest::newRow("resets not counted")
+            << definicoes << "UPDATE Tbdef SET nresets = nresets + 1 WHERE sn = 'A051203'"
+            << "pool timer's counters";
+        QTest::newRow("outputs not counted") << definicoes << "UPDATE Tbdef SET Out2 = Out2 + 3 WHERE sn = 'B010101'"
+                                             << "machine's outputs";
+        QTest::newRow("accumulated counter")
+            << definicoes << "UPDATE Tbdef SET Total_acumulado = 1 WHERE sn = 'A000007'"
+            << "accumulated counter (register, last reading): A000007, 1,";
+    }
+
+    void checkFindsEachPlantedFault()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, sql);
+        QFETCH(QString, says);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        recordRouteUpdate(folder.path(), 2);
+        QCOMPARE(checkWorkingFolder(folder.path()), QStringList());
+        {
+            Database db(DatabaseFile(file), folder.path());
+            db.run(sql);
+        }
+        const QStringList problems = checkWorkingFolder(folder.path());
+        QVERIFY(!problems.isEmpty());
+        for (const QString &problem : problems)
+            QVERIFY2(problem.startsWith(says), qPrintable(problem));
+
+        // The command line says the same, with exit code 1.
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("check"), folder.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), problems.join(QLatin1Char('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
