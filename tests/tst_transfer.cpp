@@ -10,6 +10,7 @@
 #include "reports/report_template.h"
 #include "reports/update_report_history.h"
 #include "shell/form_inicio.h"
+#include "store/backup.h"
 #include "store/database.h"
 #include "store/device_register.h"
 #include "store/settings.h"
@@ -216,6 +217,12 @@ private slots:
         QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
         QCOMPARE(f.count(DatabaseFile::Dados, "TbDiario"), 6);
         QCOMPARE(f.count(DatabaseFile::Reports, "TbActualização"), 2);
+        // A copy of the files as they were before the key was read.
+        const QStringList backups = backupsIn(QDir(f.folder.path()).filePath(QStringLiteral("backups")));
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(
+            Database(DatabaseFile::Dados, backups[0]).value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
+            QVariant(0));
         QVERIFY(!f.window->transfer().transferWindow()->isVisible());
         QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
 
@@ -386,8 +393,8 @@ private slots:
         QTest::newRow("Dados.mdb foreign, recording") << dados << foreign << QByteArray("/3%") << notOurs;
         QTest::newRow("Dados.mdb read-only, recording") << dados << readOnly << QByteArray("/3%") << onlyRead;
         QTest::newRow("Reports.mdb missing, recording") << reports << missing << QByteArray("/3%") << notThere;
-        QTest::newRow("disk full, recording") << QString() << QStringLiteral("full") << QByteArray("/3%")
-                                              << QStringLiteral("disco está cheio");
+        QTest::newRow("disk full, recording")
+            << QString() << QStringLiteral("full") << QByteArray("/3%") << QStringLiteral("disco está cheio");
         // The same after the first device was recorded, on the connection the
         // transfer already holds.
         QTest::newRow("Dados.mdb missing, second device") << dados << missing << QByteArray("/1%") << notThere;

@@ -137,6 +137,27 @@ void pruneBackups(const QString &destination, int keep)
         QDir(all[i]).removeRecursively();
 }
 
+int backupsKeptBeforeTransfer()
+{
+    bool ok = false;
+    const int kept = qEnvironmentVariableIntValue("BRISVANA_BACKUPS", &ok);
+    return ok && kept >= 0 ? kept : 10;
+}
+
+void backupBeforeTransfer(const QString &folder)
+{
+    const int keep = backupsKeptBeforeTransfer();
+    if (keep == 0)
+        return;
+    const QString destination = QDir(folder).filePath(QStringLiteral("backups"));
+    QDateTime now = QDateTime::currentDateTime();
+    // Two transfers within a second keep both copies.
+    while (QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now))))
+        now = now.addSecs(1);
+    backupWorkingFolder(folder, destination, now);
+    pruneBackups(destination, keep);
+}
+
 QString restoreBackup(const QString &backup, const QString &folder, const QDateTime &now)
 {
     for (DatabaseFile file : allDatabaseFiles())

@@ -35,6 +35,14 @@ QStringList backupsIn(const QString &destination);
 // Removes the oldest backups of DESTINATION beyond the KEEP newest.
 void pruneBackups(const QString &destination, int keep);
 
+// The backups kept of the copies made before each transfer: the number in
+// BRISVANA_BACKUPS when it holds one (0 makes none), else 10.
+int backupsKeptBeforeTransfer();
+
+// The copy made before a transfer: into FOLDER/backups, keeping the
+// backupsKeptBeforeTransfer() newest. Throws BackupError.
+void backupBeforeTransfer(const QString &folder);
+
 // Puts BACKUP's three files in FOLDER, after checking that each is a sound
 // database of the program. The files it replaces are moved, not deleted,
 // into a folder of FOLDER named replaced-YYYY-MM-DD_HHMMSS, whose path it

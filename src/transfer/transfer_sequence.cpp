@@ -6,6 +6,7 @@
 #include "link/terminal_link.h"
 #include "platform/message_service.h"
 #include "register/form_configuracao.h"
+#include "store/backup.h"
 #include "store/database.h"
 #include "store/device_register.h"
 #include "store/recording.h"
@@ -114,6 +115,13 @@ void TransferSequence::open()
     Form_actualizacao &w = ensureTransferWindow();
     w.show();
     w.raise();
+    // A copy of the three files before anything of the key is written. A
+    // copy that cannot be made does not keep the key from being read.
+    try {
+        backupBeforeTransfer(m_context.workingFolder);
+    } catch (const BackupError &error) {
+        qWarning("brisvana: no backup before the transfer: %s", error.what());
+    }
     m_timerConfig.start();
 }
 
