@@ -9,7 +9,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n
   libsodium-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
   unzip poppler-utils
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "store/database.h"
 #include "store/reading_alerts.h"
+#include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,23 +25,6 @@ int usage(QTextStream &err)
            "  checks every reading stored in FOLDER against the device's reading before\n"
            "  it and keeps the alerts; a reading already checked gets no alert twice\n";
     return 2;
-}
-
-// The templates shipped with the program: BRISVANA_TEMPLATES when set, else
-// where an installation puts them (share/brisvana/templates beside the bin
-// folder), else next to the executable, else the source tree's templates.
-QString templatesFolder()
-{
-    const QString env = qEnvironmentVariable("BRISVANA_TEMPLATES");
-    if (!env.isEmpty())
-        return env;
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const QString &place : {QStringLiteral(BRISVANA_INSTALLED_TEMPLATES), QStringLiteral("templates")}) {
-        const QDir candidate(programFolder.filePath(place));
-        if (candidate.exists())
-            return candidate.absolutePath();
-    }
-    return QStringLiteral(BRISVANA_SOURCE_TEMPLATES);
 }
 
 int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
@@ -79,26 +63,11 @@ int main(int argc, char *argv[])
     const QString folder = QDir(args[2]).absolutePath();
     if (args[1] == QLatin1String("check-readings"))
         return checkReadings(folder, out, err);
-    const QDir templates(templatesFolder());
-    const QStringList templateFiles = templates.entryList({QStringLiteral("*.rpt")}, QDir::Files);
-    for (const QString &name : templateFiles) {
-        if (QFileInfo::exists(QDir(folder).filePath(name))) {
-            err << "brisvana-db: " << QDir(folder).filePath(name) << " already exists; nothing was created\n";
-            return 1;
-        }
-    }
-
     try {
-        brisvana::createDatabaseFiles(folder);
-    } catch (const brisvana::DatabaseError &error) {
-        err << "brisvana-db: " << QDir(folder).filePath(error.fileName()) << ": " << error.detail() << "\n";
+        brisvana::createWorkingFolder(folder);
+    } catch (const brisvana::WorkingFolderError &error) {
+        err << "brisvana-db: " << error.text() << "\n";
         return 1;
-    }
-    for (const QString &name : templateFiles) {
-        if (!QFile::copy(templates.filePath(name), QDir(folder).filePath(name))) {
-            err << "brisvana-db: cannot copy the template " << name << " into " << folder << "\n";
-            return 1;
-        }
     }
     out << "Created the database files in " << folder << "\n";
     return 0;
