@@ -2,13 +2,17 @@
 // route holding 1, 10 and 20 years of history, beside its floor: one durable
 // commit of the same rows, by the same engine with its statements prepared,
 // into a single file on the same disk. Wall time and processor time per
-// device, medians over the 200 devices of one transfer.
+// device, medians over the 200 devices of one transfer. On the ten-year
+// store, also the part of a recording that checks the reading against the
+// device's previous one (look-up, checks, alerts), which must stay a small
+// part of it.
 //
 //   bench_recording [FOLDER]   FOLDER keeps the generated stores between runs
 
 #include "route_generator.h"
 
 #include "store/database.h"
+#include "store/reading_alerts.h"
 #include "store/recording.h"
 #include "store/schema.h"
 
@@ -109,6 +113,34 @@ Figures recordTransfer(const QString &folder)
             std::fprintf(stderr, "device %s was not recorded\n", qPrintable(result.sn));
             std::exit(1);
         }
+    }
+    return figures(wall, from);
+}
+
+// The checks alone, as the recording makes them, for the devices of a
+// transfer recorded once more: each in a transaction rolled back, so that
+// the store stays as the recording left it. Every device disagrees with its
+// previous reading, so every check stores an alert, the dearer path.
+Figures checkTransfer(const QString &folder)
+{
+    std::vector<double> wall;
+    Database db(DatabaseFile::Definicoes, folder);
+    db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
+    const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+    const auto from = cpuMillis();
+    for (RegistoRecolha r : devices) {
+        r.Total_acumulado += 1;
+        db.beginTransaction();
+        const double w = wallMillis();
+        const std::optional<CheckedReading> previous =
+            reading_alerts::previousReading(db, QStringLiteral("dados"), r.sn_texto());
+        if (previous) {
+            reading_alerts::store(db, QStringLiteral("dados"),
+                                  {r.sn_texto(), QStringLiteral("bench"), 99999, r.data_leitura_texto(), 1},
+                                  checkReading(*previous, checkedReadingOf(r)));
+        }
+        wall.push_back(wallMillis() - w);
+        db.rollback();
     }
     return figures(wall, from);
 }
@@ -302,6 +334,12 @@ int main(int argc, char *argv[])
         std::printf("recording one device, %2d years of history: median %.2f ms (%.1f x the floor), processor "
                     "%.2f ms (kernel %.2f ms)\n",
                     years, f.wall, f.wall / single.wall, f.user, f.kernel);
+        if (years == 10) {
+            const Figures checks = checkTransfer(folder);
+            std::printf("  of which the checks of the reading: median %.3f ms (%.1f %% of the recording), processor "
+                        "%.3f ms\n",
+                        checks.wall, 100.0 * checks.wall / f.wall, checks.user);
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "key_image.h"
 #include "link/decoding.h"
 #include "link/frame.h"
+#include "store/recording.h"
 #include "support/working_folder.h"
 
 #include <QProcess>
@@ -526,6 +527,40 @@ private slots:
                 missing << sn;
         }
         QCOMPARE(missing, QStringList{QStringLiteral("A010230")});
+    }
+
+    // The second demo key, played after the first, raises the alerts it
+    // tells of, and no others.
+    void demoAlertsKey()
+    {
+        test::WorkingFolder folder;
+        {
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            QString sql = readFile(demoFile("register.sql"));
+            sql.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
+            for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                if (!statement.trimmed().isEmpty())
+                    definicoes.run(statement);
+            }
+        }
+        QStringList alerts;
+        UpdateReportTotals totals;
+        for (const char *name : {"key.txt", "key-alerts.txt"}) {
+            QString error;
+            const KeyImage image = parseKeyImage(readFile(demoFile(name)), &error);
+            QCOMPARE(error, QString());
+            for (const Pages &pages : image.devices) {
+                QStringList texts;
+                for (const QByteArray &page : pages)
+                    texts << QString::fromLatin1(page);
+                const RecordingResult result =
+                    recordCollection(folder.path(), descodifica_leitura(pages), texts, 1, totals);
+                for (const ReadingAlert &alert : result.alerts)
+                    alerts << result.sn + QLatin1Char(' ') + alertKindCode(alert.kind);
+            }
+        }
+        QCOMPARE(alerts,
+                 (QStringList{"A010105 contador_recuou", "A010105 resets", "A010112 contador", "A010112 ndias"}));
     }
 
     // Conversations with the simulator: each command and the exact answer,

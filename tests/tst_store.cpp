@@ -183,6 +183,55 @@ private slots:
                  schema::createTableStatement(DatabaseFile::Dados, QStringLiteral("TbAcertoContas")));
     }
 
+    void readingsStoredBeforeTheirChecksAreCheckedOnce()
+    {
+        // Dados.mdb of version 4 holds readings and no alerts: opening it
+        // checks them, and checking again from the command line adds none.
+        WorkingFolder folder;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(folder.file(databaseFileName(DatabaseFile::Dados)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE TbAlertas")));
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX TbActualizacoes_sn")));
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO TbActualizacoes (NActualizacao, datasis, sn, DataHora, Total_acumulado, apuro, Ndias) "
+                "VALUES (1, 'u1', 'A010101', '01-03-2026 às 09:00', 1000, 0, 0), "
+                "(1, 'u1', 'B010101', '01-03-2026 às 09:10', 500, 0, 0), "
+                "(2, 'u2', 'A010101', '08-03-2026 às 09:00', 3000, 1500, 7)")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
+            q = QSqlQuery();
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        }
+        const auto alerts = [&] {
+            Database dados(DatabaseFile::Dados, folder.path());
+            QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
+            QSqlQuery q = dados.run(QStringLiteral("SELECT sn, datasis, tipo, esperado, lido, leitura FROM TbAlertas"));
+            QStringList rows;
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
+                            .arg(q.value(3).toInt())
+                            .arg(q.value(4).toInt())
+                            .arg(q.value(5).toInt());
+            QCOMPARE(rows, QStringList{"A010101 u2 contador 2500 3000 3"});
+        };
+        alerts();
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("check-readings"), folder.path()});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral(": 0 new alerts")));
+        alerts();
+
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("check-readings"), folder.file("nowhere")});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY(tool.exitCode() != 0);
+    }
+
     void listsFollowTheRowsAdded()
     {
         // The lists of updates and of earlier reports, kept as rows are added,
@@ -220,6 +269,8 @@ private slots:
                     .contains("TbDiario_cliente_data"));
         QVERIFY(plan("SELECT * FROM TbActualizacoes WHERE NActualizacao = 3").contains("TbActualizacoes_numero"));
         QVERIFY(plan("SELECT * FROM TbActualizacoes WHERE datasis = 'x'").contains("TbActualizacoes_datasis"));
+        QVERIFY(plan("SELECT * FROM TbActualizacoes WHERE sn = 'x' ORDER BY rowid DESC LIMIT 1")
+                    .contains("TbActualizacoes_sn"));
     }
 
     void firstSettingsRow()

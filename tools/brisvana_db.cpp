@@ -11,9 +11,15 @@
 //   The engine's integrity check and the program's own rules; exit code 1
 //   when anything is wrong.
 
+// brisvana-db check-readings FOLDER
+//   Checks every reading stored in FOLDER's Dados.mdb against the device's
+//   reading before it and keeps what disagrees in TbAlertas.
+
 #include "store/backup.h"
+#include "store/database.h"
 #include "store/database_error.h"
 #include "store/folder_check.h"
+#include "store/reading_alerts.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
@@ -35,7 +41,10 @@ int usage(QTextStream &err)
            "  checks BACKUP and puts its files in FOLDER; the files it replaces go to\n"
            "  FOLDER/replaced-DATE\n"
            "       brisvana-db check FOLDER\n"
-           "  prints what is wrong with the files (exit code 1), or nothing\n";
+           "  prints what is wrong with the files (exit code 1), or nothing\n"
+           "       brisvana-db check-readings FOLDER\n"
+           "  checks every reading stored in FOLDER against the device's reading before\n"
+           "  it and keeps the alerts; a reading already checked gets no alert twice\n";
     return 2;
 }
 
@@ -81,6 +90,28 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 }
 
+int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
+{
+    try {
+        brisvana::Database dados(brisvana::DatabaseFile::Dados, folder);
+        dados.beginTransaction();
+        QString error;
+        const int added =
+            brisvana::reading_alerts::checkStoredReadings(dados.connection(), QStringLiteral("main"), &error);
+        if (added < 0) {
+            dados.rollback();
+            err << "brisvana-db: " << dados.path() << ": " << error << "\n";
+            return 1;
+        }
+        dados.commit();
+        out << "Checked the readings in " << folder << ": " << added << " new alerts\n";
+        return 0;
+    } catch (const brisvana::DatabaseError &error) {
+        err << "brisvana-db: " << QDir(folder).filePath(error.fileName()) << ": " << error.detail() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,10 +127,12 @@ int main(int argc, char *argv[])
         return restore(args, out, err);
     if (command == QLatin1String("check") && args.size() == 3)
         return check(args, out, err);
-    if (args.size() != 3 || command != QLatin1String("init"))
+    if (args.size() != 3 || (command != QLatin1String("init") && command != QLatin1String("check-readings")))
         return usage(err);
 
     const QString folder = QDir(args[2]).absolutePath();
+    if (args[1] == QLatin1String("check-readings"))
+        return checkReadings(folder, out, err);
     try {
         brisvana::createWorkingFolder(folder);
     } catch (const brisvana::WorkingFolderError &error) {

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/money.h"
+#include "store/reading_alerts.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +69,9 @@ void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
     }
 }
 
-void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
-                float income, const QString &datasis, qint32 numero)
+// Returns the rowid of the reading.
+qint64 addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
+                  float income, const QString &datasis, qint32 numero)
 {
     QStringList columns{"Nome",       "Cliente_localidade", "sn",         "apuro",     "percentagem", "descricao",
                         "receita",    "Total_acumulado",    "DataHora",   "Ndias",     "datasis",     "total_hor0",
@@ -122,9 +124,12 @@ void addReading(Database &db, const RegistoRecolha &r, const QString &sn, const 
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    db.runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
-                   .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-               values);
+    return db
+        .runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
+                     .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 values)
+        .lastInsertId()
+        .toLongLong();
 }
 
 // One row per day, from the reading day backwards through the ring of daily
@@ -285,7 +290,16 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
                [&] { update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now)); });
         updateRegister(db, r, result.sn);
         onFile(DatabaseFile::Dados, [&] {
-            addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+            // Checked against the reading stored before this one, in the
+            // same transaction: a reading that is not stored leaves no alert.
+            const std::optional<CheckedReading> previous =
+                reading_alerts::previousReading(db, QStringLiteral("dados"), result.sn);
+            const qint64 rowid = addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+            if (previous) {
+                result.alerts = checkReading(*previous, checkedReadingOf(r));
+                reading_alerts::store(db, QStringLiteral("dados"),
+                                      {result.sn, datasis, numero, r.data_leitura_texto(), rowid}, result.alerts);
+            }
             addDailyTakings(db, r, result.sn, *reg, readingDay);
             db.runKept(QStringLiteral("INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
                                       "VALUES (?, ?, ?, ?)"),

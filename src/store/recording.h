@@ -2,6 +2,7 @@
 
 #include "store/collection_record.h"
 #include "store/money.h"
+#include "store/reading_checks.h"
 #include "store/update_report.h"
 
 #include <QDateTime>
@@ -24,12 +25,15 @@ struct RecordingResult {
     Outcome outcome = Outcome::Unregistered;
     QString sn;
     UpdateReportRow row;
+    // Recorded: what disagrees in the reading, also kept in TbAlertas.
+    std::vector<ReadingAlert> alerts;
 };
 
 // Records the decoded device R, received as PAGES (6 x 64 digits), in the
 // update NUMERO_ACTUALIZACAO: the report rows (update_report::addRow), the
 // register, the reading (TbActualizacoes), its daily takings (TbDiario) and
-// the raw record (TbRegistosBrutos), all in one transaction over the three
+// the raw record (TbRegistosBrutos) and the alerts of the reading checked
+// against the device's previous one (TbAlertas), all in one transaction over the three
 // files of WORKINGFOLDER. TOTALS changes only when the device was stored.
 // Pool timers (type "A") and machines (any other type) differ in the counters
 // they keep. Throws DatabaseError (about the file whose statement failed) or

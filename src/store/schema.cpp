@@ -1,5 +1,8 @@
 #include "store/schema.h"
 
+#include "store/reading_alerts.h"
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -152,6 +155,28 @@ QString settlementTable(const QString &schema = {})
                     schema);
 }
 
+// The alerts of the readings: what disagrees in a reading, against the
+// device's previous reading or within its own fields (see reading_checks.h).
+// A reading is found by its rowid in TbActualizacoes, and carries its
+// serial number, update and reading time so that the alerts of an update, a
+// period or a device are found without it. Each kind once per reading.
+QStringList alertsTables(const QString &schema = {})
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return {
+        tableSql("TbAlertas",
+                 {{"sn", Kind::Text, 7}, {"datasis", Kind::Text}, {"NActualizacao", Kind::Long},
+                  {"DataHora", Kind::Text}, {"dia", Kind::Date}, {"leitura", Kind::Long},
+                  {"tipo", Kind::Text}, {"esperado", Kind::Long}, {"lido", Kind::Long}},
+                 schema),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbAlertas_leitura ON TbAlertas (leitura, tipo)").arg(prefix),
+        QStringLiteral("CREATE INDEX %1TbAlertas_dia ON TbAlertas (dia)").arg(prefix),
+        QStringLiteral("CREATE INDEX %1TbAlertas_datasis ON TbAlertas (datasis)").arg(prefix),
+        // A device's previous reading, found by the last rowid of its serial number.
+        QStringLiteral("CREATE INDEX %1TbActualizacoes_sn ON TbActualizacoes (sn)").arg(prefix),
+    };
+}
+
 QStringList dados()
 {
     return QStringList{
@@ -206,7 +231,8 @@ QStringList dados()
         tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long}, {"sn", Kind::Text, 10},
                                       {"paginas", Kind::Text}, {"recebido", Kind::Text}}),
         settlementTable(),
-    } + updateList({}, false);
+    } + updateList({}, false)
+        + alertsTables();
 }
 
 QString reportRowsTable(const char *name)
@@ -255,6 +281,17 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
         if (file == DatabaseFile::Dados)
             return {settlementTable(schema)};
         return {};
+    case 4:
+        if (file == DatabaseFile::Dados) {
+            // A file that holds them already (made by a later build and
+            // marked older) keeps them.
+            QStringList statements = alertsTables(schema);
+            for (QString &sql : statements)
+                sql.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?(TABLE|INDEX) ")),
+                            QStringLiteral("CREATE \\1\\2 IF NOT EXISTS "));
+            return statements;
+        }
+        return {};
     }
     return {};
 }
@@ -295,7 +332,6 @@ bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fro
     QStringList statements;
     for (int version = fromVersion; version < kCurrentVersion; ++version)
         statements << upgradeStep(file, version, schema);
-    statements << QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         if (error)
@@ -309,6 +345,20 @@ bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fro
             q.exec(QStringLiteral("ROLLBACK"));
             return false;
         }
+    }
+    // The readings stored before there were alerts are checked once, as the
+    // recording checks every new one.
+    if (file == DatabaseFile::Dados && fromVersion < 5
+        && reading_alerts::checkStoredReadings(db, schema, error) < 0) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    const QString version = QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
+    if (!q.exec(version)) {
+        if (error)
+            *error = q.lastError().text() + QStringLiteral(" in: ") + version;
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         if (error)

@@ -16,7 +16,9 @@ constexpr int kApplicationId = 0x42525356; // "BRSV"
 // 1: the tables of the three files. 2: TbRelatorioEmCurso in Reports.mdb.
 // 3: the lists of updates (Dados.mdb) and of earlier reports (Reports.mdb).
 // 4: the settlement statement's table TbAcertoContas in Dados.mdb.
-constexpr int kCurrentVersion = 4;
+// 5: the alerts of the readings, TbAlertas in Dados.mdb, with the readings
+// already stored checked once.
+constexpr int kCurrentVersion = 5;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

@@ -1,0 +1,140 @@
+#include "store/reading_alerts.h"
+
+#include "store/database.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace brisvana::reading_alerts {
+
+namespace {
+
+QString insertSql(const QString &schema)
+{
+    // A reading is checked once: checking it again adds nothing.
+    return QStringLiteral("INSERT OR IGNORE INTO %1.TbAlertas (sn, datasis, NActualizacao, DataHora, dia, leitura, "
+                          "tipo, esperado, lido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(schema);
+}
+
+QVariantList insertValues(const ReadingIdentity &reading, const ReadingAlert &alert)
+{
+    const QDate day = readingDayOf(reading.dataHora);
+    return {reading.sn,
+            reading.datasis,
+            reading.numero,
+            reading.dataHora,
+            day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant(),
+            reading.rowid,
+            alertKindCode(alert.kind),
+            alert.expected,
+            alert.found};
+}
+
+bool exec(QSqlQuery &q, const QVariantList &values, QString *error)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text() + QStringLiteral(" in: ") + q.lastQuery();
+    return false;
+}
+
+} // namespace
+
+std::optional<CheckedReading> previousReading(Database &db, const QString &schema, const QString &sn)
+{
+    QSqlQuery &q = db.runKept(QStringLiteral("SELECT DataHora, Total_acumulado FROM %1.TbActualizacoes "
+                                             "WHERE sn = ? ORDER BY rowid DESC LIMIT 1")
+                                  .arg(schema),
+                              {sn});
+    std::optional<CheckedReading> found;
+    if (q.next()) {
+        CheckedReading r;
+        r.sn = sn;
+        r.dataHora = q.value(0).toString();
+        r.total_acumulado = q.value(1).toLongLong();
+        found = r;
+    }
+    q.finish();
+    return found;
+}
+
+void store(Database &db, const QString &schema, const ReadingIdentity &reading, const std::vector<ReadingAlert> &alerts)
+{
+    for (const ReadingAlert &alert : alerts)
+        db.runKept(insertSql(schema), insertValues(reading, alert));
+}
+
+int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
+{
+    QSqlQuery readings(db);
+    readings.setForwardOnly(true);
+    QSqlQuery daily(db);
+    QSqlQuery insert(db);
+    if (!readings.exec(QStringLiteral("SELECT rowid, sn, datasis, NActualizacao, DataHora, Total_acumulado, apuro, "
+                                      "Ndias, nresets, n50, n100, n200 FROM %1.TbActualizacoes "
+                                      "WHERE sn IS NOT NULL ORDER BY sn, rowid")
+                           .arg(schema))
+        || !daily.prepare(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
+                                         "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
+                              .arg(schema))
+        || !insert.prepare(insertSql(schema))) {
+        if (error)
+            *error = (readings.lastError().isValid() ? readings
+                      : daily.lastError().isValid()  ? daily
+                                                     : insert)
+                         .lastError()
+                         .text();
+        return -1;
+    }
+    int added = 0;
+    std::optional<CheckedReading> previous;
+    while (readings.next()) {
+        CheckedReading current;
+        current.sn = readings.value(1).toString();
+        current.dataHora = readings.value(4).toString();
+        current.total_acumulado = readings.value(5).toLongLong();
+        current.apuro = readings.value(6).toLongLong();
+        current.ndias = readings.value(7).toInt();
+        if (current.isPoolTimer())
+            current.nresets = readings.value(8).toInt();
+        else
+            current.coins = readings.value(9).toLongLong() * 50 + readings.value(10).toLongLong() * 100
+                            + readings.value(11).toLongLong() * 200;
+        const QDate day = readingDayOf(current.dataHora);
+        if (day.isValid() && current.ndias < RegistoRecolha::kDays) {
+            // Only when the days of this reading can be told from those of
+            // another reading of the same day.
+            if (!exec(daily,
+                      {current.sn, day.addDays(-current.ndias).toString(Qt::ISODate), day.toString(Qt::ISODate),
+                       day.toString(Qt::ISODate), current.ndias},
+                      error))
+                return -1;
+            if (daily.next() && daily.value(0).toInt() == current.ndias + 1)
+                current.dailySum = daily.value(1).toLongLong();
+            daily.finish();
+        }
+        if (previous && previous->sn == current.sn) {
+            const ReadingIdentity reading{current.sn, readings.value(2).toString(), readings.value(3).toInt(),
+                                          current.dataHora, readings.value(0).toLongLong()};
+            for (const ReadingAlert &alert : checkReading(*previous, current)) {
+                if (!exec(insert, insertValues(reading, alert), error))
+                    return -1;
+                added += insert.numRowsAffected() > 0 ? 1 : 0;
+            }
+        }
+        previous = current;
+    }
+    if (readings.lastError().isValid()) {
+        if (error)
+            *error = readings.lastError().text();
+        return -1;
+    }
+    return added;
+}
+
+} // namespace brisvana::reading_alerts

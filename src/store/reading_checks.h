@@ -1,0 +1,70 @@
+#pragma once
+
+#include "store/collection_record.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace brisvana {
+
+// What the checks read of one device reading: the fields of the record as it
+// was decoded, or as TbActualizacoes and TbDiario keep them.
+struct CheckedReading {
+    QString sn;       // its first letter tells a pool timer ("A") from a machine
+    QString dataHora; // the device's reading time, DD-MM-YYYY às HH:MM
+    qint64 total_acumulado = 0;
+    qint64 apuro = 0; // takings since the previous collection
+    int ndias = 0;    // the device's day counter
+    int nresets = 0;  // pool timers: resets since the previous collection
+    // Machines: what the counted 0,50, 1,00 and 2,00 coins are worth.
+    std::optional<qint64> coins;
+    // The daily takings of the days since the previous collection, summed;
+    // none when the ring of 40 days no longer holds every one of them.
+    std::optional<qint64> dailySum;
+
+    bool isPoolTimer() const { return sn.startsWith(QLatin1Char('A')); }
+};
+
+// What disagrees in a reading. The codes are what TbAlertas keeps.
+enum class AlertKind {
+    CounterAdvance, // the accumulated counter moved by other than the takings
+    CounterBack,    // the accumulated counter went down: reset or replaced
+    DailyTakings,   // the days' takings do not add up to the takings
+    Resets,         // the pool timer was reset since the previous collection
+    Coins,          // the machine's coins are worth other than the takings
+    ClockBack,      // the reading time is before the previous reading's
+    DayCount,       // the day counter disagrees with the dates of the readings
+};
+
+QString alertKindCode(AlertKind kind);
+std::optional<AlertKind> alertKindFromCode(const QString &code);
+
+// One disagreement: EXPECTED is what the other readings or fields say,
+// FOUND what the reading holds. Amounts are in cents, times in minutes
+// since 01-01-2000 00:00 (see readingMinutes), the rest counts.
+struct ReadingAlert {
+    AlertKind kind = AlertKind::CounterAdvance;
+    qint64 expected = 0;
+    qint64 found = 0;
+
+    bool operator==(const ReadingAlert &) const = default;
+};
+
+// The fields of the decoded record R that the checks read.
+CheckedReading checkedReadingOf(const RegistoRecolha &r);
+
+// The checks of CURRENT against PREVIOUS, the reading of the same device
+// stored before it. A device's first reading has nothing to be checked
+// against: what it counted since it left the workshop is no collection of
+// ours.
+std::vector<ReadingAlert> checkReading(const CheckedReading &previous, const CheckedReading &current);
+
+// A reading time text as minutes since 01-01-2000 00:00; none when the text
+// holds no day.
+std::optional<qint64> readingMinutes(const QString &dataHora);
+// The reading time text of MINUTES, as readingMinutes counts them.
+QString readingTimeText(qint64 minutes);
+
+} // namespace brisvana
