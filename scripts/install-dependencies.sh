@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins
   qt6-l10n-tools qt6-translations-l10n
-  libsodium-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
+  libsodium-dev libsqlite3-dev sqlite3 libxlsxwriter-dev qt6-charts-dev
   unzip poppler-utils
   fonts-dejavu-core xvfb xauth
 )
