@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/result_table.h"
+#include "queries/chart/chart_data.h"
 #include "report_choices.h"
 #include "reports/table_export.h"
+
+#include <optional>
 
 namespace brisvana::report_tool {
 
@@ -11,6 +14,7 @@ namespace brisvana::report_tool {
 struct CommandResult {
     ResultTable table;
     PrintedPages printed;
+    std::optional<ChartData> chart; // a command that draws its result
 };
 
 // The result of CHOICES.command, computed by the windows' own code. Throws
