@@ -8,17 +8,26 @@ namespace brisvana::client_chart {
 
 ChartData chart(const client_query::Result &result, bool allDevices, const QString &title)
 {
-    const auto translated = [](const char *text, const char *disambiguation = nullptr) {
-        return QCoreApplication::translate("brisvana::Form_consulta", text, disambiguation);
-    };
     ChartData data;
     data.title = title;
-    data.valueTitle = translated("Apuro (€)", "chart axis");
+    data.valueTitle = QCoreApplication::translate("brisvana::Form_consulta", "Apuro (€)", "chart axis");
     // Three stacked series, of which each bar uses one: a bar takes the
     // colour, and the legend the name, of the takings it stands for.
-    ChartSeries plain{ChartSeries::Kind::Bars, translated("Apuro", "chart"), {}, kTakingsColour, false};
-    ChartSeries highest{ChartSeries::Kind::Bars, translated("Apuro Máximo"), {}, client_grid::kHighestColour, false};
-    ChartSeries lowest{ChartSeries::Kind::Bars, translated("Apuro Mínimo"), {}, client_grid::kLowestColour, false};
+    ChartSeries plain{ChartSeries::Kind::Bars,
+                      QCoreApplication::translate("brisvana::Form_consulta", "Apuro", "chart"),
+                      {},
+                      kTakingsColour,
+                      false};
+    ChartSeries highest{ChartSeries::Kind::Bars,
+                        QCoreApplication::translate("brisvana::Form_consulta", "Apuro Máximo"),
+                        {},
+                        client_grid::kHighestColour,
+                        false};
+    ChartSeries lowest{ChartSeries::Kind::Bars,
+                       QCoreApplication::translate("brisvana::Form_consulta", "Apuro Mínimo"),
+                       {},
+                       client_grid::kLowestColour,
+                       false};
     for (const client_query::Row &row : result.rows) {
         // The day (and the device) as the grid writes them.
         const QStringList texts = client_query::gridTexts(row, allDevices);
