@@ -81,7 +81,7 @@ QStackedBarSeries *barSeries(const ChartData &data)
         }
         auto *set = new QBarSet(s.name);
         set->setColor(colourOf(s.colour));
-        set->setBorderColor(colourOf(s.colour));
+        set->setPen(Qt::NoPen); // a category without takings shows nothing
         for (qint64 cents : s.cents)
             set->append(double(cents) / 100.0);
         bars->append(set);
