@@ -187,18 +187,20 @@ int main(int argc, char *argv[])
     AppContext context(messages, choices.folder);
     context.setLanguage(choices.idioma);
     try {
-        const CommandResult result = runCommand(choices);
-        if (result.chart) {
+        if (choices.command == QLatin1String("chart")) {
             if (!parser.isSet(QStringLiteral("output")))
-                return fail(2, QStringLiteral("%1 needs --output FILE.png or FILE.pdf").arg(choices.command));
+                return fail(2, QStringLiteral("chart needs --output FILE.png or FILE.pdf"));
             const QString path = QDir::current().absoluteFilePath(parser.value(QStringLiteral("output")));
             try {
-                saveChart(*result.chart, path, languages().at(size_t(choices.idioma)).locale);
+                saveChart(runChart(choices), path, languages().at(size_t(choices.idioma)).locale);
             } catch (const ExportError &e) {
                 return fail(e.kind() == ExportError::Kind::UnknownType ? 2 : 1,
                             chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             }
-        } else if (parser.isSet(QStringLiteral("output"))) {
+            return 0;
+        }
+        const CommandResult result = runCommand(choices);
+        if (parser.isSet(QStringLiteral("output"))) {
             exportTable(result.table, QDir::current().absoluteFilePath(parser.value(QStringLiteral("output"))),
                         choices.idioma, result.printed);
         } else {

@@ -11,7 +11,6 @@
 #include "queries/settlement/settlement_table.h"
 #include "queries/trend/trend.h"
 #include "queries/trend/trend_chart.h"
-#include "queries/trend/trend_table.h"
 #include "queries/update/route_table.h"
 #include "queries/update/update_query.h"
 #include "reports/report_document.h"
@@ -165,9 +164,9 @@ CommandResult settlement(const ReportChoices &c)
         [c] { return printed(c, QStringLiteral("acerto.rpt")); }};
 }
 
-// The trend of a client, a town or a device as a chart, with its months as
-// the trend window's grid shows them.
-CommandResult chart(const ReportChoices &c)
+} // namespace
+
+ChartData runChart(const ReportChoices &c)
 {
     requirePeriod(c);
     trend::Selection selection;
@@ -187,10 +186,11 @@ CommandResult chart(const ReportChoices &c)
     if (trend::monthCount(c.from, c.to) > trend::kMaxMonths)
         throw ChoiceError(QStringLiteral("chart covers at most %1 months").arg(trend::kMaxMonths));
     const QLocale language = languages().at(size_t(c.idioma)).locale;
-    const std::vector<trend::Month> months = trend::run(c.folder, selection, c.from, c.to);
     const QString title = trend::title(selection, c.from, c.to, language);
-    return CommandResult{trend_table::table(months, title, language), {}, trend_chart::chart(months, title, language)};
+    return trend_chart::chart(trend::run(c.folder, selection, c.from, c.to), title, language);
 }
+
+namespace {
 
 struct Command {
     const char *name;
@@ -198,8 +198,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"update", update},     {"client", client},         {"revenue", revenue}, {"route", route},
-    {"priority", priority}, {"settlement", settlement}, {"chart", chart},
+    {"update", update}, {"client", client},     {"revenue", revenue},
+    {"route", route},   {"priority", priority}, {"settlement", settlement},
 };
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "report_choices.h"
 #include "reports/table_export.h"
 
-#include <optional>
-
 namespace brisvana::report_tool {
 
 // What a command gives: the result as its window shows it and, for a
@@ -14,13 +12,16 @@ namespace brisvana::report_tool {
 struct CommandResult {
     ResultTable table;
     PrintedPages printed;
-    std::optional<ChartData> chart; // a command that draws its result
 };
 
 // The result of CHOICES.command, computed by the windows' own code. Throws
 // ChoiceError for choices that do not make one, DatabaseError and
 // ReportError.
 CommandResult runCommand(const ReportChoices &choices);
+
+// The chart of CHOICES ("chart"): the trend of a client, a town or a
+// device. Throws ChoiceError, DatabaseError.
+ChartData runChart(const ReportChoices &choices);
 
 // The names of the commands, as --help lists them.
 QStringList commandNames();
