@@ -12,7 +12,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
-#include <QLegendMarker>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
@@ -38,12 +38,20 @@ QCategoryAxis *categoryAxis(const QStringList &categories)
 {
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // At most a dozen labels, standing upright: one every 1, 2, 3, 6, 12...
+    // categories, so that months are labelled on quarters or years.
     const qsizetype count = categories.size();
-    const qsizetype step = std::max<qsizetype>(1, (count + 23) / 24);
+    qsizetype step = 1;
+    for (qsizetype next : {2, 3, 6, 12}) {
+        if (count <= step * 12)
+            break;
+        step = next;
+    }
+    while (count > step * 12)
+        step *= 2;
     for (qsizetype i = 0; i < count; i += step)
         axis->append(categories[i], double(i));
     axis->setRange(-0.5, double(std::max<qsizetype>(count, 1)) - 0.5);
-    axis->setLabelsAngle(count > 12 ? -60 : 0);
     axis->setGridLineVisible(false);
     return axis;
 }
@@ -168,6 +176,8 @@ QChart *makeChart(const ChartData &data, const QLocale &locale)
     chart->setTitleFont(titleFont);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // A line's marker is a stroke of its pen: dashed for the year before.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setBackgroundBrush(Qt::white);
 
     QCategoryAxis *x = categoryAxis(data.categories);

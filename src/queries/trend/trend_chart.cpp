@@ -17,7 +17,7 @@ ChartData chart(const std::vector<trend::Month> &months, const QString &title, c
     ChartSeries previousTakings{ChartSeries::Kind::Line,
                                 QCoreApplication::translate("brisvana::Form_evolucao", "Apuro do ano anterior"),
                                 {},
-                                kTakingsColour,
+                                kPreviousTakingsColour,
                                 true};
     ChartSeries income{ChartSeries::Kind::Line,
                        QCoreApplication::translate("brisvana::Form_evolucao", "Receita"),
@@ -27,7 +27,7 @@ ChartData chart(const std::vector<trend::Month> &months, const QString &title, c
     ChartSeries previousIncome{ChartSeries::Kind::Line,
                                QCoreApplication::translate("brisvana::Form_evolucao", "Receita do ano anterior"),
                                {},
-                               kIncomeColour,
+                               kPreviousIncomeColour,
                                true};
     for (const trend::Month &m : months) {
         data.categories << trend::monthText(m.first, language);
