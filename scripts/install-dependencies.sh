@@ -11,7 +11,7 @@ packages=(
   # Qt Charts; its CMake package needs that of Qt OpenGL, which Debian ships apart.
   qt6-charts-dev libqt6opengl6-dev
   unzip poppler-utils
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth desktop-file-utils dpkg-dev
 )
 
 missing=()

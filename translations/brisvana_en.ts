@@ -176,6 +176,23 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     </message>
 </context>
 <context>
+    <name>StartFolder</name>
+    <message>
+        <source>Brisvana Remote</source>
+        <translation>Brisvana Remote</translation>
+    </message>
+    <message>
+        <source>A pasta de dados %1 ainda não tem as bases de dados.
+Criá-las agora?</source>
+        <translation>The data folder %1 has no databases yet.
+Create them now?</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar as bases de dados: %1</source>
+        <translation>The databases could not be created: %1</translation>
+    </message>
+</context>
+<context>
     <name>TableReport</name>
     <message>
         <source>Impresso em {printed}</source>

@@ -1,12 +1,15 @@
 #include "context/app_context.h"
 #include "link/qt_serial_port.h"
-#include "platform/widget_message_service.h"
 #include "platform/widget_file_chooser.h"
+#include "platform/widget_message_service.h"
 #include "platform/widget_print_service.h"
 #include "shell/form_inicio.h"
+#include "shell/start_folder.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -16,12 +19,21 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     brisvana::WidgetMessageService messages;
+    const brisvana::StartFolder start = brisvana::startFolderOf(QCoreApplication::arguments(), QDir::currentPath());
+    if (!start.error.isEmpty()) {
+        std::fprintf(stderr, "brisvana: %s\nusage: brisvana [--pasta DIR | --folder DIR | --desktop]\n",
+                     qPrintable(start.error));
+        return 2;
+    }
+    // Started from the desktop, the program works in the user's data folder
+    // and offers to make it on the first start.
+    if (start.desktop && !brisvana::offerWorkingFolder(start.folder, messages))
+        return 0;
     brisvana::QtSerialPort port;
     brisvana::WidgetPrintService printing;
     brisvana::WidgetFileChooser files;
-    // The working folder is the current folder: the database files and the
-    // report templates are there.
-    brisvana::AppContext context(messages, QDir::currentPath(), printing);
+    // The working folder holds the database files and the report templates.
+    brisvana::AppContext context(messages, start.folder, printing);
     context.files = &files;
 
     brisvana::Form_inicio mainWindow(context, port);

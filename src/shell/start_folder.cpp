@@ -1,0 +1,69 @@
+#include "shell/start_folder.h"
+
+#include "platform/message_service.h"
+#include "store/working_folder_setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace brisvana {
+
+StartFolder startFolderOf(const QStringList &arguments, const QString &currentFolder)
+{
+    StartFolder start;
+    start.folder = currentFolder;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--pasta") || a == QLatin1String("--folder")) {
+            if (i + 1 >= arguments.size()) {
+                start.error = QStringLiteral("%1 needs a folder").arg(a);
+                return start;
+            }
+            start.folder = QDir(currentFolder).absoluteFilePath(arguments[++i]);
+            start.desktop = false;
+        } else if (a == QLatin1String("--desktop")) {
+            start.folder = userDataFolder();
+            start.desktop = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            start.error = QStringLiteral("unknown option %1").arg(a);
+            return start;
+        }
+    }
+    start.folder = QDir::cleanPath(start.folder);
+    return start;
+}
+
+QString userDataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(base).filePath(QStringLiteral("brisvana"));
+}
+
+bool offerWorkingFolder(const QString &folder, MessageService &messages)
+{
+    if (!holdsNoDatabase(folder))
+        return true;
+    const QString title = QCoreApplication::translate("StartFolder", "Brisvana Remote");
+    const MessageAnswer answer = messages.show(
+        Message{title,
+                QCoreApplication::translate("StartFolder", "A pasta de dados %1 ainda não tem as bases de dados.\n"
+                                                           "Criá-las agora?")
+                    .arg(QDir::toNativeSeparators(folder)),
+                MessageIcon::Question, MessageButtons::YesNo});
+    if (answer != MessageAnswer::Yes)
+        return false;
+    try {
+        createWorkingFolder(folder);
+        return true;
+    } catch (const WorkingFolderError &error) {
+        messages.inform(errorTitle(),
+                        QCoreApplication::translate("StartFolder", "Não foi possível criar as bases de dados: %1")
+                            .arg(error.text()),
+                        MessageIcon::Error);
+        return false;
+    }
+}
+
+} // namespace brisvana

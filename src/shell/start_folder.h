@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brisvana {
+
+class MessageService;
+
+// Where a run of the program works, from its command line: the current
+// folder; the folder of --pasta DIR or --folder DIR; or, with --desktop (as
+// the desktop entry starts it), the user's data folder.
+struct StartFolder {
+    QString folder;
+    bool desktop = false; // the user's data folder, which may need making
+    QString error;        // a command line the program does not take
+};
+StartFolder startFolderOf(const QStringList &arguments, const QString &currentFolder);
+
+// The user's data folder of the program, by the XDG rules:
+// $XDG_DATA_HOME/brisvana, by default ~/.local/share/brisvana.
+QString userDataFolder();
+
+// A data folder without databases is offered to be made a working folder
+// (the three files and the report templates). True when FOLDER holds the
+// databases now, or held some already (the start-up tells what is wrong
+// with them); false when the user declined or they could not be made (told).
+bool offerWorkingFolder(const QString &folder, MessageService &messages);
+
+} // namespace brisvana

@@ -1,0 +1,58 @@
+#include "store/working_folder_setup.h"
+
+#include "store/database.h"
+#include "store/database_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brisvana {
+
+QString shippedTemplatesFolder()
+{
+    const QString env = qEnvironmentVariable("BRISVANA_TEMPLATES");
+    if (!env.isEmpty())
+        return env;
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString &place : {QStringLiteral(BRISVANA_INSTALLED_TEMPLATES), QStringLiteral("templates")}) {
+        const QDir candidate(programFolder.filePath(place));
+        if (candidate.exists())
+            return candidate.absolutePath();
+    }
+    return QStringLiteral(BRISVANA_SOURCE_TEMPLATES);
+}
+
+bool holdsNoDatabase(const QString &folder)
+{
+    for (DatabaseFile file : allDatabaseFiles()) {
+        if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))))
+            return false;
+    }
+    return true;
+}
+
+void createWorkingFolder(const QString &folder)
+{
+    const QDir templates(shippedTemplatesFolder());
+    const QStringList templateFiles = templates.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    for (const QString &name : templateFiles) {
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            throw WorkingFolderError(QDir(folder).filePath(name)
+                                     + QStringLiteral(" already exists; nothing was created"));
+    }
+    if (!QDir().mkpath(folder))
+        throw WorkingFolderError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    try {
+        createDatabaseFiles(folder);
+    } catch (const DatabaseError &error) {
+        throw WorkingFolderError(QDir(folder).filePath(error.fileName()) + QStringLiteral(": ") + error.detail());
+    }
+    for (const QString &name : templateFiles) {
+        if (!QFile::copy(templates.filePath(name), QDir(folder).filePath(name)))
+            throw WorkingFolderError(QStringLiteral("cannot copy the template %1 into %2").arg(name, folder));
+    }
+}
+
+} // namespace brisvana

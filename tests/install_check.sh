@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the build in BUILD into a temporary prefix and checks what a
+# desktop and a user find there; then packs it as a Debian package and
+# checks its contents and dependencies.
+#   install_check.sh BUILD
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "install check: $*" >&2; exit 1; }
+
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/brisvana bin/brisvana-db bin/brisvana-report bin/brisvana-terminal \
+         share/applications/brisvana.desktop \
+         share/icons/hicolor/scalable/apps/brisvana.svg \
+         share/icons/hicolor/16x16/apps/brisvana.png share/icons/hicolor/48x48/apps/brisvana.png \
+         share/icons/hicolor/256x256/apps/brisvana.png \
+         share/man/man1/brisvana.1 share/man/man1/brisvana-db.1 share/man/man1/brisvana-report.1 \
+         share/man/man1/brisvana-terminal.1 \
+         share/brisvana/templates/actualização.rpt share/brisvana/templates/acerto.rpt; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+desktop-file-validate "$prefix/share/applications/brisvana.desktop" || fail "the desktop entry is not valid"
+grep -q '^Exec=brisvana ' "$prefix/share/applications/brisvana.desktop" || fail "the entry does not start brisvana"
+for page in "$prefix"/share/man/man1/*.1; do
+  head -n 1 "$page" | grep -q '^\.TH ' || fail "$page is no manual page"
+done
+
+# The installed brisvana-db finds the installed templates, wherever the
+# prefix is.
+env -u BRISVANA_TEMPLATES "$prefix/bin/brisvana-db" init "$scratch/work" >/dev/null
+for t in "$prefix"/share/brisvana/templates/*.rpt; do
+  cmp -s "$t" "$scratch/work/$(basename "$t")" || fail "init did not copy $(basename "$t")"
+done
+"$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 | head -n 1 | grep -q '^Cliente;' \
+  || fail "the installed brisvana-report does not run"
+
+# The Debian package.
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null) || fail "cpack failed"
+deb=$(ls "$scratch"/brisvana_*.deb)
+listing=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/brisvana ./usr/bin/brisvana-db ./usr/bin/brisvana-report \
+         ./usr/share/applications/brisvana.desktop ./usr/share/brisvana/templates/acerto.rpt \
+         ./usr/share/man/man1/brisvana.1; do
+  grep -q " $f\$" <<<"$listing" || fail "the package lacks $f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6serialport6 libsodium23 libxlsxwriter libqt6sql6-sqlite qt6-qpa-plugins; do
+  grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
+done
+echo "install check: $deb installs $(grep -c . <<<"$listing") entries"

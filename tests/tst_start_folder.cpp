@@ -1,0 +1,99 @@
+// Where the program works: the command line, the user's data folder, and
+// the data folder made on the first start from the desktop.
+
+#include "shell/start_folder.h"
+#include "store/database.h"
+#include "support/message_recorder.h"
+
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+class TestStartFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("current folder") << QStringList{"brisvana"} << "/cwd" << false << "";
+        QTest::newRow("--pasta, relative")
+            << QStringList{"brisvana", "--pasta", "dados"} << "/cwd/dados" << false << "";
+        QTest::newRow("--folder, absolute")
+            << QStringList{"brisvana", "--folder", "/srv/b/"} << "/srv/b" << false << "";
+        QTest::newRow("desktop") << QStringList{"brisvana", "--desktop"} << "/xdg/brisvana" << true << "";
+        QTest::newRow("a folder after --desktop wins")
+            << QStringList{"brisvana", "--desktop", "--pasta", "/x"} << "/x" << false << "";
+        QTest::newRow("folder missing") << QStringList{"brisvana", "--pasta"} << "" << false << "--pasta needs";
+        QTest::newRow("unknown option") << QStringList{"brisvana", "--pastas", "x"} << "" << false << "unknown";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        QFETCH(bool, desktop);
+        QFETCH(QString, error);
+        qputenv("XDG_DATA_HOME", "/xdg");
+        const StartFolder start = startFolderOf(arguments, QStringLiteral("/cwd"));
+        QVERIFY2(error.isEmpty() ? start.error.isEmpty() : start.error.contains(error), qPrintable(start.error));
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(start.folder, folder);
+        QCOMPARE(start.desktop, desktop);
+    }
+
+    void dataFolderFollowsXdg()
+    {
+        qputenv("XDG_DATA_HOME", "relative/is/ignored");
+        QCOMPARE(userDataFolder(), QDir::home().filePath(QStringLiteral(".local/share/brisvana")));
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(userDataFolder(), QDir::home().filePath(QStringLiteral(".local/share/brisvana")));
+    }
+
+    // The first start from the desktop offers to make the data folder; a
+    // folder that holds a database is left to the start-up's own checks.
+    void firstStartOffersTheDatabases_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("oneFileThere");
+        QTest::newRow("accepted") << true << false;
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("a file already there") << true << true;
+    }
+
+    void firstStartOffersTheDatabases()
+    {
+        QFETCH(bool, accept);
+        QFETCH(bool, oneFileThere);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("share/brisvana"));
+        if (oneFileThere) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile stray(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados)));
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+        }
+        MessageRecorder messages;
+        messages.answers.push_back(accept ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(offerWorkingFolder(folder, messages), accept);
+        QCOMPARE(messages.messages.size(), oneFileThere ? 0 : 1);
+        if (oneFileThere) {
+            // Nothing made beside the file that was there.
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+            return;
+        }
+        QVERIFY(messages.messages[0].text.contains(folder));
+        if (!accept) {
+            QVERIFY(!QFileInfo::exists(folder));
+            return;
+        }
+        checkDatabaseFiles(folder); // throws when one cannot be used
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("acerto.rpt"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartFolder)
+#include "tst_start_folder.moc"
