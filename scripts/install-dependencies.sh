@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins
   qt6-l10n-tools qt6-translations-l10n
   libsodium-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
+  # Qt Charts; its CMake package needs that of Qt OpenGL, which Debian ships apart.
+  qt6-charts-dev libqt6opengl6-dev
   unzip poppler-utils
   fonts-dejavu-core xvfb xauth desktop-file-utils dpkg-dev
 )

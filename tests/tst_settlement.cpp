@@ -475,8 +475,10 @@ private slots:
         QStringList items;
         for (const QAction *a : main.findChild<QMenu *>(QStringLiteral("mnu_opcoes_consulta"))->actions())
             items << a->objectName();
-        QCOMPARE(items, (QStringList{"mun_cliente", "mnu_datas", "mnu_actualizacao", "mnu_a_actualizar",
-                                     "mnu_relatorios", "mnu_acerto"}));
+        // The described items in their order, then the statement; later
+        // additions follow it.
+        QCOMPARE(items.mid(0, 6), (QStringList{"mun_cliente", "mnu_datas", "mnu_actualizacao", "mnu_a_actualizar",
+                                               "mnu_relatorios", "mnu_acerto"}));
         QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_acerto"));
         QCOMPARE(item->text(), QStringLiteral("Acerto de Contas"));
         item->trigger();

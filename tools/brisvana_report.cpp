@@ -4,6 +4,7 @@
 // tables written are the scratch tables the same window fills.
 
 #include "context/app_context.h"
+#include "queries/chart/chart_drawing.h"
 #include "platform/message_service.h"
 #include "report/report_choices.h"
 #include "report/report_commands.h"
@@ -16,7 +17,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -39,6 +40,10 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "  priority        the devices to visit: --days N\n"
                           "  settlement      the settlement statement: --from, --to and --all or\n"
                           "                  --client NAME --locality TOWN\n"
+                          "  chart           the takings and income month by month, beside the year\n"
+                          "                  before, as a chart: --from, --to (at most ten years) and\n"
+                          "                  --client NAME --locality TOWN, --locality TOWN or --sn SN;\n"
+                          "                  --output FILE.png or FILE.pdf\n"
                           "\n"
                           "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
                           "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
@@ -136,23 +141,24 @@ void quietWarnings(QtMsgType type, const QMessageLogContext &, const QString &te
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietWarnings);
-    // Pages are laid out with the system's fonts; no display is needed.
+    // Pages are laid out with the system's fonts; no display is needed. The
+    // charts are drawn on the graphics view, which wants a QApplication.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("brisvana-report"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brisvana-report"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kHelp));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("update, client, revenue, route, priority "
-                                                                           "or settlement"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("update, client, revenue, route, priority, "
+                                                                           "settlement or chart"));
     parser.addOptions({
         {QStringLiteral("folder"), QStringLiteral("The working folder (the current one by default)."),
          QStringLiteral("FOLDER")},
         {QStringLiteral("lang"), QStringLiteral("The language of the result: pt (default) or en."),
          QStringLiteral("LANG"), QStringLiteral("pt")},
-        {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx."), QStringLiteral("FILE")},
+        {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx; a chart .png or .pdf."), QStringLiteral("FILE")},
         {QStringLiteral("client"), QStringLiteral("The client's name."), QStringLiteral("NAME")},
         {QStringLiteral("locality"), QStringLiteral("The client's locality (town)."), QStringLiteral("TOWN")},
         {QStringLiteral("sn"), QStringLiteral("One device, by serial number."), QStringLiteral("SN")},
@@ -181,6 +187,18 @@ int main(int argc, char *argv[])
     AppContext context(messages, choices.folder);
     context.setLanguage(choices.idioma);
     try {
+        if (choices.command == QLatin1String("chart")) {
+            if (!parser.isSet(QStringLiteral("output")))
+                return fail(2, QStringLiteral("chart needs --output FILE.png or FILE.pdf"));
+            const QString path = QDir::current().absoluteFilePath(parser.value(QStringLiteral("output")));
+            try {
+                saveChart(runChart(choices), path, languages().at(size_t(choices.idioma)).locale);
+            } catch (const ExportError &e) {
+                return fail(e.kind() == ExportError::Kind::UnknownType ? 2 : 1,
+                            chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            }
+            return 0;
+        }
         const CommandResult result = runCommand(choices);
         if (parser.isSet(QStringLiteral("output"))) {
             exportTable(result.table, QDir::current().absoluteFilePath(parser.value(QStringLiteral("output"))),

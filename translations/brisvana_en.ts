@@ -2,6 +2,31 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_PT">
 <context>
+    <name>Chart</name>
+    <message>
+        <source>O ficheiro %1 não tem um tipo conhecido.
+Escolha um nome terminado em .png ou .pdf.</source>
+        <translation>The file %1 is of no known type.
+Choose a name ending in .png or .pdf.</translation>
+    </message>
+    <message>
+        <source>Guardar gráfico…</source>
+        <translation>Save chart…</translation>
+    </message>
+    <message>
+        <source>Guardar gráfico</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>Imagem PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseError</name>
     <message>
         <source>O ficheiro de dados &quot;%1&quot; não existe na pasta de trabalho &quot;%2&quot;.
@@ -496,6 +521,20 @@ Create them now?</translation>
         <source>Escolha primeiro um nº de série!</source>
         <translation>Choose a serial number first!</translation>
     </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Apuro (€)</source>
+        <comment>chart axis</comment>
+        <translation>Takings (€)</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>chart</comment>
+        <translation>Takings</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_consulta1</name>
@@ -660,6 +699,104 @@ Create them now?</translation>
     </message>
 </context>
 <context>
+    <name>brisvana::Form_evolucao</name>
+    <message>
+        <source>Evolução</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Nº Série</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Escolha</source>
+        <translation>Choice</translation>
+    </message>
+    <message>
+        <source>Desde</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Até</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Gráfico da evolução</source>
+        <translation>Trend chart</translation>
+    </message>
+    <message>
+        <source>Apuros por mês</source>
+        <translation>Takings per month</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>A data inicial tem de ser anterior à data final!</source>
+        <translation>Initial date must be before final date!</translation>
+    </message>
+    <message>
+        <source>Escolha no máximo dez anos!</source>
+        <translation>Choose ten years at most!</translation>
+    </message>
+    <message>
+        <source>Não há nada para escolher!</source>
+        <translation>There is nothing to choose!</translation>
+    </message>
+    <message>
+        <source>Mês</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Apuro do ano anterior</source>
+        <translation>Takings a year before</translation>
+    </message>
+    <message>
+        <source>Receita do ano anterior</source>
+        <translation>Income a year before</translation>
+    </message>
+    <message>
+        <source>Euros</source>
+        <translation>Euros</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_grafico</name>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>brisvana::Form_inicio</name>
     <message>
         <source>Configuração</source>
@@ -712,6 +849,10 @@ Create them now?</translation>
     <message>
         <source>Acerto de Contas</source>
         <translation>Settlement</translation>
+    </message>
+    <message>
+        <source>Evolução</source>
+        <translation>Trend</translation>
     </message>
 </context>
 <context>

@@ -12,8 +12,6 @@
 
 namespace brisvana {
 
-namespace {
-
 // The title as a file name: days keep their parts with "-", and nothing is
 // left that a file system refuses ("Receitas: 01/03/2026" becomes
 // "Receitas 01-03-2026").
@@ -31,8 +29,6 @@ QString fileNameOf(const QString &title)
     name = name.simplified();
     return name.isEmpty() ? QStringLiteral("brisvana") : name;
 }
-
-} // namespace
 
 QString exportActionText()
 {

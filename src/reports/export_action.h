@@ -32,6 +32,10 @@ bool exportResult(AppContext &context, const ExportSource &source);
 // mnu_exportar.
 QAction *addExportAction(QWidget *window, QWidget *grid, AppContext &context, ExportSource source);
 
+// TITLE as the name a save dialog suggests: days keep their parts with
+// "-", and nothing is left that a file system refuses.
+QString fileNameOf(const QString &title);
+
 // The action's caption, in the run's language.
 QString exportActionText();
 

@@ -11,6 +11,7 @@
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/revenue/form_consulta2.h"
 #include "queries/settlement/form_acerto.h"
+#include "queries/trend/form_evolucao.h"
 #include "queries/update/form_consulta1.h"
 #include "register/form_configuracao.h"
 #include "shell/form_login.h"
@@ -125,6 +126,8 @@ void Form_inicio::buildMenus()
     connect(mnu_relatorios, &QAction::triggered, this, &Form_inicio::showReportHistory);
     mnu_acerto = namedAction(mnu_opcoes_consulta, "mnu_acerto", settlementCaption());
     connect(mnu_acerto, &QAction::triggered, this, &Form_inicio::showSettlement);
+    mnu_evolucao = namedAction(mnu_opcoes_consulta, "mnu_evolucao", tr("Evolução"));
+    connect(mnu_evolucao, &QAction::triggered, this, [this] { (new Form_evolucao(m_context, this))->show(); });
 }
 
 void Form_inicio::buildButtons()
@@ -170,6 +173,7 @@ void Form_inicio::setCaptions()
     mnu_a_actualizar->setText(tr("Visitas Prioritárias"));
     mnu_relatorios->setText(tr("Relatórios"));
     mnu_acerto->setText(settlementCaption());
+    mnu_evolucao->setText(tr("Evolução"));
     mnu_comunicaos->setTitle(tr("Comunicação"));
     mnu_help->setTitle(tr("Idioma"));
     Command_actulizacao->setText(tr("Transferir Dados"));

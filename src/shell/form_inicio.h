@@ -108,6 +108,7 @@ private:
     QAction *mnu_a_actualizar = nullptr;
     QAction *mnu_relatorios = nullptr;
     QAction *mnu_acerto = nullptr;
+    QAction *mnu_evolucao = nullptr;
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
     QMenu *mnu_help = nullptr;

@@ -1,5 +1,6 @@
 #include "report_commands.h"
 
+#include "context/language.h"
 #include "queries/client/client_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/priority/priority_table.h"
@@ -8,6 +9,8 @@
 #include "queries/revenue/revenue_query.h"
 #include "queries/settlement/settlement.h"
 #include "queries/settlement/settlement_table.h"
+#include "queries/trend/trend.h"
+#include "queries/trend/trend_chart.h"
 #include "queries/update/route_table.h"
 #include "queries/update/update_query.h"
 #include "reports/report_document.h"
@@ -165,6 +168,34 @@ CommandResult settlement(const ReportChoices &c)
         settlement_table::table(statements, selection.allClients, settlement_table::title(c.from, c.to, selection)),
         [c] { return printed(c, QStringLiteral("acerto.rpt")); }};
 }
+
+} // namespace
+
+ChartData runChart(const ReportChoices &c)
+{
+    requirePeriod(c);
+    trend::Selection selection;
+    if (c.sn && !c.client && !c.locality) {
+        selection.kind = trend::Selection::Kind::Device;
+        selection.sn = *c.sn;
+    } else if (c.client && c.locality && !c.sn) {
+        selection.kind = trend::Selection::Kind::Client;
+        selection.nome = *c.client;
+        selection.localidade = *c.locality;
+    } else if (c.locality && !c.client && !c.sn) {
+        selection.kind = trend::Selection::Kind::Locality;
+        selection.localidade = *c.locality;
+    } else {
+        throw ChoiceError(QStringLiteral("chart needs --client NAME --locality TOWN, --locality TOWN or --sn SN"));
+    }
+    if (trend::monthCount(c.from, c.to) > trend::kMaxMonths)
+        throw ChoiceError(QStringLiteral("chart covers at most %1 months").arg(trend::kMaxMonths));
+    const QLocale language = languages().at(size_t(c.idioma)).locale;
+    const QString title = trend::title(selection, c.from, c.to, language);
+    return trend_chart::chart(trend::run(c.folder, selection, c.from, c.to), title, language);
+}
+
+namespace {
 
 struct Command {
     const char *name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result_table.h"
+#include "queries/chart/chart_data.h"
 #include "report_choices.h"
 #include "reports/table_export.h"
 
@@ -17,6 +18,10 @@ struct CommandResult {
 // ChoiceError for choices that do not make one, DatabaseError and
 // ReportError.
 CommandResult runCommand(const ReportChoices &choices);
+
+// The chart of CHOICES ("chart"): the trend of a client, a town or a
+// device. Throws ChoiceError, DatabaseError.
+ChartData runChart(const ReportChoices &choices);
 
 // The names of the commands, as --help lists them.
 QStringList commandNames();

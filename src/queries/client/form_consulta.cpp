@@ -6,6 +6,8 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/twips.h"
+#include "queries/chart/form_grafico.h"
+#include "queries/client/client_chart.h"
 #include "queries/client/client_grid.h"
 #include "queries/window_placement.h"
 #include "reports/export_action.h"
@@ -207,6 +209,10 @@ void Form_consulta::buildWindow()
     Command_ver->setEnabled(false);
     Command_anterior = named<QPushButton>(this, "Command_anterior");
     place(Command_anterior, 9405, 7193, 1665, 525);
+    // The chart of the grid's takings, once a query has filled it.
+    Command_grafico = named<QPushButton>(this, "Command_grafico");
+    place(Command_grafico, 9420, 5760, 1665, 525);
+    Command_grafico->setEnabled(false);
 
     // The legend of the colours.
     Line1 = line(this, "Line1", 1665, 2565, 7875, kGreen);
@@ -221,7 +227,7 @@ void Form_consulta::buildWindow()
     for (QWidget *w : std::initializer_list<QWidget *>{Label_cliente, Label_localidade, Label_sn, Check_todos_sn,
                                                        Check_maquinas, Check_contadores, Label_intervalo, Label_inicio,
                                                        Label_fim, Label_receita_media, Label_receita_total, Command_ver,
-                                                       Command_anterior, Label1, Label2})
+                                                       Command_anterior, Command_grafico, Label1, Label2})
         w->setFont(bold);
 
     Label_cliente->setBuddy(Combo_clientes);
@@ -240,7 +246,8 @@ void Form_consulta::buildWindow()
     setTabOrder(Check_contadores, MSFlexGrid1);
     setTabOrder(MSFlexGrid1, DTPicker_inicio);
     setTabOrder(DTPicker_inicio, DTPicker_fim);
-    setTabOrder(DTPicker_fim, Command_ver);
+    setTabOrder(DTPicker_fim, Command_grafico);
+    setTabOrder(Command_grafico, Command_ver);
     setTabOrder(Command_ver, Command_anterior);
 
     connect(Combo_clientes, &QComboBox::activated, this, &Form_consulta::clientChosen);
@@ -257,6 +264,7 @@ void Form_consulta::buildWindow()
     });
     connect(Command_ver, &QPushButton::clicked, this, &Form_consulta::runQuery);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command_grafico, &QPushButton::clicked, this, &Form_consulta::showChart);
 
     // The grid has no printed report of its own: a PDF lays the table out.
     addExportAction(this, MSFlexGrid1, m_context, ExportSource{[this] { return m_result; }, {}});
@@ -279,6 +287,7 @@ void Form_consulta::setCaptions()
     Label_receita_total->setText(tr("Receita Total"));
     Command_anterior->setText(tr("Voltar"));
     Command_ver->setText(tr("Actualizar"));
+    Command_grafico->setText(tr("Gráfico"));
     Label1->setText(tr("Apuro Máximo"));
     Label2->setText(tr("Apuro Mínimo"));
     // The same in both languages.
@@ -406,10 +415,18 @@ void Form_consulta::runQuery()
     if (!m_context.tellingDatabaseFailures([&] { result = client_query::run(m_context.workingFolder, request); }))
         return;
     m_result = client_grid::table(result, request.allDevices, client_grid::title(request));
+    m_chart = client_chart::chart(result, request.allDevices, m_result.title);
+    Command_grafico->setEnabled(true);
     MSFlexGrid1->showTable(m_result);
     Text_receita_total->setText(currencyText(double(result.totalIncome)));
     Text_receita_media->setText(currencyText(result.averageIncome));
     Command_ver->setEnabled(false);
+}
+
+void Form_consulta::showChart()
+{
+    auto *window = new Form_grafico(m_context, m_chart, this);
+    window->show();
 }
 
 } // namespace brisvana

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result_table.h"
+#include "queries/chart/chart_data.h"
 #include "queries/client/client_query.h"
 
 #include <QWidget>
@@ -35,6 +36,8 @@ public:
     void load();
 
     FlexGrid &grid() { return *MSFlexGrid1; }
+    // The chart of what the grid shows (no bar before a query).
+    const ChartData &chart() const { return m_chart; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,10 +53,12 @@ private:
     void localitySelected();
     void allDevicesClicked(bool checked);
     void runQuery();
+    void showChart();
 
     AppContext &m_context;
     bool m_centred = false;
     ResultTable m_result; // what the grid shows
+    ChartData m_chart;    // the same as bars
 
     QFrame *Shape_cliente = nullptr;
     QFrame *Shape_grelha = nullptr;
@@ -80,6 +85,7 @@ private:
     QLineEdit *Text_receita_total = nullptr;
     QPushButton *Command_ver = nullptr;
     QPushButton *Command_anterior = nullptr;
+    QPushButton *Command_grafico = nullptr;
     QFrame *Line1 = nullptr;
     QLabel *Label1 = nullptr;
     QFrame *Line2 = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "queries/chart/chart_data.h"
+
+#include <QLocale>
+#include <QSize>
+#include <QString>
+
+class QChart;
+
+namespace brisvana {
+
+class ExportError;
+
+// A chart of DATA for the screen or for a file, its amounts in euros written
+// as LOCALE writes numbers. The caller owns it.
+QChart *makeChart(const ChartData &data, const QLocale &locale);
+
+// The size a chart is saved in: a PNG has these pixels, a PDF page the same
+// proportions.
+constexpr QSize kSavedChartSize(1280, 720);
+
+// Writes DATA's chart to PATH: a PNG image or a one-page PDF, by the name's
+// extension. The file is replaced only once the whole chart is written.
+// Throws ExportError: an UnknownType for another extension, a WriteFailed
+// for a file that cannot be written.
+void saveChart(const ChartData &data, const QString &path, const QLocale &locale);
+
+// What the user is told about a file that saveChart refused, in the run's
+// language, naming the file.
+QString chartFileMessage(const ExportError &error);
+
+} // namespace brisvana
