@@ -184,7 +184,7 @@ void Form_alertas::showAlerts()
             return;
         }
     }
-    show(first, last, selection);
+    list(first, last, selection);
 }
 
 void Form_alertas::showUpdate(qint32 numero)
@@ -192,10 +192,10 @@ void Form_alertas::showUpdate(qint32 numero)
     AlertSelection selection;
     selection.kind = AlertSelection::Kind::Update;
     selection.numero = numero;
-    show({}, {}, selection);
+    list({}, {}, selection);
 }
 
-void Form_alertas::show(const QDate &first, const QDate &last, const AlertSelection &selection)
+void Form_alertas::list(const QDate &first, const QDate &last, const AlertSelection &selection)
 {
     std::vector<ListedAlert> alerts;
     if (!m_context.withDatabase(DatabaseFile::Dados,

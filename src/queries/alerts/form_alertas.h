@@ -43,7 +43,7 @@ private:
     void allToggled();
     void listChoices();
     void nameChosen();
-    void show(const QDate &first, const QDate &last, const AlertSelection &selection);
+    void list(const QDate &first, const QDate &last, const AlertSelection &selection);
 
     AppContext &m_context;
     QWidget *m_mainWindow;
