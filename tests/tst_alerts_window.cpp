@@ -26,14 +26,14 @@ using namespace brisvana::test;
 
 namespace {
 
-QStringList gridTexts(FlexGrid &g)
+QList<QStringList> gridTexts(FlexGrid &g)
 {
-    QStringList rows;
+    QList<QStringList> rows;
     for (int r = 0; r < g.rows(); ++r) {
         QStringList cells;
         for (int c = 0; c < g.cols(); ++c)
             cells << g.textMatrix(r, c);
-        rows << cells.join(QLatin1Char('|'));
+        rows << cells;
     }
     return rows;
 }
