@@ -3,6 +3,8 @@
 // and tells bad options on one line.
 
 #include "context/app_context.h"
+#include "queries/alerts/alert_list.h"
+#include "queries/alerts/alert_table.h"
 #include "queries/client/client_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/priority/priority_table.h"
@@ -187,6 +189,18 @@ private slots:
             route_table::sortVisits(visits, 0);
             return route_table::table(visits, QString());
         });
+        // The second update disagrees with the first (see recordRouteUpdate).
+        const auto alerts = [](const AlertSelection &selection) -> Expected {
+            return [selection] {
+                Database dados(DatabaseFile::Dados, folderPath);
+                return alert_table::table(alert_list::alerts(dados, kFirst, kLast, selection), QString());
+            };
+        };
+        QTest::newRow("alerts, every device") << QStringList{"alerts"} + period << alerts(AlertSelection{});
+        QTest::newRow("alerts, one client")
+            << QStringList{"alerts", "--client", "Bar Beta", "--locality", "Porto"} + period
+            << alerts(AlertSelection{AlertSelection::Kind::Client, QStringLiteral("Bar Beta"), QStringLiteral("Porto"),
+                                     {}, 0});
         QTest::newRow("priority visits") << QStringList{"priority", "--days", "0"} << Expected([] {
             return priority_table::table(refreshPriorityVisits(folderPath, 0, QStringLiteral("0")), QString());
         });
@@ -259,6 +273,8 @@ private slots:
                                   << "--type";
         QTest::newRow("settlement without a town")
             << QStringList{"settlement", "--client", "x", "--from", "2026-03-01", "--to", "2026-03-02"} << "--locality";
+        QTest::newRow("alerts of a town without a client")
+            << QStringList{"alerts", "--locality", "Porto", "--from", "2026-03-01", "--to", "2026-03-02"} << "--sn";
         QTest::newRow("days not a number") << QStringList{"priority", "--days", "x"} << "--days";
         QTest::newRow("no such update") << QStringList{"update", "9"} << "no update number 9";
         QTest::newRow("bad language") << QStringList{"--lang", "fr", "priority", "--days", "3"} << "--lang";

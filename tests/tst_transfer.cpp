@@ -5,6 +5,7 @@
 #include "key_image.h"
 #include "link/receiver.h"
 #include "platform/flex_grid.h"
+#include "queries/alerts/form_alertas.h"
 #include "register/form_configuracao.h"
 #include "reports/report_document.h"
 #include "reports/report_template.h"
@@ -584,6 +585,36 @@ private slots:
         QCOMPARE(f.tableSerials(), QStringList{"A051203"});
         QCOMPARE(f.printedSerials(), QStringList{"A051203"});
         QVERIFY(interruption->isHidden());
+    }
+
+    void alertsOfTheUpdateUnderTheGrid()
+    {
+        Fixture f;
+        f.key({kPoolTimer});
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.updateNumber(), 2);
+        QLabel *line = f.report()->findChild<QLabel *>(QStringLiteral("Label_alertas"));
+        auto *button = f.report()->findChild<QPushButton *>(QStringLiteral("Command_alertas"));
+        // A device's first reading has nothing to disagree with.
+        QVERIFY(line->isHidden());
+        QVERIFY(button->isHidden());
+
+        // Read again twenty minutes later: its counter did not move by its
+        // takings, and it counted two days where none passed.
+        f.key({device("A051203", 27, 1234)});
+        f.pressTransfer();
+        QTRY_COMPARE(f.updateNumber(), 3);
+        QVERIFY(!line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("2 alertas"));
+        QVERIFY(!button->isHidden());
+        button->click();
+        auto *list = f.report()->findChild<Form_alertas *>(QStringLiteral("Form_alertas"));
+        QVERIFY(list && list->isVisible());
+        // The header, the two alerts and the empty line.
+        QCOMPARE(list->grid().rows(), 4);
+        QCOMPARE(list->grid().textMatrix(1, 0), QStringLiteral("A051203"));
+        QCOMPARE(list->grid().textMatrix(1, 4), QStringLiteral("2"));
     }
 
     void closingAnEarlierReportLeavesTheTransferAlone()

@@ -40,6 +40,8 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "  priority        the devices to visit: --days N\n"
                           "  settlement      the settlement statement: --from, --to and --all or\n"
                           "                  --client NAME --locality TOWN\n"
+                          "  alerts          the readings that disagree with the one before: --from,\n"
+                          "                  --to and --client NAME --locality TOWN, --sn SN or neither\n"
                           "  chart           the takings and income month by month, beside the year\n"
                           "                  before, as a chart: --from, --to (at most ten years) and\n"
                           "                  --client NAME --locality TOWN, --locality TOWN or --sn SN;\n"
@@ -152,7 +154,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QString::fromUtf8(kHelp));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("update, client, revenue, route, priority, "
-                                                                           "settlement or chart"));
+                                                                           "settlement, alerts or chart"));
     parser.addOptions({
         {QStringLiteral("folder"), QStringLiteral("The working folder (the current one by default)."),
          QStringLiteral("FOLDER")},

@@ -313,6 +313,109 @@ Create them now?</translation>
     </message>
 </context>
 <context>
+    <name>brisvana::Form_alertas</name>
+    <message>
+        <source>Contador acumulado não bate com o apuro</source>
+        <translation>Accumulated counter does not match the takings</translation>
+    </message>
+    <message>
+        <source>Contador acumulado recuou</source>
+        <translation>Accumulated counter went back</translation>
+    </message>
+    <message>
+        <source>Soma dos dias não bate com o apuro</source>
+        <translation>Sum of the days does not match the takings</translation>
+    </message>
+    <message>
+        <source>Mesa reiniciada desde o acerto anterior</source>
+        <translation>Table reset since the previous collection</translation>
+    </message>
+    <message>
+        <source>Moedas contadas não batem com o apuro</source>
+        <translation>Counted coins do not match the takings</translation>
+    </message>
+    <message>
+        <source>Relógio atrás da leitura anterior</source>
+        <translation>Clock behind the previous reading</translation>
+    </message>
+    <message>
+        <source>Contador de dias não bate com as datas</source>
+        <translation>Day counter does not match the dates</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Leitura</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Actualização</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Alerta</source>
+        <translation>Alert</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Lido</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>actualização %1</source>
+        <translation>update %1</translation>
+    </message>
+    <message>
+        <source>Alertas</source>
+        <translation>Alerts</translation>
+    </message>
+    <message>
+        <source>&amp;Desde</source>
+        <translation>&amp;From</translation>
+    </message>
+    <message>
+        <source>A&amp;té</source>
+        <translation>&amp;Until</translation>
+    </message>
+    <message>
+        <source>T&amp;odos</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Cliente</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Location</translation>
+    </message>
+    <message>
+        <source>ou &amp;Máquina</source>
+        <translation>or &amp;Device</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Ver</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente e a sua localidade, ou uma máquina, ou marque &quot;Todos&quot;.</source>
+        <translation>Choose a client and its location, or a device, or tick &quot;All&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>brisvana::Form_configuracao</name>
     <message>
         <source>Adicionar Equipamento</source>
@@ -854,6 +957,10 @@ Create them now?</translation>
         <source>Evolução</source>
         <translation>Trend</translation>
     </message>
+    <message>
+        <source>Alertas</source>
+        <translation>Alerts</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -1017,6 +1124,18 @@ Create them now?</translation>
     <message>
         <source>%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.</source>
         <translation>%1 reading(s) from the key were already stored and were not counted again.</translation>
+    </message>
+    <message>
+        <source>Alertas…</source>
+        <translation>Alerts…</translation>
+    </message>
+    <message>
+        <source>1 alerta</source>
+        <translation>1 alert</translation>
+    </message>
+    <message>
+        <source>%1 alertas</source>
+        <translation>%1 alerts</translation>
     </message>
 </context>
 <context>

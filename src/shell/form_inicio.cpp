@@ -6,6 +6,7 @@
 #include "link/terminal_presence.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
+#include "queries/alerts/form_alertas.h"
 #include "queries/client/form_consulta.h"
 #include "queries/history/form_relatorios.h"
 #include "queries/priority/form_maq_a_actualizar.h"
@@ -128,6 +129,8 @@ void Form_inicio::buildMenus()
     connect(mnu_acerto, &QAction::triggered, this, &Form_inicio::showSettlement);
     mnu_evolucao = namedAction(mnu_opcoes_consulta, "mnu_evolucao", tr("Evolução"));
     connect(mnu_evolucao, &QAction::triggered, this, [this] { (new Form_evolucao(m_context, this))->show(); });
+    mnu_alertas = namedAction(mnu_opcoes_consulta, "mnu_alertas", tr("Alertas"));
+    connect(mnu_alertas, &QAction::triggered, this, [this] { (new Form_alertas(m_context, this))->show(); });
 }
 
 void Form_inicio::buildButtons()
@@ -174,6 +177,7 @@ void Form_inicio::setCaptions()
     mnu_relatorios->setText(tr("Relatórios"));
     mnu_acerto->setText(settlementCaption());
     mnu_evolucao->setText(tr("Evolução"));
+    mnu_alertas->setText(tr("Alertas"));
     mnu_comunicaos->setTitle(tr("Comunicação"));
     mnu_help->setTitle(tr("Idioma"));
     Command_actulizacao->setText(tr("Transferir Dados"));

@@ -109,6 +109,7 @@ private:
     QAction *mnu_relatorios = nullptr;
     QAction *mnu_acerto = nullptr;
     QAction *mnu_evolucao = nullptr;
+    QAction *mnu_alertas = nullptr;
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
     QMenu *mnu_help = nullptr;

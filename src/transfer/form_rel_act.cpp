@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "queries/alerts/form_alertas.h"
 #include "reports/export_action.h"
 #include "reports/report_document.h"
 #include "reports/report_printing.h"
@@ -46,6 +47,21 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
     Command_anterior = new QPushButton(this);
     Command_anterior->setObjectName(QStringLiteral("Command_anterior"));
 
+    // Below the grid, only when the readings disagree with earlier ones.
+    Label_alertas = new QLabel(this);
+    Label_alertas->setObjectName(QStringLiteral("Label_alertas"));
+    Label_alertas->setStyleSheet(QStringLiteral("color: #b06000; font-weight: bold"));
+    Label_alertas->hide();
+    Command_alertas = new QPushButton(tr("Alertas…"), this);
+    Command_alertas->setObjectName(QStringLiteral("Command_alertas"));
+    Command_alertas->hide();
+    Label_alertas->setBuddy(Command_alertas);
+    connect(Command_alertas, &QPushButton::clicked, this, &Form_rel_act::openAlerts);
+    auto *alerts = new QHBoxLayout;
+    alerts->addWidget(Label_alertas);
+    alerts->addWidget(Command_alertas);
+    alerts->addStretch(1);
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Label_interrupcao, 1);
     buttons->addWidget(Command_imprimir);
@@ -53,6 +69,7 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addWidget(Label_repetidas);
+    layout->addLayout(alerts);
     layout->addLayout(buttons);
 
     // The load: two rows (header and one empty row), centred columns, the
@@ -162,6 +179,33 @@ void Form_rel_act::showSkippedReadings(int count)
     Label_repetidas->setText(
         tr("%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.").arg(count));
     Label_repetidas->show();
+}
+
+void Form_rel_act::startAlerts(qint32 numero, int count)
+{
+    m_numero = numero;
+    m_alerts = count;
+    showAlertCount();
+}
+
+void Form_rel_act::addAlerts(int count)
+{
+    m_alerts += count;
+    showAlertCount();
+}
+
+void Form_rel_act::showAlertCount()
+{
+    Label_alertas->setText(m_alerts == 1 ? tr("1 alerta") : tr("%1 alertas").arg(m_alerts));
+    Label_alertas->setVisible(m_alerts > 0);
+    Command_alertas->setVisible(m_alerts > 0);
+}
+
+void Form_rel_act::openAlerts()
+{
+    auto *w = new Form_alertas(m_context, this);
+    w->showUpdate(m_numero);
+    w->show();
 }
 
 void Form_rel_act::printReport()

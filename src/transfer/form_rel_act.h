@@ -36,6 +36,11 @@ public:
     void hideInterruption();
     // Readings that were already stored and were not counted again.
     void showSkippedReadings(int count);
+    // The alerts of update NUMERO: COUNT already stored for it when the
+    // reading starts (those of an update retried), then those of each device
+    // recorded as it is added.
+    void startAlerts(qint32 numero, int count);
+    void addAlerts(int count);
 
     FlexGrid &grid() { return *MSFlexGrid1; }
     // What the grid shows, typed, as it is exported.
@@ -51,6 +56,8 @@ protected:
 private:
     void resetGrid();
     void printReport();
+    void showAlertCount();
+    void openAlerts();
 
     AppContext &m_context;
     std::vector<UpdateReportRow> m_rows;        // the device rows shown
@@ -60,6 +67,10 @@ private:
     QPushButton *Command_anterior = nullptr;
     QLabel *Label_interrupcao = nullptr;
     QLabel *Label_repetidas = nullptr;
+    qint32 m_numero = 0;
+    int m_alerts = 0;
+    QLabel *Label_alertas = nullptr;
+    QPushButton *Command_alertas = nullptr;
 };
 
 } // namespace brisvana

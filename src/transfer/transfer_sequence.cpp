@@ -5,6 +5,7 @@
 #include "link/serial_port.h"
 #include "link/terminal_link.h"
 #include "platform/message_service.h"
+#include "queries/alerts/alert_list.h"
 #include "register/form_configuracao.h"
 #include "store/backup.h"
 #include "store/database.h"
@@ -217,6 +218,9 @@ void TransferSequence::beginUpdateReport()
     for (const UpdateReportRow &row : rows)
         totals.count(row);
     ensureReportWindow().startReport(rows);
+    // A retried update shows the alerts its earlier attempts stored.
+    Database dados(DatabaseFile::Dados, m_context.workingFolder);
+    ensureReportWindow().startAlerts(numero, alert_list::countOfUpdate(dados, numero));
 }
 
 Recorder &TransferSequence::recorder()
@@ -283,6 +287,7 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
     switch (result.outcome) {
     case RecordingResult::Outcome::Recorded:
         ensureReportWindow().addDeviceRow(state.relatorio.linhas_relatorio, result.row);
+        ensureReportWindow().addAlerts(int(result.alerts.size()));
         break;
     case RecordingResult::Outcome::Unregistered: stopAtUnregisteredDevice(result.sn); break;
     case RecordingResult::Outcome::AlreadyStored: break;

@@ -1,6 +1,8 @@
 #include "report_commands.h"
 
 #include "context/language.h"
+#include "queries/alerts/alert_list.h"
+#include "queries/alerts/alert_table.h"
 #include "queries/client/client_grid.h"
 #include "queries/client/client_query.h"
 #include "queries/priority/priority_table.h"
@@ -169,6 +171,26 @@ CommandResult settlement(const ReportChoices &c)
         [c] { return printed(c, QStringLiteral("acerto.rpt")); }};
 }
 
+CommandResult alerts(const ReportChoices &c)
+{
+    requirePeriod(c);
+    AlertSelection selection;
+    if (c.client && c.locality && !c.sn) {
+        selection.kind = AlertSelection::Kind::Client;
+        selection.nome = *c.client;
+        selection.localidade = *c.locality;
+    } else if (c.sn && !c.client && !c.locality) {
+        selection.kind = AlertSelection::Kind::Device;
+        selection.sn = *c.sn;
+    } else if (c.client || c.locality || c.sn) {
+        throw ChoiceError(QStringLiteral("alerts needs --client NAME and --locality TOWN, or --sn SN, or neither"));
+    }
+    Database dados(DatabaseFile::Dados, c.folder);
+    return CommandResult{alert_table::table(alert_list::alerts(dados, c.from, c.to, selection),
+                                            alert_table::title(c.from, c.to, selection)),
+                         {}};
+}
+
 } // namespace
 
 ChartData runChart(const ReportChoices &c)
@@ -205,6 +227,7 @@ struct Command {
 const Command kCommands[] = {
     {"update", update}, {"client", client},     {"revenue", revenue},
     {"route", route},   {"priority", priority}, {"settlement", settlement},
+    {"alerts", alerts},
 };
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "queries/alerts/alert_list.h"
+
+#include "store/database.h"
+#include "store/money.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace brisvana::alert_list {
+
+namespace {
+
+// The reading's row gives the client as it was written that day: a device
+// that moved since still shows where it raised the alert.
+const QString kSelect =
+    QStringLiteral("SELECT a.sn, r.Nome, r.Cliente_localidade, a.DataHora, a.NActualizacao, a.tipo, a.esperado, a.lido "
+                   "FROM TbAlertas a LEFT JOIN TbActualizacoes r ON r.rowid = a.leitura ");
+const QString kOrder = QStringLiteral(" ORDER BY a.dia, a.leitura, a.rowid");
+
+} // namespace
+
+std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate &last, const AlertSelection &selection)
+{
+    QString where;
+    QVariantList values;
+    if (selection.kind == AlertSelection::Kind::Update) {
+        where = QStringLiteral("WHERE a.NActualizacao = ?");
+        values = {selection.numero};
+    } else {
+        where = QStringLiteral("WHERE a.dia BETWEEN ? AND ?");
+        values = {first.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+        if (selection.kind == AlertSelection::Kind::Client) {
+            where += QStringLiteral(" AND r.Nome = ? AND r.Cliente_localidade = ?");
+            values << selection.nome << selection.localidade;
+        } else if (selection.kind == AlertSelection::Kind::Device) {
+            where += QStringLiteral(" AND a.sn = ?");
+            values << selection.sn;
+        }
+    }
+    QSqlQuery q = dados.run(kSelect + where + kOrder, values);
+    std::vector<ListedAlert> list;
+    while (q.next()) {
+        // A kind this build does not know was written by a newer one.
+        const std::optional<AlertKind> kind = alertKindFromCode(q.value(5).toString());
+        if (!kind)
+            continue;
+        ListedAlert a;
+        a.sn = q.value(0).toString();
+        a.nome = q.value(1).toString();
+        a.localidade = q.value(2).toString();
+        a.dataHora = q.value(3).toString();
+        a.numero = q.value(4).toInt();
+        a.alert = ReadingAlert{*kind, q.value(6).toLongLong(), q.value(7).toLongLong()};
+        list.push_back(a);
+    }
+    return list;
+}
+
+int countOfUpdate(Database &dados, qint32 numero)
+{
+    return dados.value(QStringLiteral("SELECT count(*) FROM TbAlertas WHERE NActualizacao = ?"), {numero}).toInt();
+}
+
+std::vector<std::pair<QString, QString>> clientsWithAlerts(Database &dados)
+{
+    QSqlQuery q = dados.run(QStringLiteral(
+        "SELECT DISTINCT r.Nome, r.Cliente_localidade FROM TbAlertas a JOIN TbActualizacoes r ON r.rowid = a.leitura "
+        "WHERE r.Nome IS NOT NULL ORDER BY r.Nome, r.Cliente_localidade"));
+    std::vector<std::pair<QString, QString>> list;
+    while (q.next())
+        list.emplace_back(q.value(0).toString(), q.value(1).toString());
+    return list;
+}
+
+QStringList devicesWithAlerts(Database &dados)
+{
+    return dados.texts(QStringLiteral("SELECT DISTINCT sn FROM TbAlertas ORDER BY sn"));
+}
+
+QString kindText(AlertKind kind)
+{
+    const char *text = "";
+    switch (kind) {
+    case AlertKind::CounterAdvance:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador acumulado não bate com o apuro");
+        break;
+    case AlertKind::CounterBack: text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador acumulado recuou"); break;
+    case AlertKind::DailyTakings:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Soma dos dias não bate com o apuro");
+        break;
+    case AlertKind::Resets:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Mesa reiniciada desde o acerto anterior");
+        break;
+    case AlertKind::Coins:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Moedas contadas não batem com o apuro");
+        break;
+    case AlertKind::ClockBack:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Relógio atrás da leitura anterior");
+        break;
+    case AlertKind::DayCount:
+        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador de dias não bate com as datas");
+        break;
+    }
+    return QCoreApplication::translate("brisvana::Form_alertas", text);
+}
+
+QString valueText(AlertKind kind, qint64 value)
+{
+    switch (kind) {
+    case AlertKind::CounterAdvance:
+    case AlertKind::CounterBack:
+    case AlertKind::DailyTakings:
+    case AlertKind::Coins: return euroText(value);
+    case AlertKind::ClockBack: return readingTimeText(value);
+    case AlertKind::Resets:
+    case AlertKind::DayCount: break;
+    }
+    return QString::number(value);
+}
+
+} // namespace brisvana::alert_list

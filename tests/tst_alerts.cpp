@@ -1,0 +1,138 @@
+// The list of stored alerts: which readings a choice covers, what each
+// value reads as, and the table the window and the command line show.
+
+#include "queries/alerts/alert_list.h"
+#include "queries/alerts/alert_table.h"
+#include "store/database.h"
+#include "support/recorded_route.h"
+#include "support/working_folder.h"
+
+#include <QtTest>
+
+using namespace brisvana;
+using namespace brisvana::test;
+
+Q_DECLARE_METATYPE(brisvana::AlertSelection)
+Q_DECLARE_METATYPE(brisvana::AlertKind)
+
+namespace {
+
+AlertSelection selection(AlertSelection::Kind kind, const QString &text = {}, const QString &locality = {},
+                         qint32 numero = 0)
+{
+    AlertSelection s;
+    s.kind = kind;
+    if (kind == AlertSelection::Kind::Device)
+        s.sn = text;
+    else
+        s.nome = text;
+    s.localidade = locality;
+    s.numero = numero;
+    return s;
+}
+
+} // namespace
+
+class TestAlerts : public QObject {
+    Q_OBJECT
+
+    WorkingFolder m_folder;
+
+private slots:
+    // The second update of the route disagrees with the first: its counters
+    // moved by less than the takings, its days do not add up, the machine
+    // counted no coins and nine days passed where the devices counted three.
+    void initTestCase()
+    {
+        registerRoute(m_folder.path());
+        recordRouteUpdate(m_folder.path(), 1);
+        recordRouteUpdate(m_folder.path(), 2);
+    }
+
+    void listed_data()
+    {
+        QTest::addColumn<AlertSelection>("choice");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList a1{"A051203 contador", "A051203 diario", "A051203 ndias"};
+        const QStringList b1{"B010101 contador", "B010101 diario", "B010101 moedas", "B010101 ndias"};
+        const QStringList a7{"A000007 contador", "A000007 diario", "A000007 ndias"};
+        const QDate march(2026, 3, 1);
+        const QDate end(2026, 3, 31);
+        const QDate day(2026, 3, 19); // of the second update
+        QTest::newRow("all of a month") << selection(AlertSelection::Kind::All) << march << end << a1 + b1 + a7;
+        QTest::newRow("the day of the alerts") << selection(AlertSelection::Kind::All) << day << day << a1 + b1 + a7;
+        QTest::newRow("the days before") << selection(AlertSelection::Kind::All) << march << day.addDays(-1)
+                                         << QStringList{};
+        QTest::newRow("one client") << selection(AlertSelection::Kind::Client, "Bar Beta", "Porto") << march << end
+                                    << a7;
+        QTest::newRow("a client's name in another town")
+            << selection(AlertSelection::Kind::Client, "Bar Beta", "Braga") << march << end << QStringList{};
+        QTest::newRow("one device") << selection(AlertSelection::Kind::Device, "B010101") << march << end << b1;
+        QTest::newRow("an update, whatever the days") << selection(AlertSelection::Kind::Update, {}, {}, 2)
+                                                      << QDate(2020, 1, 1) << QDate(2020, 1, 1) << a1 + b1 + a7;
+        QTest::newRow("a first update raises none")
+            << selection(AlertSelection::Kind::Update, {}, {}, 1) << march << end << QStringList{};
+    }
+
+    void listed()
+    {
+        QFETCH(AlertSelection, choice);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QStringList, expected);
+        Database dados(DatabaseFile::Dados, m_folder.path());
+        QStringList found;
+        for (const ListedAlert &a : alert_list::alerts(dados, first, last, choice))
+            found << a.sn + QLatin1Char(' ') + alertKindCode(a.alert.kind);
+        QCOMPARE(found, expected);
+        if (choice.kind == AlertSelection::Kind::Update)
+            QCOMPARE(alert_list::countOfUpdate(dados, choice.numero), expected.size());
+    }
+
+    void valueTexts_data()
+    {
+        QTest::addColumn<AlertKind>("kind");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a counter is money") << AlertKind::CounterAdvance << qint64(102021) << "1020,21 €";
+        QTest::newRow("coins are money") << AlertKind::Coins << qint64(5) << "0,05 €";
+        QTest::newRow("days are a count") << AlertKind::DayCount << qint64(9) << "9";
+        QTest::newRow("resets are a count") << AlertKind::Resets << qint64(2) << "2";
+        QTest::newRow("a clock is a reading time")
+            << AlertKind::ClockBack << *readingMinutes(QStringLiteral("19-03-2026 às 09:07")) << "19-03-2026 às 09:07";
+    }
+
+    void valueTexts()
+    {
+        QFETCH(AlertKind, kind);
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(alert_list::valueText(kind, value), text);
+    }
+
+    // A spreadsheet gets the amounts as money and the counts as numbers.
+    void tableCellsAreTyped()
+    {
+        Database dados(DatabaseFile::Dados, m_folder.path());
+        const ResultTable t = alert_table::table(
+            alert_list::alerts(dados, {}, {}, selection(AlertSelection::Kind::Update, {}, {}, 2)), QString());
+        QCOMPARE(t.rows.size(), 11); // and the empty line
+        const ResultRow &counter = t.rows[0];
+        QCOMPARE(counter.cell(0).text, QStringLiteral("A051203"));
+        QCOMPARE(counter.cell(1).text, QStringLiteral("Café \"Central\"; Lda"));
+        QCOMPARE(counter.cell(6).type, CellType::Money);
+        QCOMPARE(counter.cell(6).value.toLongLong(), 100000 + 1007 + 1014);
+        QCOMPARE(counter.cell(7).value.toLongLong(), 100000 + 1014);
+        const ResultRow &days = t.rows[2];
+        QCOMPARE(days.cell(6).type, CellType::Integer);
+        QCOMPARE(days.cell(6).text, QStringLiteral("9"));
+        QCOMPARE(days.cell(7).text, QStringLiteral("3"));
+        QCOMPARE(days.cell(3).type, CellType::DateTime);
+        QVERIFY(t.rows.back().isBlank());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlerts)
+#include "tst_alerts.moc"
