@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace brisvana {
@@ -12,6 +14,23 @@ W *named(QWidget *parent, const char *name)
     auto *w = new W(parent);
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+// A caption label named NAME whose buddy is BUDDY: its mnemonic and screen
+// readers lead to the control it names.
+inline QLabel *namedBuddyLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy)
+{
+    auto *label = named<QLabel>(parent, name);
+    label->setText(caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
+inline QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = named<QPushButton>(parent, name);
+    button->setText(caption);
+    return button;
 }
 
 } // namespace brisvana

@@ -32,21 +32,6 @@ namespace {
 
 const QString kReportTemplate = QStringLiteral("acerto.rpt");
 
-QLabel *namedLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy)
-{
-    auto *label = named<QLabel>(parent, name);
-    label->setText(caption);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = named<QPushButton>(parent, name);
-    button->setText(caption);
-    return button;
-}
-
 } // namespace
 
 Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
@@ -64,8 +49,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     DTPicker_inicio->setDate(QDate(today.year(), today.month(), 1));
     DTPicker_fim = makeDatePicker(this, "DTPicker_fim", m_context.languageLocale());
     DTPicker_fim->setDate(today);
-    Label_inicio = namedLabel(this, "Label_inicio", tr("&Desde"), DTPicker_inicio);
-    Label_fim = namedLabel(this, "Label_fim", tr("A&té"), DTPicker_fim);
+    Label_inicio = namedBuddyLabel(this, "Label_inicio", tr("&Desde"), DTPicker_inicio);
+    Label_fim = namedBuddyLabel(this, "Label_fim", tr("A&té"), DTPicker_fim);
     Check_todos = named<QCheckBox>(this, "Check_todos");
     Check_todos->setText(tr("T&odos"));
     Check_todos->setChecked(true);
@@ -76,8 +61,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
         combo->setMinimumContentsLength(20);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    Label_nome = namedLabel(this, "Label_nome", tr("&Cliente"), Combo_nome);
-    Label2 = namedLabel(this, "Label2", tr("&Localidade"), Combo_localidade);
+    Label_nome = namedBuddyLabel(this, "Label_nome", tr("&Cliente"), Combo_nome);
+    Label2 = namedBuddyLabel(this, "Label2", tr("&Localidade"), Combo_localidade);
     MSFlexGrid1 = named<FlexGrid>(this, "MSFlexGrid1");
     MSFlexGrid1->setAccessibleName(windowTitle());
     Command_previsualizar = namedButton(this, "Command_previsualizar", tr("Pré-visualizar"));
