@@ -185,16 +185,20 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
         QTest::newRow("missing port, Portuguese")
             << 2 << QStringLiteral("PT") << QStringLiteral("Erro")
-            << QStringLiteral("A porta 2 não existe ou está a ser utilizada! Selecione outra porta.");
+            << QStringLiteral("A porta 2 não existe ou está a ser utilizada! Selecione outra porta.")
+            << QStringLiteral("O dispositivo COM2 não existe.");
         QTest::newRow("missing port, English")
             << 2 << QStringLiteral("EN") << QStringLiteral("Error")
-            << QStringLiteral("COM 2 doesn't exist or its been used! Select another COM.");
+            << QStringLiteral("COM 2 doesn't exist or its been used! Select another COM.")
+            << QStringLiteral("The device COM2 does not exist.");
         // Refused before the language is read: Portuguese.
         QTest::newRow("port number refused")
             << 0 << QStringLiteral("EN") << QStringLiteral("Erro")
-            << QStringLiteral("A porta 0 não existe ou está a ser utilizada! Selecione outra porta.");
+            << QStringLiteral("A porta 0 não existe ou está a ser utilizada! Selecione outra porta.")
+            << QStringLiteral("Não há porta 0");
     }
 
     void startupPortFailure()
@@ -203,12 +207,15 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        QFETCH(QString, details);
         Fixture f(porta, language);
         f.port.missingPorts = {2};
         f.start();
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].title, title);
         QCOMPARE(f.messages.messages[0].text, text);
+        // The box's details say which device and why.
+        QVERIFY2(f.messages.messages[0].details.startsWith(details), qPrintable(f.messages.messages[0].details));
         QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
         QVERIFY(!f.startupRanThrough());
         QVERIFY(!f.context->state.link.terminal_presente);

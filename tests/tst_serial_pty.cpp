@@ -4,16 +4,76 @@
 
 #include "context/app_context.h"
 #include "link/frame.h"
+#include "link/port_failure.h"
 #include "link/qt_serial_port.h"
+#include "link/serial_devices.h"
 #include "shell/form_inicio.h"
+#include "store/database.h"
+#include "store/settings.h"
 #include "support/message_recorder.h"
 #include "support/pseudo_terminal.h"
 #include "support/working_folder.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brisvana;
 using namespace brisvana::test;
+
+namespace {
+
+// Opens DEVICE through the real port as a user other than root (nobody,
+// when the tests run as root: root opens whatever it likes), and gives the
+// kind of the failure and its details, or -1 when it opened.
+QPair<int, QString> openAsNonRoot(const QString &device)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {-2, QStringLiteral("no pipe")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        QByteArray answer = "-1\n";
+        {
+            QtSerialPort port;
+            port.assignDevices({{1, device}});
+            port.setCommPort(1);
+            try {
+                port.open();
+                port.close();
+            } catch (const PortError &error) {
+                answer = QByteArray::number(int(error.kind())) + '\n' + portFailureDetails(error).toUtf8();
+            }
+        }
+        const bool written = ::write(channel[1], answer.constData(), size_t(answer.size())) == answer.size();
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const qsizetype end = answer.indexOf('\n');
+    if (end < 0)
+        return {-2, QStringLiteral("the child ended with %1").arg(status)};
+    return {answer.left(end).toInt(), QString::fromUtf8(answer.mid(end + 1))};
+}
+
+} // namespace
 
 class TestSerialPty : public QObject {
     Q_OBJECT
@@ -43,6 +103,100 @@ private slots:
         QVERIFY(!port.isOpen());
         QVERIFY_THROWS_EXCEPTION(PortError, port.setCommPort(0));
         qunsetenv("BRISVANA_COM4");
+    }
+
+    void openFailuresToldApart_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no such device") << "missing" << int(PortError::Kind::NotFound) << "não existe";
+        QTest::newRow("no permission") << "forbidden" << int(PortError::Kind::NoAccess) << "dialout";
+        QTest::newRow("held by another program") << "held" << int(PortError::Kind::Busy) << "Outro programa";
+    }
+
+    void openFailuresToldApart()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        PseudoTerminal terminal(false);
+        QVERIFY(terminal.isValid());
+        QString device = terminal.path();
+        const QByteArray path = device.toLocal8Bit();
+        if (situation == QLatin1String("missing")) {
+            device = QStringLiteral("/dev/serial/by-id/usb-no-such-adapter-if00-port0");
+        } else if (situation == QLatin1String("forbidden")) {
+            QCOMPARE(::chmod(path.constData(), 0), 0);
+        } else {
+            QCOMPARE(::chmod(path.constData(), 0666), 0);
+            QVERIFY(terminal.holdExclusively());
+        }
+        const auto [told, details] = openAsNonRoot(device);
+        QCOMPARE(told, kind);
+        QVERIFY2(details.contains(device) && details.contains(said), qPrintable(details));
+        if (situation == QLatin1String("forbidden"))
+            QVERIFY(details.contains(QStringLiteral("sudo adduser ")));
+    }
+
+    void aDeviceGivenToAPortIsUsedAtTheNextStart()
+    {
+        // The environment names a device that is not there: the device the
+        // user gave Com 2 in "Other port" comes first.
+        PseudoTerminal terminal(true);
+        QVERIFY(terminal.isValid());
+        qputenv("BRISVANA_COM2", "/dev/no-such-serial-port");
+        WorkingFolder folder;
+        MessageRecorder messages;
+        {
+            QtSerialPort port;
+            AppContext context(messages, folder.path());
+            Form_inicio window(context, port);
+            window.load();
+            messages.messages.clear(); // port 1 of a new folder is no terminal here
+            window.findChild<QAction *>(QStringLiteral("mnu_outra_porta"))->trigger();
+            auto *other = window.findChild<QDialog *>(QStringLiteral("Form_outra_porta"));
+            QVERIFY(other);
+            other->findChild<QComboBox *>(QStringLiteral("Combo_porta"))->setCurrentIndex(1);
+            other->findChild<QLineEdit *>(QStringLiteral("Text_dispositivo"))->setText(terminal.path());
+            other->findChild<QPushButton *>(QStringLiteral("Command_usar"))->click();
+            QCOMPARE(messages.texts(), QStringList());
+            QCOMPARE(port.deviceForPort(2), terminal.path());
+        }
+        {
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            QCOMPARE(readCommunicationSettings(definicoes).porta, 2);
+            QCOMPARE(readPortDevices(definicoes), (QMap<int, QString>{{2, terminal.path()}}));
+        }
+        QtSerialPort port;
+        AppContext context(messages, folder.path());
+        Form_inicio window(context, port);
+        window.load();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(context.state.link.terminal_presente);
+        QTRY_VERIFY(terminal.received().contains('&'));
+
+        // Given back its default, the port opens what the environment names.
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        storePortDevice(definicoes, 2, QString());
+        QVERIFY(readPortDevices(definicoes).isEmpty());
+        qunsetenv("BRISVANA_COM2");
+    }
+
+    void stableNamesOfDevices()
+    {
+        PseudoTerminal terminal(false);
+        QVERIFY(terminal.isValid());
+        QTemporaryDir byId;
+        const QString link = byId.filePath(QStringLiteral("usb-Maker_Adapter_A1B2-if00-port0"));
+        QVERIFY(QFile::link(terminal.path(), link));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), byId.filePath(QStringLiteral("usb-Other-if00"))));
+        QCOMPARE(stableNameOf(terminal.path(), byId.path()), link);
+        QCOMPARE(stableNameOf(QStringLiteral("/dev/no-such-serial-port"), byId.path()), QString());
+        SerialDevice adapter{terminal.path(), {}, {}, {}, link};
+        QCOMPARE(adapter.nameToKeep(), link);
+        adapter.stableName.clear();
+        QCOMPARE(adapter.nameToKeep(), terminal.path());
     }
 
     void framesBackToBackArriveOneEventEach()

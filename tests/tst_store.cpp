@@ -151,6 +151,8 @@ private slots:
                 QVERIFY(q.exec(QStringLiteral("INSERT INTO Total (sn, Data_hora) VALUES ('A010101', 't1'), "
                                               "('A010102', 't1'), ('A010103', 't2'), ('A010104', 't1')")));
             }
+            if (file == DatabaseFile::Definicoes)
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE TbPortasSerie")));
             if (file == DatabaseFile::Dados) {
                 QVERIFY(q.exec(QStringLiteral("DROP TABLE TbAcertoContas")));
                 QVERIFY(q.exec(QStringLiteral("DROP TRIGGER TbActualizacoes_lista")));
@@ -171,6 +173,7 @@ private slots:
             QCOMPARE(definicoes.value(QStringLiteral("PRAGMA reports.user_version")).toInt(),
                      schema::kCurrentVersion);
             QCOMPARE(definicoes.value(QStringLiteral("PRAGMA main.user_version")).toInt(), schema::kCurrentVersion);
+            QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM TbPortasSerie")).toInt(), 0);
         }
         Database reports(DatabaseFile::Reports, folder.path());
         QCOMPARE(reports.value(QStringLiteral("SELECT sn FROM Total")).toString(), QStringLiteral("A010101"));

@@ -169,6 +169,37 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     </message>
 </context>
 <context>
+    <name>PortFailure</name>
+    <message>
+        <source>O dispositivo %1 não existe. Verifique se o terminal está ligado ao computador, ou escolha o dispositivo em Comunicação, Outra porta.</source>
+        <translation>The device %1 does not exist. Check that the terminal is connected to the computer, or choose the device in Communication, Other port.</translation>
+    </message>
+    <message>
+        <source>Este utilizador não tem permissão para abrir %1. Dê-lha com o comando
+
+    %2
+
+e volte a entrar na sessão.</source>
+        <translation>This user may not open %1. Allow it with the command
+
+    %2
+
+and log in again.</translation>
+    </message>
+    <message>
+        <source>Outro programa está a usar %1. Feche-o e tente de novo.</source>
+        <translation>Another program is using %1. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>Não há porta %1: as portas vão de 1 a 255.</source>
+        <translation>There is no port %1: ports go from 1 to 255.</translation>
+    </message>
+    <message>
+        <source>%1 não pôde ser aberto: %2</source>
+        <translation>%1 could not be opened: %2</translation>
+    </message>
+</context>
+<context>
     <name>ReportPrinting</name>
     <message>
         <source>Por favor verifique a ligação com a impressora!</source>
@@ -961,6 +992,10 @@ Create them now?</translation>
         <source>Alertas</source>
         <translation>Alerts</translation>
     </message>
+    <message>
+        <source>&amp;Outra porta…</source>
+        <translation>&amp;Other port…</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -1023,6 +1058,69 @@ Create them now?</translation>
     <message>
         <source>%1: há mais de %2 dias</source>
         <translation>%1: over %2 days</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_outra_porta</name>
+    <message>
+        <source>Outra porta</source>
+        <translation>Other port</translation>
+    </message>
+    <message>
+        <source>Dispositivo</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Fabricante</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Número de série</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Nome estável</source>
+        <translation>Stable name</translation>
+    </message>
+    <message>
+        <source>Dispositivos &amp;encontrados:</source>
+        <translation>Devices &amp;found:</translation>
+    </message>
+    <message>
+        <source>&amp;Porta:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>&amp;Dispositivo:</source>
+        <translation>&amp;Device:</translation>
+    </message>
+    <message>
+        <source>&amp;Usar nesta porta</source>
+        <translation>&amp;Use for this port</translation>
+    </message>
+    <message>
+        <source>&amp;Repor a de origem</source>
+        <translation>&amp;Restore the default</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>A Com %1 abre %2.</source>
+        <translation>Com %1 opens %2.</translation>
+    </message>
+    <message>
+        <source>A Com %1 abre %2, o dispositivo de origem.</source>
+        <translation>Com %1 opens %2, its default device.</translation>
+    </message>
+    <message>
+        <source>Escolha um dispositivo da lista ou escreva o seu nome.</source>
+        <translation>Choose a device from the list or type its name.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "link/qt_serial_port.h"
 
+#include "link/port_failure.h"
+
 #include <QTimer>
 
 namespace brisvana {
@@ -41,7 +43,7 @@ void QtSerialPort::open()
 {
     if (m_port.isOpen())
         return;
-    const QString device = serialDeviceForPort(m_number);
+    const QString device = deviceForPort(m_number);
     m_port.setPortName(device);
     m_port.setBaudRate(QSerialPort::Baud19200);
     m_port.setDataBits(QSerialPort::Data8);
@@ -59,7 +61,7 @@ void QtSerialPort::open()
         }
         const QString detail = m_port.errorString();
         m_port.clearError();
-        throw PortError(kind, device, detail);
+        throw PortError(openFailureKind(device, kind), device, detail);
     }
     m_port.clear(); // nothing from before the opening is an answer to what comes next
 }
@@ -81,7 +83,7 @@ void QtSerialPort::setRThreshold(int characters)
 void QtSerialPort::output(const QByteArray &characters)
 {
     if (!m_port.isOpen())
-        throw PortError(PortError::Kind::NotOpen, serialDeviceForPort(m_number),
+        throw PortError(PortError::Kind::NotOpen, deviceForPort(m_number),
                         QStringLiteral("the port is not open"));
     if (m_port.write(characters) != characters.size())
         throw PortError(PortError::Kind::Other, m_port.portName(), m_port.errorString());

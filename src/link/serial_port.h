@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,11 @@ private:
     QByteArray m_what;
 };
 
+// The device behind port NUMBER when the user gave it none: the environment
+// variable BRISVANA_COM<NUMBER> when set (for example
+// BRISVANA_COM1=/dev/ttyUSB0), else /dev/ttyS<NUMBER-1>.
+QString serialDeviceForPort(int number);
+
 // The serial port through which the program talks to the reader terminal, with
 // exactly the operations the program uses. The real one wraps QSerialPort;
 // tests use a scripted fake.
@@ -57,6 +63,17 @@ public:
     virtual void setCommPort(int number) = 0;
     virtual int commPort() const = 0;
 
+    // The devices the user gave to port numbers by name (a USB adapter's
+    // stable name above all); a port given one opens it instead of its
+    // default device.
+    void assignDevices(const QMap<int, QString> &devices) { m_assigned = devices; }
+    // The device port NUMBER opens.
+    QString deviceForPort(int number) const
+    {
+        const QString assigned = m_assigned.value(number);
+        return assigned.isEmpty() ? serialDeviceForPort(number) : assigned;
+    }
+
     virtual bool isOpen() const = 0;
     // Throws PortError when the port does not exist or cannot be had.
     virtual void open() = 0;
@@ -79,10 +96,9 @@ public:
 
 signals:
     void onComm();
-};
 
-// The device behind port NUMBER: the environment variable BRISVANA_COM<NUMBER>
-// when set (for example BRISVANA_COM1=/dev/ttyUSB0), else /dev/ttyS<NUMBER-1>.
-QString serialDeviceForPort(int number);
+private:
+    QMap<int, QString> m_assigned;
+};
 
 } // namespace brisvana

@@ -14,6 +14,9 @@ struct Message {
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // More about it, shown under the box's "Show Details" button; empty for
+    // most messages.
+    QString details;
 };
 
 // Every message box and every beep of the program goes through this one
@@ -28,7 +31,7 @@ public:
     // The common case: an OK-only box.
     void inform(const QString &title, const QString &text, MessageIcon icon = MessageIcon::None)
     {
-        show(Message{title, text, icon, MessageButtons::Ok});
+        show(Message{title, text, icon, MessageButtons::Ok, {}});
     }
 };
 

@@ -35,6 +35,8 @@ MessageAnswer WidgetMessageService::show(const Message &message)
 {
     QMessageBox box(toBoxIcon(message.icon), message.title, message.text,
                     toBoxButtons(message.buttons), QApplication::activeWindow());
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "context/language.h"
+#include "link/port_failure.h"
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
 #include "platform/message_service.h"
@@ -16,6 +17,7 @@
 #include "queries/update/form_consulta1.h"
 #include "register/form_configuracao.h"
 #include "shell/form_login.h"
+#include "shell/form_outra_porta.h"
 #include "shell/form_palavra_passe.h"
 #include "store/database.h"
 #include "store/settings.h"
@@ -92,6 +94,9 @@ void Form_inicio::buildMenus()
         mnu_comm[i]->setCheckable(true);
         connect(mnu_comm[i], &QAction::triggered, this, [this, i] { selectPortFromMenu(i + 1); });
     }
+    mnu_comunicaos->addSeparator();
+    mnu_outra_porta = namedAction(mnu_comunicaos, "mnu_outra_porta", tr("&Outra porta…"));
+    connect(mnu_outra_porta, &QAction::triggered, this, &Form_inicio::showOtherPortWindow);
     menuBar()->addMenu(mnu_comunicaos);
 
     // One item a language, named by its code ("mnu_PT"), in its own words.
@@ -179,6 +184,7 @@ void Form_inicio::setCaptions()
     mnu_evolucao->setText(tr("Evolução"));
     mnu_alertas->setText(tr("Alertas"));
     mnu_comunicaos->setTitle(tr("Comunicação"));
+    mnu_outra_porta->setText(tr("&Outra porta…"));
     mnu_help->setTitle(tr("Idioma"));
     Command_actulizacao->setText(tr("Transferir Dados"));
     Command_consulta->setText(tr("Consultas"));
@@ -211,6 +217,7 @@ void Form_inicio::load()
         const CommunicationSettings settings = readCommunicationSettings(definicoes);
         porta = settings.porta;
         m_link.port.setCommPort(porta);
+        m_link.port.assignDevices(readPortDevices(definicoes));
 
         // The stored language is read here and never written back.
         if (const std::optional<int> idioma = languageOfCode(settings.idioma)) {
@@ -230,8 +237,8 @@ void Form_inicio::load()
     } catch (const DatabaseError &error) {
         m_context.tellDatabaseFailure(error);
         return;
-    } catch (const PortError &) {
-        m_context.messages.inform(errorTitle(), portUnavailableText(porta), MessageIcon::Error);
+    } catch (const PortError &error) {
+        m_context.messages.show(portUnavailableMessage(portUnavailableText(porta), error));
         return;
     }
 
@@ -278,8 +285,8 @@ void Form_inicio::selectPortFromMenu(int number)
     setPortMarks(m_markedPort);
     try {
         selectPort(m_link.port, number);
-    } catch (const PortError &) {
-        m_context.messages.inform(errorTitle(), portUnavailableText(number), MessageIcon::Error);
+    } catch (const PortError &error) {
+        m_context.messages.show(portUnavailableMessage(portUnavailableText(number), error));
         return;
     }
     setPortMarks(number);
@@ -314,6 +321,17 @@ void Form_inicio::showPasswordWindow()
     }
     m_passwordWindow->raise();
     m_passwordWindow->activateWindow();
+}
+
+void Form_inicio::showOtherPortWindow()
+{
+    if (!m_otherPortWindow || !m_otherPortWindow->isVisible()) {
+        m_otherPortWindow = new Form_outra_porta(m_context, m_link.port, m_markedPort, this);
+        connect(m_otherPortWindow, &Form_outra_porta::deviceChosen, this, &Form_inicio::selectPortFromMenu);
+        m_otherPortWindow->show();
+    }
+    m_otherPortWindow->raise();
+    m_otherPortWindow->activateWindow();
 }
 
 void Form_inicio::showClientQuery()

@@ -25,6 +25,7 @@ class Form_maq_a_actualizar;
 class Form_relatorios;
 class SerialPort;
 class TransferSequence;
+class Form_outra_porta;
 class Form_palavra_passe;
 class form_login;
 
@@ -70,6 +71,7 @@ private:
     void selectPortFromMenu(int number);
     void showQueries();
     void showPasswordWindow();
+    void showOtherPortWindow();
     void showClientQuery();
     void showRevenueQuery();
     void showUpdateQuery();
@@ -94,6 +96,7 @@ private:
     bool m_hiddenByWarning = false;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
+    QPointer<Form_outra_porta> m_otherPortWindow;
 
     QToolButton *Command_actulizacao = nullptr;
     QToolButton *Command_consulta = nullptr;
@@ -112,6 +115,7 @@ private:
     QAction *mnu_alertas = nullptr;
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
+    QAction *mnu_outra_porta = nullptr;
     QMenu *mnu_help = nullptr;
     // The language items, in the order of languages().
     QList<QAction *> mnu_idiomas;

@@ -82,7 +82,7 @@ void Form_palavra_passe::hideEvent(QHideEvent *event)
 
 void Form_palavra_passe::changePassword()
 {
-    Message message{errorTitle(), {}, MessageIcon::None, MessageButtons::Ok};
+    Message message{errorTitle(), {}, MessageIcon::None, MessageButtons::Ok, {}};
     const bool done = m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
         if (!checkAdministratorPassword(definicoes, Text_old_pwd->text())) {
             message.text = tr("password errada!");

@@ -115,6 +115,16 @@ QStringList reportList(const QString &schema, bool fill)
     return statements;
 }
 
+// The devices the user gave to ports 1 to 4 by name (a USB adapter's
+// stable name above all): a port given one opens it instead of its
+// default device.
+QString portDevicesTable(const QString &schema = {})
+{
+    return QStringLiteral("CREATE TABLE %1 (Porta INTEGER PRIMARY KEY CHECK (Porta BETWEEN 1 AND 4), "
+                          "Dispositivo TEXT NOT NULL CHECK (Dispositivo <> '')) STRICT")
+        .arg(qualified(schema, "TbPortasSerie"));
+}
+
 QStringList definicoes()
 {
     return {
@@ -138,6 +148,7 @@ QStringList definicoes()
                                  {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text},
                                  {"n_dias", Kind::Text}}),
         QStringLiteral("CREATE INDEX Tbdef_sn ON Tbdef (sn)"),
+        portDevicesTable(),
     };
 }
 
@@ -280,6 +291,10 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
     case 3:
         if (file == DatabaseFile::Dados)
             return {settlementTable(schema)};
+        return {};
+    case 5:
+        if (file == DatabaseFile::Definicoes)
+            return {portDevicesTable(schema)};
         return {};
     case 4:
         if (file == DatabaseFile::Dados) {

@@ -18,7 +18,7 @@ constexpr int kApplicationId = 0x42525356; // "BRSV"
 // 4: the settlement statement's table TbAcertoContas in Dados.mdb.
 // 5: the alerts of the readings, TbAlertas in Dados.mdb, with the readings
 // already stored checked once.
-constexpr int kCurrentVersion = 5;
+constexpr int kCurrentVersion = 6;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

@@ -60,4 +60,24 @@ qint32 readUpdateNumber(Database &definicoes)
     return v.toInt();
 }
 
+QMap<int, QString> readPortDevices(Database &definicoes)
+{
+    QMap<int, QString> devices;
+    QSqlQuery q = definicoes.run(QStringLiteral("SELECT Porta, Dispositivo FROM TbPortasSerie"));
+    while (q.next())
+        devices.insert(q.value(0).toInt(), q.value(1).toString());
+    return devices;
+}
+
+void storePortDevice(Database &definicoes, int porta, const QString &device)
+{
+    if (device.trimmed().isEmpty()) {
+        definicoes.run(QStringLiteral("DELETE FROM TbPortasSerie WHERE Porta = ?"), {porta});
+        return;
+    }
+    definicoes.run(QStringLiteral("INSERT INTO TbPortasSerie (Porta, Dispositivo) VALUES (?, ?) "
+                                  "ON CONFLICT (Porta) DO UPDATE SET Dispositivo = excluded.Dispositivo"),
+                   {porta, device.trimmed()});
+}
+
 } // namespace brisvana

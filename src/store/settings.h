@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 namespace brisvana {
@@ -28,5 +29,12 @@ qint32 readUpdateNumber(Database &definicoes);
 
 // Adds 1 to the number the next update gets: an update has ended.
 void advanceUpdateNumber(Database &definicoes);
+
+// The devices the user gave to ports 1 to 4 (TbPortasSerie), by port number.
+QMap<int, QString> readPortDevices(Database &definicoes);
+
+// Gives port PORTA (1 to 4) the device DEVICE; an empty DEVICE gives the
+// port back its default device. Throws DatabaseError.
+void storePortDevice(Database &definicoes, int porta, const QString &device);
 
 } // namespace brisvana

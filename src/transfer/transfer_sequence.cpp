@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "link/decoding.h"
+#include "link/port_failure.h"
 #include "link/serial_port.h"
 #include "link/terminal_link.h"
 #include "platform/message_service.h"
@@ -126,11 +127,10 @@ void TransferSequence::open()
     m_timerConfig.start();
 }
 
-void TransferSequence::tellPortUnavailable()
+void TransferSequence::tellPortUnavailable(const PortError &error)
 {
-    m_context.messages.inform(errorTitle(),
-                              tr("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."),
-                              MessageIcon::Error);
+    m_context.messages.show(portUnavailableMessage(
+        tr("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."), error));
 }
 
 void TransferSequence::prepare()
@@ -159,8 +159,8 @@ void TransferSequence::prepare()
         // is not the key's identification.
         port.discardInput();
         port.output("/*%");
-    } catch (const PortError &) {
-        tellPortUnavailable();
+    } catch (const PortError &error) {
+        tellPortUnavailable(error);
         return;
     }
     // Waits, without blocking anything, until the key is in the terminal
@@ -192,8 +192,8 @@ void TransferSequence::startReading()
         }
         transferFailed(error);
         return;
-    } catch (const PortError &) {
-        tellPortUnavailable();
+    } catch (const PortError &error) {
+        tellPortUnavailable(error);
         return;
     }
     state.transferencia_em_curso = 1;

@@ -20,6 +20,7 @@ class AppContext;
 class Form_actualizacao;
 class Form_configuracao;
 class Form_rel_act;
+class PortError;
 struct TerminalLink;
 
 // A transfer, from "Transferir Dados" to the update report: the preparation
@@ -69,7 +70,7 @@ private:
     Form_actualizacao &ensureTransferWindow();
     Form_rel_act &ensureReportWindow();
     void unloadTransferWindow();
-    void tellPortUnavailable();
+    void tellPortUnavailable(const PortError &error);
 
     AppContext &m_context;
     TerminalLink &m_link;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,6 +54,11 @@ void PseudoTerminal::send(const QByteArray &characters)
             return;
         done += n;
     }
+}
+
+bool PseudoTerminal::holdExclusively()
+{
+    return m_slave >= 0 && ::ioctl(m_slave, TIOCEXCL) == 0;
 }
 
 void PseudoTerminal::run()

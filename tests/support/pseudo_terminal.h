@@ -24,6 +24,9 @@ public:
     QByteArray received() const;
     // Writes CHARACTERS to the program.
     void send(const QByteArray &characters);
+    // Holds the program's end open exclusively, as a program that took the
+    // port does: any other opening by a user other than root is refused.
+    bool holdExclusively();
 
 private:
     void run();
