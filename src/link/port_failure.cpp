@@ -13,7 +13,7 @@ namespace brisvana {
 PortError::Kind openFailureKind(const QString &device, PortError::Kind reported)
 {
     const QByteArray path = QFile::encodeName(device);
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.constData(), &info) != 0)
         return (errno == EACCES) ? PortError::Kind::NoAccess : PortError::Kind::NotFound;
     if (::access(path.constData(), R_OK | W_OK) != 0)
@@ -27,8 +27,7 @@ PortError::Kind openFailureKind(const QString &device, PortError::Kind reported)
     case PortError::Kind::Busy:
         // The user may open it, so the refusal is another program's hold.
         return PortError::Kind::Busy;
-    default:
-        return reported;
+    default: return reported;
     }
 }
 
@@ -57,8 +56,7 @@ QString portFailureDetails(const PortError &error)
                                   "e volte a entrar na sessão.")
             .arg(device, dialoutCommand());
     case PortError::Kind::Busy:
-        return QCoreApplication::translate("PortFailure",
-                                           "Outro programa está a usar %1. Feche-o e tente de novo.")
+        return QCoreApplication::translate("PortFailure", "Outro programa está a usar %1. Feche-o e tente de novo.")
             .arg(device);
     case PortError::Kind::BadPortNumber:
         return QCoreApplication::translate("PortFailure", "Não há porta %1: as portas vão de 1 a 255.").arg(device);

@@ -36,9 +36,8 @@ QList<SerialDevice> serialDevicesFound(const QString &stableNamesFolder)
         device.stableName = stableNameOf(device.systemLocation, stableNamesFolder);
         devices.append(device);
     }
-    std::sort(devices.begin(), devices.end(), [](const SerialDevice &a, const SerialDevice &b) {
-        return a.systemLocation < b.systemLocation;
-    });
+    std::sort(devices.begin(), devices.end(),
+              [](const SerialDevice &a, const SerialDevice &b) { return a.systemLocation < b.systemLocation; });
     return devices;
 }
 

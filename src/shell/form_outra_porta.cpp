@@ -106,9 +106,10 @@ void Form_outra_porta::showPort()
     m_context.withDatabase(DatabaseFile::Definicoes,
                            [&](Database &definicoes) { assigned = readPortDevices(definicoes); });
     Text_dispositivo->setText(assigned.value(number));
-    Label_actual->setText(assigned.contains(number)
-                              ? tr("A Com %1 abre %2.").arg(number).arg(assigned.value(number))
-                              : tr("A Com %1 abre %2, o dispositivo de origem.").arg(number).arg(serialDeviceForPort(number)));
+    Label_actual->setText(
+        assigned.contains(number)
+            ? tr("A Com %1 abre %2.").arg(number).arg(assigned.value(number))
+            : tr("A Com %1 abre %2, o dispositivo de origem.").arg(number).arg(serialDeviceForPort(number)));
 }
 
 void Form_outra_porta::takeSelectedDevice()
