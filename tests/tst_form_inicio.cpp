@@ -155,11 +155,11 @@ private slots:
         QCOMPARE(f.context->state.idioma, idioma);
         QCOMPARE(f.action("mnu_PT")->isChecked(), ptMark);
         QCOMPARE(f.action("mnu_EN")->isChecked(), enMark);
-        const QStringList shown{f.menuTitle("mnuconfiguracao"), f.item("mnu_contadores"),
-                                f.menuTitle("mnu_comunicaos"),  f.menuTitle("mnu_help"),
+        const QStringList shown{f.menuTitle("mnuconfiguracao"),     f.item("mnu_contadores"),
+                                f.menuTitle("mnu_comunicaos"),      f.menuTitle("mnu_help"),
                                 f.menuTitle("mnu_opcoes_consulta"), f.item("mun_cliente"),
-                                f.item("mnu_actualizacao"),     f.item("mnu_a_actualizar"),
-                                f.button("Command_actulizacao"), f.button("Command_consulta")};
+                                f.item("mnu_actualizacao"),         f.item("mnu_a_actualizar"),
+                                f.button("Command_actulizacao"),    f.button("Command_consulta")};
         QCOMPARE(shown, captions);
         QCOMPARE(w.windowTitle(), QStringLiteral("Brisvana Remote"));
         QCOMPARE(f.item("mnu_comm1"), QStringLiteral("Com 1"));

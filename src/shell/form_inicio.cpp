@@ -308,7 +308,8 @@ void Form_inicio::showQueries()
     // administrator password; after a correct one it pops the menu up itself.
     // A window that was closed and awaits its deletion does not count.
     if (!m_login || !m_login->isVisible()) {
-        m_login = new form_login(m_context, [this] { popUpQueryMenu(); }, this);
+        m_login = new form_login(
+            m_context, [this] { popUpQueryMenu(); }, this);
         m_login->show();
     }
     m_login->raise();
