@@ -191,6 +191,8 @@ private slots:
         for (const QList<QAction *> &menu : std::as_const(menus)) {
             QString taken;
             for (const QAction *entry : menu) {
+                if (entry->isSeparator())
+                    continue;
                 const QString letters = mnemonicLetters(entry->text());
                 QVERIFY2(letters.size() == 1 && letters[0].isLetterOrNumber(), qPrintable(entry->text()));
                 QVERIFY2(!taken.contains(letters), qPrintable(entry->text() + QStringLiteral(" after ") + taken));
