@@ -2,19 +2,29 @@
 // check and goodbye, with a scripted port and recorded message boxes.
 
 #include "context/app_context.h"
+#include "queries/chart/form_grafico.h"
 #include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/update/form_percurso.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/fake_serial_port.h"
 #include "support/message_recorder.h"
+#include "support/mnemonic.h"
 #include "support/working_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+#include <optional>
 
 using namespace brisvana;
 using namespace brisvana::test;
@@ -53,6 +63,9 @@ struct Fixture {
 
     QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
     QMenu *menu(const char *name) { return window->findChild<QMenu *>(QLatin1String(name)); }
+    // Captions as shown, without their mnemonics.
+    QString item(const char *name) { return withoutMnemonic(action(name)->text()); }
+    QString menuTitle(const char *name) { return withoutMnemonic(menu(name)->title()); }
     QString button(const char *name) { return window->findChild<QToolButton *>(QLatin1String(name))->text(); }
 
     QList<bool> portMarks()
@@ -79,7 +92,27 @@ struct Fixture {
     }
 };
 
+// Where a key pressed in WINDOW goes: its focused control, else the window.
+QWidget *keyTarget(QWidget *window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && focused->window() == window ? focused : window;
+}
+
+// Opens a window of the queries from the started main window of the fixture.
+using WindowOpener = std::function<QWidget *(Fixture &)>;
+
+WindowOpener fromQueryMenu(const char *item, const char *window)
+{
+    return [item, window](Fixture &f) -> QWidget * {
+        f.action(item)->trigger();
+        return f.window->findChild<QWidget *>(QLatin1String(window));
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowOpener)
 
 class TestFormInicio : public QObject {
     Q_OBJECT
@@ -122,16 +155,137 @@ private slots:
         QCOMPARE(f.context->state.idioma, idioma);
         QCOMPARE(f.action("mnu_PT")->isChecked(), ptMark);
         QCOMPARE(f.action("mnu_EN")->isChecked(), enMark);
-        const QStringList shown{f.menu("mnuconfiguracao")->title(), f.action("mnu_contadores")->text(),
-                                f.menu("mnu_comunicaos")->title(), f.menu("mnu_help")->title(),
-                                f.menu("mnu_opcoes_consulta")->title(), f.action("mun_cliente")->text(),
-                                f.action("mnu_actualizacao")->text(), f.action("mnu_a_actualizar")->text(),
-                                f.button("Command_actulizacao"), f.button("Command_consulta")};
+        const QStringList shown{f.menuTitle("mnuconfiguracao"),     f.item("mnu_contadores"),
+                                f.menuTitle("mnu_comunicaos"),      f.menuTitle("mnu_help"),
+                                f.menuTitle("mnu_opcoes_consulta"), f.item("mun_cliente"),
+                                f.item("mnu_actualizacao"),         f.item("mnu_a_actualizar"),
+                                f.button("Command_actulizacao"),    f.button("Command_consulta")};
         QCOMPARE(shown, captions);
         QCOMPARE(w.windowTitle(), QStringLiteral("Brisvana Remote"));
-        QCOMPARE(f.action("mnu_comm1")->text(), QStringLiteral("Com 1"));
+        QCOMPARE(f.item("mnu_comm1"), QStringLiteral("Com 1"));
         QVERIFY(f.startupRanThrough());
         QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // Every title of the menu bar, and every item of its menus and of the
+    // query menu, has one mnemonic, its own in its menu, in every language.
+    void everyMenuAndItemHasItsOwnMnemonic_data()
+    {
+        QTest::addColumn<QString>("storedLanguage");
+        QTest::newRow("Portuguese") << QStringLiteral("PT");
+        QTest::newRow("English") << QStringLiteral("EN");
+        QTest::newRow("design captions") << QStringLiteral("pt");
+    }
+
+    void everyMenuAndItemHasItsOwnMnemonic()
+    {
+        QFETCH(QString, storedLanguage);
+        Fixture f(1, storedLanguage);
+        f.start();
+        QMenu *queries = f.menu("mnu_opcoes_consulta");
+        const QList<QAction *> titles = f.window->menuBar()->actions();
+        QList<QList<QAction *>> menus{titles, {queries->menuAction()}, queries->actions()};
+        for (const QAction *title : titles)
+            menus << title->menu()->actions();
+        QCOMPARE(menus.size(), 6);
+        for (const QList<QAction *> &menu : std::as_const(menus)) {
+            QString taken;
+            for (const QAction *entry : menu) {
+                if (entry->isSeparator())
+                    continue;
+                const QString letters = mnemonicLetters(entry->text());
+                QVERIFY2(letters.size() == 1 && letters[0].isLetterOrNumber(), qPrintable(entry->text()));
+                QVERIFY2(!taken.contains(letters), qPrintable(entry->text() + QStringLiteral(" after ") + taken));
+                taken += letters;
+            }
+        }
+    }
+
+    // F10 opens the first menu of the bar, from where the arrows reach the others.
+    void f10OpensTheMenuBar()
+    {
+        Fixture f;
+        f.terminalAnswers();
+        Form_inicio &w = f.start();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(keyTarget(&w), Qt::Key_F10);
+        QMenu *first = f.menu("mnuconfiguracao");
+        QVERIFY(first->isVisible());
+        QCOMPARE(w.menuBar()->activeAction(), first->menuAction());
+        QTest::keyClick(first, Qt::Key_Right);
+        QVERIFY(f.menu("mnu_comunicaos")->isVisible());
+        QVERIFY(!first->isVisible());
+        QTest::keyClick(f.menu("mnu_comunicaos"), Qt::Key_Escape);
+        QVERIFY(!f.menu("mnu_comunicaos")->isVisible());
+    }
+
+    void escapeDoesWhatVoltarDoes_data()
+    {
+        QTest::addColumn<WindowOpener>("open");
+        QTest::addColumn<bool>("hasVoltar");
+        QTest::newRow("client") << fromQueryMenu("mun_cliente", "Form_consulta") << true;
+        QTest::newRow("revenue") << fromQueryMenu("mnu_datas", "Form_consulta2") << true;
+        QTest::newRow("update") << fromQueryMenu("mnu_actualizacao", "Form_consulta1") << true;
+        QTest::newRow("priority visits") << fromQueryMenu("mnu_a_actualizar", "Form_maq_a_actualizar") << true;
+        QTest::newRow("settlement") << fromQueryMenu("mnu_acerto", "Form_acerto") << true;
+        QTest::newRow("trend") << fromQueryMenu("mnu_evolucao", "Form_evolucao") << true;
+        QTest::newRow("alerts") << fromQueryMenu("mnu_alertas", "Form_alertas") << true;
+        QTest::newRow("chart") << WindowOpener([](Fixture &f) -> QWidget * {
+            ChartData data{QStringLiteral("Receita"), {QStringLiteral("2026-03")}, QStringLiteral("€"), {}};
+            data.series.push_back(ChartSeries{ChartSeries::Kind::Bars, QStringLiteral("A000001"), {1250}, 0, false});
+            auto *chart = new Form_grafico(*f.context, data, f.window.get());
+            chart->show();
+            return chart;
+        }) << true;
+        // Without a "Voltar": Escape does what their close box does.
+        QTest::newRow("report history") << fromQueryMenu("mnu_relatorios", "Form_relatorios") << false;
+        QTest::newRow("route") << WindowOpener([](Fixture &f) -> QWidget * {
+            auto *route = new Form_percurso(*f.context, f.window.get());
+            route->show();
+            return route;
+        }) << false;
+    }
+
+    // The window is opened twice and left once with "Voltar" (or its close
+    // box), once with Escape: both leave the same way. The main window is
+    // hidden first, to see whether leaving brings it back.
+    void escapeDoesWhatVoltarDoes()
+    {
+        QFETCH(WindowOpener, open);
+        QFETCH(bool, hasVoltar);
+        Fixture f;
+        f.terminalAnswers();
+        Form_inicio &main = f.start();
+        main.show();
+        QList<bool> mainWindowBack;
+        for (const bool byEscape : {false, true}) {
+            QPointer<QWidget> w = open(f);
+            QVERIFY(w && w->isVisible());
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            main.hide();
+            auto *voltar = w->findChild<QPushButton *>(QStringLiteral("Command_anterior"));
+            QCOMPARE(voltar != nullptr, hasVoltar);
+            std::optional<QSignalSpy> pressed;
+            if (voltar)
+                pressed.emplace(voltar, &QAbstractButton::clicked);
+
+            if (byEscape)
+                QTest::keyClick(keyTarget(w), Qt::Key_Escape);
+            else if (voltar)
+                QTest::mouseClick(voltar, Qt::LeftButton);
+            else
+                w->close();
+            if (pressed)
+                QCOMPARE(pressed->count(), 1);
+            QVERIFY(!w->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(w.isNull());
+            mainWindowBack << main.isVisible();
+        }
+        QCOMPARE(mainWindowBack[1], mainWindowBack[0]);
     }
 
     void startupPortMarks_data()
@@ -269,7 +423,7 @@ private slots:
         QCOMPARE(f.context->state.idioma, 1);
         QVERIFY(f.action("mnu_EN")->isChecked());
         QVERIFY(!f.action("mnu_PT")->isChecked());
-        QCOMPARE(f.menu("mnu_comunicaos")->title(), QStringLiteral("Communication"));
+        QCOMPARE(f.menuTitle("mnu_comunicaos"), QStringLiteral("Communication"));
         QCOMPARE(f.button("Command_consulta"), QStringLiteral("Queries"));
         QCOMPARE(f.stored().idioma, QStringLiteral("PT"));
 
@@ -277,7 +431,7 @@ private slots:
         QCOMPARE(f.context->state.idioma, 0);
         QVERIFY(f.action("mnu_PT")->isChecked());
         QVERIFY(!f.action("mnu_EN")->isChecked());
-        QCOMPARE(f.menu("mnuconfiguracao")->title(), QStringLiteral("Configuração"));
+        QCOMPARE(f.menuTitle("mnuconfiguracao"), QStringLiteral("Configuração"));
         QCOMPARE(f.stored().idioma, QStringLiteral("PT"));
     }
 

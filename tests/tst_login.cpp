@@ -13,6 +13,7 @@
 #include "support/working_folder.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace brisvana;
 using namespace brisvana::test;
@@ -73,6 +76,21 @@ struct Fixture {
 
     QMenu *queryMenu() { return child<QMenu>(window.get(), "mnu_opcoes_consulta"); }
 
+    // Logged in with the password of a new folder, the menu it brought closed.
+    void startSession()
+    {
+        logIn(QString());
+        queryMenu()->hide();
+    }
+
+    // "Consultas", given the focus as Tab would.
+    QToolButton *focusedConsultas()
+    {
+        auto *button = child<QToolButton>(window.get(), "Command_consulta");
+        button->setFocus(Qt::TabFocusReason);
+        return button;
+    }
+
     void pressConsultas() { QTest::mouseClick(child<QToolButton>(window.get(), "Command_consulta"), Qt::LeftButton); }
 
     // "Consultas", then TYPED and Enter in the login window.
@@ -114,12 +132,17 @@ struct Fixture {
     }
 };
 
+// Asks a started run for its query menu, one way or another.
+using QueryMenuRequest = std::function<void(Fixture &)>;
+
 bool hasMinMaxButtons(const QWidget *w)
 {
     return w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QueryMenuRequest)
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -294,6 +317,41 @@ private slots:
         QVERIFY(!f.context->state.sessao_iniciada);
         QVERIFY(!f.queryMenu()->isVisible());
         QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // The query menu drops down under "Consultas", however it was asked for:
+    // never at the pointer, which rests elsewhere.
+    void queryMenuDropsDownUnderConsultas_data()
+    {
+        QTest::addColumn<QueryMenuRequest>("request");
+        QTest::newRow("Enter in the login") << QueryMenuRequest([](Fixture &f) { f.logIn(QString()); });
+        QTest::newRow("Space on Consultas") << QueryMenuRequest([](Fixture &f) {
+            f.startSession();
+            QTest::keyClick(f.focusedConsultas(), Qt::Key_Space);
+        });
+        QTest::newRow("Enter on Consultas") << QueryMenuRequest([](Fixture &f) {
+            f.startSession();
+            QTest::keyClick(f.focusedConsultas(), Qt::Key_Return);
+        });
+        QTest::newRow("a click on Consultas") << QueryMenuRequest([](Fixture &f) {
+            f.startSession();
+            f.pressConsultas();
+        });
+    }
+
+    void queryMenuDropsDownUnderConsultas()
+    {
+        QFETCH(QueryMenuRequest, request);
+        Fixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto *other = f.child<QToolButton>(f.window.get(), "Command_actulizacao");
+        QCursor::setPos(other->mapToGlobal(other->rect().center()));
+        request(f);
+        QVERIFY(f.context->state.sessao_iniciada);
+        QVERIFY(f.queryMenu()->isVisible());
+        auto *consultas = f.child<QToolButton>(f.window.get(), "Command_consulta");
+        QCOMPARE(f.queryMenu()->pos(), consultas->mapToGlobal(QPoint(0, consultas->height())));
     }
 
     void oneLoginPerRun()

@@ -16,6 +16,7 @@
 #include "support/fake_serial_port.h"
 #include "support/file_chooser_recorder.h"
 #include "support/message_recorder.h"
+#include "support/mnemonic.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
 #include "support/working_folder.h"
@@ -480,7 +481,7 @@ private slots:
         QCOMPARE(items.mid(0, 6), (QStringList{"mun_cliente", "mnu_datas", "mnu_actualizacao", "mnu_a_actualizar",
                                                "mnu_relatorios", "mnu_acerto"}));
         QAction *item = main.findChild<QAction *>(QStringLiteral("mnu_acerto"));
-        QCOMPARE(item->text(), QStringLiteral("Acerto de Contas"));
+        QCOMPARE(withoutMnemonic(item->text()), QStringLiteral("Acerto de Contas"));
         item->trigger();
         auto *w = main.findChild<Form_acerto *>(QStringLiteral("Form_acerto"));
         QVERIFY(w && w->isVisible());

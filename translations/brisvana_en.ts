@@ -933,44 +933,44 @@ Create them now?</translation>
 <context>
     <name>brisvana::Form_inicio</name>
     <message>
-        <source>Configuração</source>
-        <translation>Configuration</translation>
+        <source>&amp;Configuração</source>
+        <translation>&amp;Configuration</translation>
     </message>
     <message>
-        <source>Contadores</source>
-        <translation>Pool Timers</translation>
+        <source>&amp;Contadores</source>
+        <translation>Pool &amp;Timers</translation>
     </message>
     <message>
-        <source>Consulta</source>
-        <translation>Queries</translation>
+        <source>&amp;Consulta</source>
+        <translation>&amp;Queries</translation>
     </message>
     <message>
-        <source>Por cliente</source>
-        <translation>By client</translation>
+        <source>Por &amp;cliente</source>
+        <translation>By &amp;client</translation>
     </message>
     <message>
-        <source>Por datas</source>
-        <translation>By dates</translation>
+        <source>Por &amp;datas</source>
+        <translation>By &amp;dates</translation>
     </message>
     <message>
-        <source>Por actualização</source>
-        <translation>By update</translation>
+        <source>Por &amp;actualização</source>
+        <translation>By &amp;update</translation>
     </message>
     <message>
-        <source>Visitas Prioritárias</source>
-        <translation>Priority Readings</translation>
+        <source>&amp;Visitas Prioritárias</source>
+        <translation>&amp;Priority Readings</translation>
     </message>
     <message>
-        <source>Relatórios</source>
-        <translation>Reports</translation>
+        <source>&amp;Relatórios</source>
+        <translation>&amp;Reports</translation>
     </message>
     <message>
-        <source>Comunicação</source>
-        <translation>Communication</translation>
+        <source>Co&amp;municação</source>
+        <translation>Co&amp;mmunication</translation>
     </message>
     <message>
-        <source>Idioma</source>
-        <translation>Language</translation>
+        <source>&amp;Idioma</source>
+        <translation>&amp;Language</translation>
     </message>
     <message>
         <source>Transferir Dados</source>
@@ -981,16 +981,16 @@ Create them now?</translation>
         <translation>Queries</translation>
     </message>
     <message>
-        <source>Acerto de Contas</source>
-        <translation>Settlement</translation>
+        <source>Acer&amp;to de Contas</source>
+        <translation>&amp;Settlement</translation>
     </message>
     <message>
-        <source>Evolução</source>
-        <translation>Trend</translation>
+        <source>&amp;Evolução</source>
+        <translation>&amp;Trend</translation>
     </message>
     <message>
-        <source>Alertas</source>
-        <translation>Alerts</translation>
+        <source>A&amp;lertas</source>
+        <translation>&amp;Alerts</translation>
     </message>
     <message>
         <source>&amp;Outra porta…</source>

@@ -5,6 +5,7 @@
 #include "link/port_failure.h"
 #include "link/serial_port.h"
 #include "link/terminal_presence.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
 #include "queries/alerts/form_alertas.h"
@@ -24,7 +25,6 @@
 #include "transfer/transfer_sequence.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -80,17 +80,17 @@ Form_inicio::~Form_inicio() = default;
 
 void Form_inicio::buildMenus()
 {
-    mnuconfiguracao = namedMenu(this, "mnuconfiguracao", QStringLiteral("Configuração"));
-    mnu_contadores = namedAction(mnuconfiguracao, "mnu_contadores", QStringLiteral("Contadores"));
-    mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("Password"));
+    mnuconfiguracao = namedMenu(this, "mnuconfiguracao", QStringLiteral("&Configuração"));
+    mnu_contadores = namedAction(mnuconfiguracao, "mnu_contadores", QStringLiteral("&Contadores"));
+    mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("&Password"));
     connect(mnu_contadores, &QAction::triggered, this, [this] { equipmentEditor().openFromMenu(); });
     connect(mnu_pwd, &QAction::triggered, this, &Form_inicio::showPasswordWindow);
     menuBar()->addMenu(mnuconfiguracao);
 
-    mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Comunicações"));
+    mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Co&municações"));
     for (int i = 0; i < 4; ++i) {
         mnu_comm[i] = namedAction(mnu_comunicaos, QStringLiteral("mnu_comm%1").arg(i + 1).toLatin1().constData(),
-                                  QStringLiteral("Com %1").arg(i + 1));
+                                  QStringLiteral("Com &%1").arg(i + 1));
         mnu_comm[i]->setCheckable(true);
         connect(mnu_comm[i], &QAction::triggered, this, [this, i] { selectPortFromMenu(i + 1); });
     }
@@ -99,42 +99,44 @@ void Form_inicio::buildMenus()
     connect(mnu_outra_porta, &QAction::triggered, this, &Form_inicio::showOtherPortWindow);
     menuBar()->addMenu(mnu_comunicaos);
 
-    // One item a language, named by its code ("mnu_PT"), in its own words.
-    mnu_help = namedMenu(this, "mnu_help", QStringLiteral("Idioma"));
+    // One item a language, named by its code ("mnu_PT"), in its own words,
+    // whatever the run speaks; the first letter of the name is its mnemonic.
+    mnu_help = namedMenu(this, "mnu_help", QStringLiteral("&Idioma"));
     const std::vector<Language> &all = languages();
     for (size_t i = 0; i < all.size(); ++i) {
-        QAction *item =
-            namedAction(mnu_help, (QStringLiteral("mnu_") + all[i].code).toLatin1().constData(), all[i].name);
+        QAction *item = namedAction(mnu_help, (QStringLiteral("mnu_") + all[i].code).toLatin1().constData(),
+                                    QLatin1Char('&') + all[i].name);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, i] { switchLanguage(int(i)); });
         mnu_idiomas.append(item);
     }
     setLanguageMarks(0);
     menuBar()->addMenu(mnu_help);
+    openOnF10(menuBar());
 
     // Never on the menu bar: popped up by "Consultas" once the administrator
     // has logged in.
-    mnu_opcoes_consulta = namedMenu(this, "mnu_opcoes_consulta", QStringLiteral("Opções de consulta"));
-    mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por Cliente"));
+    mnu_opcoes_consulta = namedMenu(this, "mnu_opcoes_consulta", QStringLiteral("&Opções de consulta"));
+    mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por &Cliente"));
     connect(mun_cliente, &QAction::triggered, this, &Form_inicio::showClientQuery);
-    mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por Datas"));
+    mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por &Datas"));
     connect(mnu_datas, &QAction::triggered, this, &Form_inicio::showRevenueQuery);
-    mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por Actualização"));
+    mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por &Actualização"));
     connect(mnu_actualizacao, &QAction::triggered, this, &Form_inicio::showUpdateQuery);
-    mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("Visitas Prioritárias"));
+    mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("&Visitas Prioritárias"));
     connect(mnu_a_actualizar, &QAction::triggered, this, [this] {
         // Already loaded (as after start-up): shown with its last result.
         Form_maq_a_actualizar &w = priorityVisits();
         w.show();
         w.raise();
     });
-    mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("Relatórios"));
+    mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("&Relatórios"));
     connect(mnu_relatorios, &QAction::triggered, this, &Form_inicio::showReportHistory);
     mnu_acerto = namedAction(mnu_opcoes_consulta, "mnu_acerto", settlementCaption());
     connect(mnu_acerto, &QAction::triggered, this, &Form_inicio::showSettlement);
-    mnu_evolucao = namedAction(mnu_opcoes_consulta, "mnu_evolucao", tr("Evolução"));
+    mnu_evolucao = namedAction(mnu_opcoes_consulta, "mnu_evolucao", tr("&Evolução"));
     connect(mnu_evolucao, &QAction::triggered, this, [this] { (new Form_evolucao(m_context, this))->show(); });
-    mnu_alertas = namedAction(mnu_opcoes_consulta, "mnu_alertas", tr("Alertas"));
+    mnu_alertas = namedAction(mnu_opcoes_consulta, "mnu_alertas", tr("A&lertas"));
     connect(mnu_alertas, &QAction::triggered, this, [this] { (new Form_alertas(m_context, this))->show(); });
 }
 
@@ -154,6 +156,7 @@ void Form_inicio::buildButtons()
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(160, 130);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        pressOnEnter(button);
         return button;
     };
     Command_actulizacao = makeButton("Command_actulizacao", QStringLiteral("Transferir Dados"), transferPictogram());
@@ -171,21 +174,21 @@ void Form_inicio::buildButtons()
 
 void Form_inicio::setCaptions()
 {
-    mnuconfiguracao->setTitle(tr("Configuração"));
-    mnu_contadores->setText(tr("Contadores"));
-    mnu_pwd->setText(QStringLiteral("Password"));
-    mnu_opcoes_consulta->setTitle(tr("Consulta"));
-    mun_cliente->setText(tr("Por cliente"));
-    mnu_datas->setText(tr("Por datas"));
-    mnu_actualizacao->setText(tr("Por actualização"));
-    mnu_a_actualizar->setText(tr("Visitas Prioritárias"));
-    mnu_relatorios->setText(tr("Relatórios"));
+    mnuconfiguracao->setTitle(tr("&Configuração"));
+    mnu_contadores->setText(tr("&Contadores"));
+    mnu_pwd->setText(QStringLiteral("&Password"));
+    mnu_opcoes_consulta->setTitle(tr("&Consulta"));
+    mun_cliente->setText(tr("Por &cliente"));
+    mnu_datas->setText(tr("Por &datas"));
+    mnu_actualizacao->setText(tr("Por &actualização"));
+    mnu_a_actualizar->setText(tr("&Visitas Prioritárias"));
+    mnu_relatorios->setText(tr("&Relatórios"));
     mnu_acerto->setText(settlementCaption());
-    mnu_evolucao->setText(tr("Evolução"));
-    mnu_alertas->setText(tr("Alertas"));
-    mnu_comunicaos->setTitle(tr("Comunicação"));
+    mnu_evolucao->setText(tr("&Evolução"));
+    mnu_alertas->setText(tr("A&lertas"));
+    mnu_comunicaos->setTitle(tr("Co&municação"));
     mnu_outra_porta->setText(tr("&Outra porta…"));
-    mnu_help->setTitle(tr("Idioma"));
+    mnu_help->setTitle(tr("&Idioma"));
     Command_actulizacao->setText(tr("Transferir Dados"));
     Command_consulta->setText(tr("Consultas"));
 }
@@ -298,18 +301,28 @@ void Form_inicio::selectPortFromMenu(int number)
 void Form_inicio::showQueries()
 {
     if (m_context.state.sessao_iniciada) {
-        mnu_opcoes_consulta->popup(QCursor::pos());
+        popUpQueryMenu();
         return;
     }
     // Before the first login of the run the login window asks for the
     // administrator password; after a correct one it pops the menu up itself.
     // A window that was closed and awaits its deletion does not count.
     if (!m_login || !m_login->isVisible()) {
-        m_login = new form_login(m_context, mnu_opcoes_consulta, this);
+        m_login = new form_login(
+            m_context, [this] { popUpQueryMenu(); }, this);
         m_login->show();
     }
     m_login->raise();
     m_login->activateWindow();
+}
+
+void Form_inicio::popUpQueryMenu()
+{
+    // Under "Consultas", whether it was pressed with the mouse or a key, or
+    // the login was answered: the menu belongs to the button, as a button's
+    // drop-down menu does, and the pointer may rest anywhere, even where the
+    // login window was.
+    mnu_opcoes_consulta->popup(Command_consulta->mapToGlobal(QPoint(0, Command_consulta->height())));
 }
 
 void Form_inicio::showPasswordWindow()
@@ -390,7 +403,7 @@ void Form_inicio::showReportHistory()
 
 QString Form_inicio::settlementCaption()
 {
-    return tr("Acerto de Contas");
+    return tr("Acer&to de Contas");
 }
 
 void Form_inicio::showSettlement()

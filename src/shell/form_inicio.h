@@ -70,6 +70,8 @@ private:
     void switchLanguage(int idioma);
     void selectPortFromMenu(int number);
     void showQueries();
+    // The query menu, dropped down under "Consultas".
+    void popUpQueryMenu();
     void showPasswordWindow();
     void showOtherPortWindow();
     void showClientQuery();

@@ -6,23 +6,23 @@
 #include "store/administrator_password.h"
 #include "store/database.h"
 
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
+
+#include <utility>
 
 namespace brisvana {
 
-form_login::form_login(AppContext &context, QMenu *queryMenu, QWidget *parent)
+form_login::form_login(AppContext &context, std::function<void()> showQueryMenu, QWidget *parent)
     // A fixed dialog frame with a close box only. As a dialog of the main
     // window it has no task bar entry of its own and opens centred on it.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
     , m_context(context)
-    , m_queryMenu(queryMenu)
+    , m_showQueryMenu(std::move(showQueryMenu))
 {
     setObjectName(QStringLiteral("form_login"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,8 +89,8 @@ void form_login::login()
     }
 
     close(); // deletes the window once control is back in the event loop
-    if (m_queryMenu)
-        m_queryMenu->popup(QCursor::pos());
+    if (m_showQueryMenu)
+        m_showQueryMenu();
     // From here on "Consultas" pops the menu up directly, for the rest of the run.
     m_context.state.sessao_iniciada = true;
 }

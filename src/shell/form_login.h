@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace brisvana {
@@ -15,14 +15,14 @@ class AppContext;
 // The login to the queries: one fixed user, the administrator, and the
 // password kept in the settings. Shown modeless by "Consultas" until a correct
 // password has been given in this run; a correct password closes the window
-// (it deletes itself), pops up the query menu at the mouse pointer and marks
-// the session as started. A wrong one only says so.
+// (it deletes itself), pops up the query menu and marks the session as
+// started. A wrong one only says so.
 class form_login : public QDialog {
     Q_OBJECT
 public:
-    // QUERYMENU is the main window's query menu; PARENT, the main window,
-    // which the window is centred on.
-    form_login(AppContext &context, QMenu *queryMenu, QWidget *parent = nullptr);
+    // SHOWQUERYMENU pops up the main window's query menu; PARENT, the main
+    // window, which the window is centred on.
+    form_login(AppContext &context, std::function<void()> showQueryMenu, QWidget *parent = nullptr);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -31,7 +31,7 @@ private:
     void login();
 
     AppContext &m_context;
-    QPointer<QMenu> m_queryMenu;
+    std::function<void()> m_showQueryMenu;
 
     QLabel *lblLabels_0 = nullptr;
     QLabel *lblLabels_1 = nullptr;

@@ -3,6 +3,7 @@
 #include "context/app_context.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "queries/alerts/alert_table.h"
@@ -93,6 +94,7 @@ Form_alertas::Form_alertas(AppContext &context, QWidget *mainWindow)
     connect(Combo_nome, &QComboBox::currentIndexChanged, this, &Form_alertas::nameChosen);
     connect(Command_ver, &QPushButton::clicked, this, &Form_alertas::showAlerts);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
     QAction *exportAction =
         addExportAction(this, MSFlexGrid1, m_context, ExportSource{[this] { return m_result; }, {}});
     connect(Command_exportar, &QPushButton::clicked, exportAction, &QAction::trigger);

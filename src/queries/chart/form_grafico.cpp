@@ -1,6 +1,7 @@
 #include "queries/chart/form_grafico.h"
 
 #include "context/app_context.h"
+#include "platform/keyboard_access.h"
 #include "platform/named_widget.h"
 #include "queries/chart/chart_drawing.h"
 #include "queries/chart/chart_saving.h"
@@ -43,6 +44,7 @@ Form_grafico::Form_grafico(AppContext &context, ChartData data, QWidget *owner)
 
     connect(Command_guardar, &QPushButton::clicked, this, [this] { saveChartAs(m_context, m_data); });
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 }
 
 } // namespace brisvana

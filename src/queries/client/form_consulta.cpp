@@ -3,6 +3,7 @@
 #include "context/app_context.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/twips.h"
@@ -264,6 +265,7 @@ void Form_consulta::buildWindow()
     });
     connect(Command_ver, &QPushButton::clicked, this, &Form_consulta::runQuery);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
     connect(Command_grafico, &QPushButton::clicked, this, &Form_consulta::showChart);
 
     // The grid has no printed report of its own: a PDF lays the table out.

@@ -1,6 +1,7 @@
 #include "queries/history/form_relatorios.h"
 
 #include "context/app_context.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "queries/history/history_table.h"
 #include "reports/export_action.h"
@@ -46,6 +47,9 @@ Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
     fillList();
     // A choice made by the user, even of the entry already shown.
     connect(Combo_relatorios, &QComboBox::activated, this, &Form_relatorios::showChosenReport);
+    // With no "Voltar" of its own, Escape closes the window, as it leaves
+    // every other query window.
+    closeOnEscape(this);
 
     // The export holds the report of the reading time in the list, as
     // choosing it shows it: its rows are put in the report's table first.

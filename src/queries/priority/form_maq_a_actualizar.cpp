@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "queries/priority/priority_table.h"
 #include "queries/priority/priority_visits.h"
@@ -79,6 +80,7 @@ Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainW
     connect(Command_ver, &QPushButton::clicked, this, &Form_maq_a_actualizar::refresh);
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_maq_a_actualizar::print);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 
     // A PDF holds the printed list of the last refresh, which left its rows
     // in the list's table; before any refresh that table may hold an

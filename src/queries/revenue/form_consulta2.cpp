@@ -4,6 +4,7 @@
 #include "platform/combo_lists.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
@@ -124,6 +125,7 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     connect(Command_ver, &QPushButton::clicked, this, &Form_consulta2::runQuery);
     connect(Command_imprimir, &QPushButton::clicked, this, &Form_consulta2::print);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 
     // A PDF holds the printed pages of the last query; before any query the
     // report's table may hold another window's rows, so it holds the grid.

@@ -4,6 +4,7 @@
 #include "platform/combo_lists.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "queries/settlement/settlement.h"
@@ -110,6 +111,7 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     connect(Command_previsualizar, &QPushButton::clicked, this, [this] { print(ReportDestination::Preview); });
     connect(Command_imprimir, &QPushButton::clicked, this, [this] { print(ReportDestination::Printer); });
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 
     // A PDF holds the printed statement of the last run here; before any,
     // the statement's table may hold another run's rows, so it holds the grid.

@@ -2,6 +2,7 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "queries/chart/chart_drawing.h"
@@ -115,6 +116,7 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
         addExportAction(this, MSFlexGrid1, m_context, ExportSource{[this] { return m_result; }, {}});
     connect(Command_exportar, &QPushButton::clicked, exportAction, &QAction::trigger);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 
     m_context.tellingDatabaseFailures([this] {
         m_clients = clientsWithTakings(m_context.workingFolder);

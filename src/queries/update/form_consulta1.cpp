@@ -1,6 +1,7 @@
 #include "queries/update/form_consulta1.h"
 
 #include "context/app_context.h"
+#include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "queries/update/form_percurso.h"
 #include "queries/update/update_query.h"
@@ -192,6 +193,7 @@ void Form_consulta1::buildWindow()
     connect(TabStrip1, &QTabBar::currentChanged, this, &Form_consulta1::tabSelected);
     connect(Command_percurso, &QPushButton::clicked, this, &Form_consulta1::showRoute);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    pressOnEscape(Command_anterior);
 
     // Every device of the chosen update, a row each, read again as the tabs
     // would show it. The window has no grid: its own context menu offers the

@@ -1,5 +1,6 @@
 #include "queries/update/form_percurso.h"
 
+#include "platform/keyboard_access.h"
 #include "queries/update/route_table.h"
 #include "queries/window_placement.h"
 #include "reports/export_action.h"
@@ -47,6 +48,9 @@ Form_percurso::Form_percurso(AppContext &context, QWidget *parent)
     setWindowTitle(tr("Percurso"));
     ListView1->setAccessibleName(windowTitle());
     resize(560, 380);
+    // With no "Voltar" of its own, Escape closes the window, as it leaves
+    // every other query window.
+    closeOnEscape(this);
 
     // The visits in the order shown, under the window's title and heading;
     // no printed report of its own: a PDF lays the table out.
