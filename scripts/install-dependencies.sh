@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins
   qt6-l10n-tools qt6-translations-l10n
   libsodium-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
+  # The shared store of several workstations; the tests start a server of their own.
+  postgresql libqt6sql6-psql
   # Qt Charts; its CMake package needs that of Qt OpenGL, which Debian ships apart.
   qt6-charts-dev libqt6opengl6-dev
   unzip poppler-utils

@@ -280,8 +280,11 @@ private slots:
         Fixture f;
         {
             Database dados(DatabaseFile::Dados, f.folder.path());
-            dados.run(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario WHEN NEW.Dia = 2 "
-                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+            // The second day of takings is refused, after the first went in.
+            dados.run(f.folder.store() == StoreKind::Server
+                          ? QStringLiteral("ALTER TABLE TbDiario ADD CONSTRAINT refuse CHECK (Dia <> 2)")
+                          : QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario WHEN NEW.Dia = 2 "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, f.record(poolTimer(5, 3, 2026, 3)));
         QCOMPARE(f.allCounts(), (QList<int>{0, 0, 0, 0, 0}));

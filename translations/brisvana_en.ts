@@ -62,6 +62,12 @@ Start the program in the folder that holds its database files, or create them wi
         <source>Não foi possível usar o ficheiro de dados &quot;%1&quot; da pasta de trabalho &quot;%2&quot;: %3</source>
         <translation>The database file &quot;%1&quot; in the working folder &quot;%2&quot; could not be used: %3</translation>
     </message>
+    <message>
+        <source>Não é possível ligar ao servidor de dados da pasta de trabalho &quot;%2&quot;, onde está &quot;%1&quot;: %3
+Verifique o ficheiro servidor.conf e se o servidor está a funcionar.</source>
+        <translation>The database server of the working folder "%2", which holds "%1", cannot be reached: %3
+Check the file servidor.conf and that the server is running.</translation>
+    </message>
 </context>
 <context>
     <name>EditorMessages</name>

@@ -2,6 +2,8 @@
 
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/server_config.h"
+#include "store/server_connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <QSet>
 
 namespace brisvana {
 
@@ -43,6 +46,23 @@ void createOwnerOnlyFile(const QString &path, DatabaseFile file, const QString &
     // The umask may have taken the owner's rights away at the creation.
     if (!blank.setPermissions(ownerOnly))
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, blank.errorString());
+}
+
+// What an error of the server means for the user, from its SQLSTATE.
+DatabaseError::Kind serverKindOf(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("25006")) // read-only transaction (a standby)
+        return DatabaseError::Kind::ReadOnly;
+    if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return DatabaseError::Kind::Locked; // lock not available, serialization failure, deadlock
+    if (state == QLatin1String("53100")) // disk full
+        return DatabaseError::Kind::DiskFull;
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01"))
+        return DatabaseError::Kind::Unreachable; // connection lost, server shut down
+    if (error.type() == QSqlError::ConnectionError)
+        return DatabaseError::Kind::Unreachable;
+    return DatabaseError::Kind::Failed;
 }
 
 // What an error of the engine means for the user, from SQLite's result code.
@@ -77,6 +97,16 @@ Database::Database(DatabaseFile file, const QString &folder)
     , m_connectionName(nextConnectionName())
 {
     const QString fileName = databaseFileName(file);
+    std::optional<ServerConfig> server;
+    try {
+        server = serverConfigOf(m_folder);
+    } catch (const ServerConfigError &error) {
+        throw DatabaseError(DatabaseError::Kind::Unreachable, fileName, m_folder, error.message());
+    }
+    if (server) {
+        openOnServer(*server);
+        return;
+    }
     const QString path = filePath(file, m_folder);
     if (!QFileInfo(path).isFile())
         throw DatabaseError(DatabaseError::Kind::Missing, fileName, m_folder, QStringLiteral("missing"));
@@ -99,9 +129,62 @@ Database::Database(DatabaseFile file, const QString &folder)
     }
 }
 
+void Database::openOnServer(const ServerConfig &config)
+{
+    m_kind = StoreKind::Server;
+    m_serverName = config.describe();
+    m_workstation = server_connection::workstationOf(m_folder);
+    const QString fileName = databaseFileName(m_file);
+    m_connectionName = server_connection::take(config, fileName, m_folder);
+    m_db = QSqlDatabase::database(m_connectionName, false);
+    try {
+        checkSchema(m_file, dialect::schemaOf(m_file));
+        prepareWorkstationTables(m_file);
+        QSqlQuery q(m_db);
+        // This workstation's own tables come before the shared ones.
+        if (!q.exec(QStringLiteral("SET search_path TO %1, %2")
+                        .arg(dialect::workstationSchema(m_workstation, m_file), dialect::schemaOf(m_file))))
+            fail(q.lastError());
+    } catch (...) {
+        closeConnection();
+        throw;
+    }
+}
+
+void Database::prepareWorkstationTables(DatabaseFile file)
+{
+    // Made the first time this workstation uses FILE; a connection that
+    // comes back from the idle ones has seen them already.
+    static thread_local QSet<QString> ready;
+    const QString own = dialect::workstationSchema(m_workstation, file);
+    const QString shared = dialect::schemaOf(file);
+    const QString key = m_connectionName + QLatin1Char('/') + own;
+    QSqlQuery q(m_db);
+    if (!ready.contains(key)) {
+        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(own)))
+            fail(q.lastError());
+        for (const QString &table : dialect::workstationTables(file)) {
+            const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1.\"%3\" (LIKE %2.\"%3\" INCLUDING ALL)")
+                                    .arg(own, shared, table);
+            if (!q.exec(sql))
+                fail(q.lastError());
+        }
+        ready.insert(key);
+    }
+}
+
+QString Database::forEngine(const QString &sql) const
+{
+    return m_kind == StoreKind::Server ? dialect::serverSql(sql, m_workstation) : sql;
+}
+
 void Database::checkSchema(DatabaseFile file, const QString &schemaName)
 {
     const QString fileName = databaseFileName(file);
+    if (m_kind == StoreKind::Server) {
+        checkServerSchema(file, schemaName);
+        return;
+    }
     int applicationId = 0;
     int version = 0;
     {
@@ -132,8 +215,54 @@ void Database::checkSchema(DatabaseFile file, const QString &schemaName)
     }
 }
 
+void Database::checkServerSchema(DatabaseFile file, const QString &schemaName)
+{
+    const QString fileName = databaseFileName(file);
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('%1.brisvana_versao') IS NOT NULL, "
+                               "EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = '%1')")
+                    .arg(schemaName))
+        || !q.next())
+        fail(q.lastError());
+    if (!q.value(0).toBool()) {
+        if (q.value(1).toBool())
+            throw DatabaseError(DatabaseError::Kind::NotADatabase, fileName, m_folder,
+                                m_serverName + QStringLiteral(": schema %1 is not of this program").arg(schemaName));
+        throw DatabaseError(DatabaseError::Kind::Missing, fileName, m_folder,
+                            m_serverName + QStringLiteral(": no schema %1").arg(schemaName));
+    }
+    if (!q.exec(QStringLiteral("SELECT aplicacao, versao FROM %1.brisvana_versao").arg(schemaName)) || !q.next())
+        fail(q.lastError());
+    const int applicationId = q.value(0).toInt();
+    const int version = q.value(1).toInt();
+    q = QSqlQuery();
+    if (applicationId != schema::kApplicationId || version < 1)
+        throw DatabaseError(DatabaseError::Kind::NotADatabase, fileName, m_folder,
+                            m_serverName + QStringLiteral(": not a database of this program"));
+    if (version > schema::kCurrentVersion)
+        throw DatabaseError(DatabaseError::Kind::TooNew, fileName, m_folder,
+                            m_serverName + QStringLiteral(": schema version %1").arg(version));
+    if (version < schema::kCurrentVersion) {
+        // New tables and triggers go into the shared schema.
+        QSqlQuery(m_db).exec(QStringLiteral("SET search_path TO %1").arg(schemaName));
+        QString error;
+        if (!schema::upgrade(m_db, file, schemaName, version, &error, StoreKind::Server))
+            throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, m_serverName + QStringLiteral(": ") + error);
+    }
+}
+
 void Database::attach(DatabaseFile file, const QString &alias)
 {
+    if (m_kind == StoreKind::Server) {
+        // The three are schemas of one database: named by their schema, the
+        // tables of FILE are already there.
+        if (alias != dialect::schemaOf(file))
+            fail(QStringLiteral("%1 is attached as %2, not as its schema %3")
+                     .arg(databaseFileName(file), alias, dialect::schemaOf(file)));
+        checkSchema(file, alias);
+        prepareWorkstationTables(file);
+        return;
+    }
     const QString path = filePath(file, m_folder);
     if (!QFileInfo(path).isFile())
         throw DatabaseError(DatabaseError::Kind::Missing, databaseFileName(file), m_folder,
@@ -164,6 +293,15 @@ void Database::closeConnection() noexcept
     if (m_connectionName.isEmpty())
         return;
     m_kept.clear(); // statements go before their connection
+    if (m_kind == StoreKind::Server) {
+        if (m_inTransaction && m_db.isOpen())
+            m_db.rollback();
+        m_inTransaction = false;
+        m_db = QSqlDatabase();
+        server_connection::giveBack(m_connectionName);
+        m_connectionName.clear();
+        return;
+    }
     if (m_db.isOpen()) {
         if (m_inTransaction)
             m_db.rollback(); // a transaction left open by a failure ends here, undone
@@ -176,6 +314,8 @@ void Database::closeConnection() noexcept
 
 QString Database::path() const
 {
+    if (m_kind == StoreKind::Server)
+        return m_serverName + QLatin1Char('/') + dialect::schemaOf(m_file);
     return filePath(m_file, m_folder);
 }
 
@@ -186,14 +326,23 @@ void Database::fail(const QString &detail) const
 
 void Database::fail(const QSqlError &error) const
 {
-    throw DatabaseError(kindOf(error), databaseFileName(m_file), m_folder, error.text());
+    const DatabaseError::Kind kind = m_kind == StoreKind::Server ? serverKindOf(error) : kindOf(error);
+    const QString detail = m_kind == StoreKind::Server ? m_serverName + QStringLiteral(": ") + error.text()
+                                                       : error.text();
+    throw DatabaseError(kind, databaseFileName(m_file), m_folder, detail);
 }
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (values.isEmpty() && m_kind == StoreKind::Server) {
+        // The server prepares only queries, not definitions.
+        if (!q.exec(forEngine(sql)))
+            fail(q.lastError());
+        return q;
+    }
+    if (!q.prepare(forEngine(sql)))
         fail(q.lastError());
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -206,7 +355,7 @@ QSqlQuery Database::prepare(const QString &sql)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(forEngine(sql)))
         fail(q.lastError());
     return q;
 }
@@ -217,7 +366,7 @@ QSqlQuery &Database::runKept(const QString &sql, const QVariantList &values)
     if (!kept) {
         auto statement = std::make_unique<QSqlQuery>(m_db);
         statement->setForwardOnly(true);
-        if (!statement->prepare(sql))
+        if (!statement->prepare(forEngine(sql)))
             fail(statement->lastError());
         kept = std::move(statement);
     }
@@ -241,6 +390,18 @@ QVariant Database::value(const QString &sql, const QVariantList &values)
 
 void Database::checkWritable()
 {
+    if (m_kind == StoreKind::Server) {
+        // A standby server, or a user the server lets read only.
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT pg_is_in_recovery(), has_table_privilege('%1.brisvana_versao', 'UPDATE')")
+                        .arg(dialect::schemaOf(m_file)))
+            || !q.next())
+            fail(q.lastError());
+        if (q.value(0).toBool() || !q.value(1).toBool())
+            throw DatabaseError(DatabaseError::Kind::ReadOnly, databaseFileName(m_file), m_folder,
+                                m_serverName + QStringLiteral(": read-only"));
+        return;
+    }
     // The engine opens a file it may not write read-only, without a word.
     if (sqlite3_db_readonly(engine(), "main") == 1)
         throw DatabaseError(DatabaseError::Kind::ReadOnly, databaseFileName(m_file), m_folder,
@@ -253,11 +414,20 @@ void Database::checkWritable()
 
 sqlite3 *Database::engine()
 {
+    if (m_kind == StoreKind::Server)
+        return nullptr;
     return *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
 }
 
 QStringList Database::texts(const QString &sql)
 {
+    if (m_kind == StoreKind::Server) {
+        QStringList list;
+        QSqlQuery q = run(sql);
+        while (q.next())
+            list << q.value(0).toString();
+        return list;
+    }
     sqlite3 *handle = engine();
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -306,9 +476,77 @@ void Database::rollback() noexcept
     m_inTransaction = false;
 }
 
+namespace {
+
+// The three schemas on the folder's server, made in one transaction: all
+// of them or none.
+void createServerStore(const ServerConfig &config, const QString &folder)
+{
+    const QString name = server_connection::take(config, databaseFileName(DatabaseFile::Definicoes), folder);
+    QString error;
+    DatabaseFile failedFile = DatabaseFile::Definicoes;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery q(db);
+        QStringList schemas;
+        for (DatabaseFile file : allDatabaseFiles())
+            schemas << QStringLiteral("'%1'").arg(dialect::schemaOf(file));
+        if (!q.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname IN (%1) ORDER BY nspname")
+                        .arg(schemas.join(QLatin1Char(',')))))
+            error = q.lastError().text();
+        else if (q.next())
+            error = QStringLiteral("schema %1 already exists on %2; nothing was created")
+                        .arg(q.value(0).toString(), config.describe());
+        if (error.isEmpty() && !q.exec(QStringLiteral("BEGIN")))
+            error = q.lastError().text();
+        for (DatabaseFile file : allDatabaseFiles()) {
+            if (!error.isEmpty())
+                break;
+            failedFile = file;
+            QStringList statements{QStringLiteral("CREATE SCHEMA %1").arg(dialect::schemaOf(file)),
+                                   QStringLiteral("SET LOCAL search_path TO %1").arg(dialect::schemaOf(file))};
+            statements << schema::createServerStatements(file);
+            for (const QString &sql : std::as_const(statements)) {
+                if (!q.exec(sql)) {
+                    error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+                    break;
+                }
+            }
+            if (error.isEmpty() && file == DatabaseFile::Definicoes) {
+                q.prepare(QStringLiteral("INSERT INTO \"tbcomunicações\" (porta, idioma, pwd, nactualizacoes) "
+                                         "VALUES (1, 'PT', ?, 1)"));
+                q.addBindValue(hashPassword(QString()));
+                if (!q.exec())
+                    error = q.lastError().text();
+            }
+        }
+        if (error.isEmpty() && !q.exec(QStringLiteral("COMMIT")))
+            error = q.lastError().text();
+        if (!error.isEmpty())
+            q.exec(QStringLiteral("ROLLBACK"));
+    }
+    server_connection::giveBack(name);
+    if (!error.isEmpty())
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(failedFile), folder,
+                            config.describe() + QStringLiteral(": ") + error);
+}
+
+} // namespace
+
 void createDatabaseFiles(const QString &folder)
 {
     const QString absolute = QDir(folder).absolutePath();
+    std::optional<ServerConfig> server;
+    try {
+        server = serverConfigOf(absolute);
+    } catch (const ServerConfigError &error) {
+        throw DatabaseError(DatabaseError::Kind::Unreachable, databaseFileName(DatabaseFile::Definicoes), absolute,
+                            error.message());
+    }
+    if (server) {
+        createServerStore(*server, absolute);
+        return;
+    }
     for (DatabaseFile file : allDatabaseFiles()) {
         if (QFileInfo::exists(filePath(file, absolute)))
             throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute,

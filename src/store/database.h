@@ -2,6 +2,7 @@
 
 #include "store/database_error.h"
 #include "store/database_file.h"
+#include "store/dialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,8 @@
 struct sqlite3;
 
 namespace brisvana {
+
+struct ServerConfig;
 
 // One open database file. Every handler that touches a database opens the file
 // it needs with this class, works, and lets it close when the handler returns;
@@ -31,6 +34,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     DatabaseFile file() const { return m_file; }
+    // Whether the folder's data is in its files or on a server.
+    StoreKind storeKind() const { return m_kind; }
     QString path() const;
 
     // Runs SQL with VALUES bound to its placeholders, in order. Throws
@@ -67,7 +72,7 @@ public:
 
     QSqlDatabase &connection() { return m_db; }
     // The engine's own handle, for the few places that read many rows at
-    // once (without a value object per cell).
+    // once (without a value object per cell); null on a server.
     sqlite3 *engine();
 
     // The first column of every row of SQL, as texts, read straight from the
@@ -81,11 +86,20 @@ public:
 
 private:
     void closeConnection() noexcept;
+    void openOnServer(const ServerConfig &config);
+    void checkServerSchema(DatabaseFile file, const QString &schemaName);
+    // Makes this workstation's own tables of FILE on the server.
+    void prepareWorkstationTables(DatabaseFile file);
+    // The statement as this connection's engine runs it.
+    QString forEngine(const QString &sql) const;
     // Checks that SCHEMANAME of this connection is one of our files at a version
     // this program knows; brings older versions up to date.
     void checkSchema(DatabaseFile file, const QString &schemaName);
 
     DatabaseFile m_file;
+    StoreKind m_kind = StoreKind::Files;
+    QString m_workstation; // on a server: this folder's name among the workstations
+    QString m_serverName;  // on a server: which one, for messages
     QString m_folder;
     QString m_connectionName;
     QSqlDatabase m_db;

@@ -49,6 +49,10 @@ const char *userTextOf(DatabaseError::Kind kind)
         return QT_TRANSLATE_NOOP("DatabaseError",
                                  "O disco está cheio: o ficheiro de dados \"%1\" da pasta de trabalho \"%2\" não pode "
                                  "crescer. Liberte espaço no disco e tente de novo.");
+    case DatabaseError::Kind::Unreachable:
+        return QT_TRANSLATE_NOOP("DatabaseError",
+                                 "Não é possível ligar ao servidor de dados da pasta de trabalho \"%2\", onde está "
+                                 "\"%1\": %3\nVerifique o ficheiro servidor.conf e se o servidor está a funcionar.");
     case DatabaseError::Kind::Failed:
         break;
     }
@@ -61,7 +65,7 @@ const char *userTextOf(DatabaseError::Kind kind)
 QString DatabaseError::userText() const
 {
     QString text = QCoreApplication::translate("DatabaseError", userTextOf(m_kind)).arg(m_fileName, m_folder);
-    return m_kind == Kind::Failed ? text.arg(m_detail) : text;
+    return (m_kind == Kind::Failed || m_kind == Kind::Unreachable) ? text.arg(m_detail) : text;
 }
 
 } // namespace brisvana

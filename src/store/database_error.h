@@ -19,6 +19,7 @@ public:
         ReadOnly,       // the program may read the file but not write to it
         Locked,         // another program holds the file
         DiskFull,       // the disk that holds the file is full
+        Unreachable,    // the working folder's database server cannot be reached
         Failed,         // any other failure of a statement (a bad value...)
     };
 

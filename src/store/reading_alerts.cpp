@@ -13,8 +13,8 @@ namespace {
 QString insertSql(const QString &schema)
 {
     // A reading is checked once: checking it again adds nothing.
-    return QStringLiteral("INSERT OR IGNORE INTO %1.TbAlertas (sn, datasis, NActualizacao, DataHora, dia, leitura, "
-                          "tipo, esperado, lido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    return QStringLiteral("INSERT INTO %1.TbAlertas (sn, datasis, NActualizacao, DataHora, dia, leitura, "
+                          "tipo, esperado, lido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")
         .arg(schema);
 }
 

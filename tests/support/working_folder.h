@@ -1,6 +1,9 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/server_config.h"
+#include "store/server_connection.h"
+#include "support/pg_cluster.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +12,26 @@
 
 namespace brisvana::test {
 
-// A fresh working folder holding the three database files. The files are
-// made once per test program and copied, since making them hashes the
-// password, which is slow on purpose.
+// Which store the tests of this run use: the three files, or, with
+// BRISVANA_TEST_STORE=server, a database of the tests' own PostgreSQL server.
+inline StoreKind testStore()
+{
+    return qgetenv("BRISVANA_TEST_STORE") == "server" ? StoreKind::Server : StoreKind::Files;
+}
+
+// A fresh working folder holding the three database files, or a
+// servidor.conf naming a fresh server database. Either is made once per test
+// program and copied, since making one hashes the password, which is slow on
+// purpose.
 class WorkingFolder {
 public:
     WorkingFolder()
     {
         QVERIFY2(m_dir.isValid(), "no temporary folder");
+        if (testStore() == StoreKind::Server) {
+            makeOnServer();
+            return;
+        }
         static QTemporaryDir pristine;
         static const bool made = [] {
             createDatabaseFiles(pristine.path());
@@ -29,9 +44,30 @@ public:
         }
     }
     QString path() const { return m_dir.path(); }
+    StoreKind store() const { return testStore(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
 private:
+    void makeOnServer()
+    {
+        PgCluster &cluster = PgCluster::shared();
+        QVERIFY2(cluster.isRunning(), qPrintable(cluster.error()));
+        static QString pristine;
+        if (pristine.isEmpty()) {
+            const QString name = cluster.createDatabase();
+            QVERIFY2(!name.isEmpty(), qPrintable(cluster.error()));
+            QTemporaryDir folder;
+            writeServerConfig(folder.path(), cluster.configFor(name));
+            createDatabaseFiles(folder.path());
+            // A database is copied only while no one is connected to it.
+            server_connection::closeIdle();
+            pristine = name;
+        }
+        const QString name = cluster.createDatabase(pristine);
+        QVERIFY2(!name.isEmpty(), qPrintable(cluster.error()));
+        writeServerConfig(m_dir.path(), cluster.configFor(name));
+    }
+
     QTemporaryDir m_dir;
 };
 

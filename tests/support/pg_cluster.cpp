@@ -1,0 +1,149 @@
+#include "support/pg_cluster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace brisvana::test {
+
+namespace {
+
+// The newest server installed (/usr/lib/postgresql/N/bin).
+QString serverBinaries()
+{
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &v : found) {
+        const QString bin = versions.filePath(v + QStringLiteral("/bin"));
+        if (QFile::exists(bin + QStringLiteral("/initdb")))
+            return bin;
+    }
+    return {};
+}
+
+} // namespace
+
+PgCluster &PgCluster::shared()
+{
+    static PgCluster cluster;
+    return cluster;
+}
+
+PgCluster::PgCluster()
+{
+    m_bin = serverBinaries();
+    if (m_bin.isEmpty()) {
+        m_error = QStringLiteral("no PostgreSQL server installed (apt-get install postgresql)");
+        return;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    m_data = m_dir.filePath(QStringLiteral("data"));
+    m_socket = m_dir.path();
+    m_asPostgres = ::geteuid() == 0;
+    if (m_asPostgres) {
+        const passwd *postgres = ::getpwnam("postgres");
+        if (!postgres) {
+            m_error = QStringLiteral("running as root and there is no postgres user");
+            return;
+        }
+        if (::chown(QFile::encodeName(m_socket).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
+            m_error = QStringLiteral("cannot give the cluster's folder to postgres");
+            return;
+        }
+    }
+    if (!run(m_bin + QStringLiteral("/initdb"),
+             {QStringLiteral("-D"), m_data, QStringLiteral("-U"), QStringLiteral("postgres"),
+              QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}))
+        return;
+    const QString options = QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
+                                           "-c full_page_writes=off -c max_connections=200")
+                                .arg(m_socket);
+    if (!run(m_bin + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options, QStringLiteral("-l"),
+              m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")}))
+        return;
+    m_running = true;
+}
+
+PgCluster::~PgCluster()
+{
+    if (m_running)
+        run(m_bin + QStringLiteral("/pg_ctl"),
+            {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+             QStringLiteral("stop")});
+}
+
+bool PgCluster::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (m_asPostgres) {
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program}
+                          + arguments);
+    } else {
+        process.start(program, arguments);
+    }
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        m_error = QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()));
+        return false;
+    }
+    return true;
+}
+
+ServerConfig PgCluster::configFor(const QString &name) const
+{
+    ServerConfig config;
+    config.host = m_socket;
+    config.dbname = name;
+    config.user = QStringLiteral("postgres");
+    return config;
+}
+
+bool PgCluster::exec(const QString &name, const QString &sql)
+{
+    const QString connection = QStringLiteral("pg-cluster-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(m_socket);
+        db.setDatabaseName(name);
+        db.setUserName(QStringLiteral("postgres"));
+        if (!db.open()) {
+            m_error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok)
+                m_error = q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+QString PgCluster::createDatabase(const QString &templateName)
+{
+    if (!m_running)
+        return {};
+    const QString name = QStringLiteral("t%1_%2").arg(::getpid()).arg(++m_databases);
+    const QString sql = templateName.isEmpty()
+                            ? QStringLiteral("CREATE DATABASE %1").arg(name)
+                            : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName);
+    return exec(QStringLiteral("postgres"), sql) ? name : QString();
+}
+
+} // namespace brisvana::test

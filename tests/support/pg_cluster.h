@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/server_config.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace brisvana::test {
+
+// A PostgreSQL server of the tests' own: a cluster that initdb makes in a
+// temporary folder, listening only on a Unix socket in that folder, with
+// trust for local connections; stopped and removed when the test program
+// ends. Run as root, the server runs as the postgres user (it refuses root).
+class PgCluster {
+public:
+    // The one cluster of this test program, started at the first call.
+    static PgCluster &shared();
+
+    ~PgCluster();
+    PgCluster(const PgCluster &) = delete;
+    PgCluster &operator=(const PgCluster &) = delete;
+
+    bool isRunning() const { return m_running; }
+    // Why it is not running.
+    const QString &error() const { return m_error; }
+
+    // Where the server's database NAME is.
+    ServerConfig configFor(const QString &name) const;
+
+    // A new empty database (made from TEMPLATE when given), and its name.
+    // Empty on failure, with error() set.
+    QString createDatabase(const QString &templateName = {});
+    // Runs one SQL statement on database NAME as the superuser; false with
+    // error() set when it fails.
+    bool exec(const QString &name, const QString &sql);
+
+private:
+    PgCluster();
+    bool run(const QString &program, const QStringList &arguments, int timeoutMs = 60000);
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_data;
+    QString m_socket;
+    bool m_asPostgres = false;
+    bool m_running = false;
+    QString m_error;
+    int m_databases = 0;
+};
+
+} // namespace brisvana::test
