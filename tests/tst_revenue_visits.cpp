@@ -19,6 +19,7 @@
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
+#include "support/row_texts.h"
 #include "support/working_folder.h"
 
 #include <QAction>
@@ -66,12 +67,8 @@ struct Fixture {
         Database db(file, folder.path());
         QSqlQuery q = db.run(sql);
         QList<QStringList> rows;
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c).toString();
-            rows << row;
-        }
+        while (q.next())
+            rows << rowTexts(q);
         return rows;
     }
 };
@@ -179,7 +176,7 @@ private slots:
                    + f.table(DatabaseFile::Dados, "SELECT * FROM TbAuxiliar2 ORDER BY rowid");
         };
         const auto asideTables = [](Fixture &f) {
-            return f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'");
+            return Database(DatabaseFile::Dados, f.folder.path()).tables().filter(QStringLiteral("anterior"), Qt::CaseInsensitive);
         };
         Fixture fresh;
         fill(fresh);
@@ -360,8 +357,10 @@ private slots:
                  (QStringList{"Bar Beta|Porto: B000002 = 5,00 €", "Café Alfa|Braga: A000001 = 5,00 €"}));
         QVERIFY(!get("Command_ver")->isEnabled());
         // What the first query left aside goes once the second is shown.
-        QTRY_VERIFY(
-            f.table(DatabaseFile::Dados, "SELECT name FROM sqlite_master WHERE name LIKE '%Anterior'").isEmpty());
+        QTRY_VERIFY(Database(DatabaseFile::Dados, f.folder.path())
+                        .tables()
+                        .filter(QStringLiteral("anterior"), Qt::CaseInsensitive)
+                        .isEmpty());
     }
 
     void revenueWindowRefusals()
@@ -618,7 +617,7 @@ private slots:
         QFETCH(bool, databaseMissing);
         Fixture f;
         f.device("A000001", "Café Alfa", "Braga", QDate::currentDate().addDays(-45).toString("dd-MM-yyyy"));
-        const QString definicoes = f.folder.file(QStringLiteral("Definições.mdb"));
+        const QString definicoes = f.folder.storeFile(DatabaseFile::Definicoes);
         const QString away = f.folder.file(QStringLiteral("away.mdb"));
         QWidget mainWindow;
         mainWindow.show();

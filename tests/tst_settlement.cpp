@@ -19,6 +19,7 @@
 #include "support/mnemonic.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
+#include "support/row_texts.h"
 #include "support/working_folder.h"
 
 #include <QAction>
@@ -79,12 +80,8 @@ struct Fixture {
         Database db(DatabaseFile::Dados, folder.path());
         QSqlQuery q = db.run(sql);
         QList<QStringList> rows;
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c).toString();
-            rows << row;
-        }
+        while (q.next())
+            rows << rowTexts(q);
         return rows;
     }
 
@@ -350,7 +347,7 @@ private slots:
         Fixture f;
         f.fillMarch();
         runRevenueQuery(f.folder.path(), kFirst, kLast, RevenueSelection{});
-        const QString scratch = QStringLiteral("SELECT * FROM TbAuxiliar1 UNION ALL SELECT Nome, Localidade, sn, "
+        const QString scratch = QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 UNION ALL SELECT Nome, Localidade, sn, "
                                                "total FROM TbAuxiliar2");
         const QList<QStringList> revenueRows = f.table(scratch);
         QVERIFY(!revenueRows.isEmpty());
@@ -600,7 +597,7 @@ private slots:
         QCOMPARE(stored.size(), 1);
 
         f.day("B000002", "Bar Beta", "Porto", QDate::currentDate(), 1000, 50);
-        const QString dados = f.folder.file(QStringLiteral("Dados.mdb"));
+        const QString dados = f.folder.storeFile(DatabaseFile::Dados);
         if (fault == QLatin1String("dates")) {
             w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(QDate::currentDate().addDays(1));
         } else if (fault == QLatin1String("client")) {
@@ -611,7 +608,11 @@ private slots:
         }
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command_ver")), Qt::LeftButton);
         QCOMPARE(f.messages.messages.size(), 1);
-        QVERIFY2(f.messages.messages[0].text.contains(message), qPrintable(f.messages.messages[0].text));
+        // Without servidor.conf a server folder misses all three, told by the first one opened.
+        const QString told = fault == QLatin1String("database") && f.folder.store() == StoreKind::Server
+            ? QStringLiteral("não existe")
+            : message;
+        QVERIFY2(f.messages.messages[0].text.contains(told), qPrintable(f.messages.messages[0].text));
         QCOMPARE(gridTexts(w.grid()), shown);
         if (fault == QLatin1String("database"))
             QVERIFY(QFile::rename(dados + QStringLiteral(".away"), dados));

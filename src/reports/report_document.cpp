@@ -894,10 +894,7 @@ QList<QVariantList> readReportRows(const ReportTemplate &t, const QString &folde
         Database db(t.database, folder);
         // Names are checked against the table: SQLite would take an unknown
         // quoted name for a text.
-        QStringList columns;
-        QSqlQuery info = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.table});
-        while (info.next())
-            columns << info.value(0).toString();
+        const QStringList columns = db.columnsOf(t.table);
         if (columns.isEmpty())
             throw unreadable(QStringLiteral("no such table"));
         const auto known = [&](const QString &field) {

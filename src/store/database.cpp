@@ -351,6 +351,49 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
     return q;
 }
 
+QStringList Database::columnsOf(const QString &table)
+{
+    const QString sql = m_kind == StoreKind::Server
+        ? QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                         "AND NOT attisdropped AND attname <> 'rowid' ORDER BY attnum")
+        : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    const QString name = m_kind == StoreKind::Server
+        ? QStringLiteral("\"%1\"").arg(table.toLower().remove(QLatin1Char('"')))
+        : table;
+    QStringList columns;
+    QSqlQuery q = run(sql, {name});
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+QStringList Database::tables()
+{
+    return texts(m_kind == StoreKind::Server
+                     ? QStringLiteral("SELECT DISTINCT tablename FROM pg_tables "
+                                      "WHERE schemaname = ANY (current_schemas(false)) ORDER BY tablename")
+                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+}
+
+void Database::define(const QString &definition)
+{
+    const QStringList statements =
+        m_kind == StoreKind::Server ? dialect::serverDefinition(definition) : QStringList{definition};
+    for (const QString &sql : statements) {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            fail(q.lastError());
+    }
+}
+
+void Database::keepScratchInMemory()
+{
+    if (m_kind == StoreKind::Server)
+        return; // the server sizes its own memory
+    run(QStringLiteral("PRAGMA cache_size = -131072"));
+    run(QStringLiteral("PRAGMA temp_store = MEMORY"));
+}
+
 QSqlQuery Database::prepare(const QString &sql)
 {
     QSqlQuery q(m_db);

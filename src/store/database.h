@@ -43,6 +43,17 @@ public:
     // positioned before its first row.
     QSqlQuery run(const QString &sql, const QVariantList &values = {});
 
+    // The columns of TABLE as this connection finds it, in order; empty when
+    // there is no such table. The server's own insertion order is no column.
+    QStringList columnsOf(const QString &table);
+    // The tables this connection reaches without naming a file.
+    QStringList tables();
+    // Runs a definition of a table, index or trigger written for the files,
+    // as this connection's engine needs it.
+    void define(const QString &definition);
+    // Lets the scratch rows of a long query stay in memory until the commit
+    // rather than being written out while it runs.
+    void keepScratchInMemory();
     // A statement prepared once, to be run many times with execute().
     QSqlQuery prepare(const QString &sql);
     void execute(QSqlQuery &statement, const QVariantList &values);

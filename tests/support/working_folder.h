@@ -46,6 +46,12 @@ public:
     QString path() const { return m_dir.path(); }
     StoreKind store() const { return testStore(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
+    // The file in the folder that holds FILE's data: the file itself, or
+    // the servidor.conf that leads to it. Without it FILE is missing.
+    QString storeFile(DatabaseFile file) const
+    {
+        return m_dir.filePath(testStore() == StoreKind::Server ? serverConfigFileName() : databaseFileName(file));
+    }
 
 private:
     void makeOnServer()

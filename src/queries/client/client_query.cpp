@@ -2,7 +2,6 @@
 
 #include "store/database.h"
 #include "store/money.h"
-#include "store/money.h"
 
 #include <QHash>
 #include <QLocale>
@@ -38,17 +37,14 @@ QString isoDay(const QDate &day)
 }
 
 // The takings of each device and day in the range: the sum of the day's
-// readings and the share of the last one in table order. SQLite takes the
-// bare column percentagem from the row that holds max(rowid).
+// readings and the share of the last one in table order.
 QHash<DayKey, DayTakings> dailyTakings(Database &dados, const Request &request, bool oneDevice)
 {
-    const QString sql = oneDevice
-        ? QStringLiteral("SELECT sn, data, sum(Valor), percentagem, max(rowid) FROM TbDiario "
-                         "WHERE sn = ? AND Cliente_Nome = ? AND Cliente_localidade = ? AND data BETWEEN ? AND ? "
-                         "GROUP BY data")
-        : QStringLiteral("SELECT sn, data, sum(Valor), percentagem, max(rowid) FROM TbDiario "
-                         "WHERE Cliente_Nome = ? AND Cliente_localidade = ? AND data BETWEEN ? AND ? "
-                         "GROUP BY sn, data");
+    const QString sql = QStringLiteral(
+                            "SELECT g.sn, g.data, g.total, d.percentagem FROM (SELECT sn, data, sum(Valor) AS total, "
+                            "max(rowid) AS ultima FROM TbDiario WHERE %1Cliente_Nome = ? AND Cliente_localidade = ? "
+                            "AND data BETWEEN ? AND ? GROUP BY sn, data) g JOIN TbDiario d ON d.rowid = g.ultima")
+                            .arg(oneDevice ? QStringLiteral("sn = ? AND ") : QString());
     QVariantList values;
     if (oneDevice)
         values << request.sn;
@@ -70,7 +66,7 @@ QStringList listedDevices(Database &dados, const Request &request)
     QSqlQuery q = dados.run(
         QStringLiteral("SELECT sn FROM TbDiario "
                        "WHERE Cliente_Nome = ? AND Cliente_localidade = ? AND data BETWEEN ? AND ? "
-                       "AND ((tipo = 'A' AND ?) OR (tipo = 'B' AND ?)) "
+                       "AND ((tipo = 'A' AND ? = 1) OR (tipo = 'B' AND ? = 1)) "
                        "GROUP BY sn ORDER BY min(rowid)"),
         {request.client, request.locality, isoDay(request.first), isoDay(request.last), request.poolTimers ? 1 : 0,
          request.machines ? 1 : 0});

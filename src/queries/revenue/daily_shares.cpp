@@ -3,44 +3,32 @@
 #include "platform/name_order.h"
 #include "store/database.h"
 #include "store/money.h"
+#include "store/row_reader.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
-#include <sqlite3.h>
 
 namespace brisvana::daily_shares {
 
 namespace {
 
 // The key of a device at a client and locality, from a row's three texts.
-std::string keyOf(sqlite3_stmt *statement)
+std::string keyOf(const RowReader &row)
 {
     std::string key;
     for (int column : {2, 0, 1}) {
-        key.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                   size_t(sqlite3_column_bytes(statement, column)));
+        key.append(row.text(column));
         key.push_back('\0');
     }
     return key;
 }
 
-int bind(sqlite3_stmt *statement, int position, const QVariant &value)
+QString textOf(const RowReader &row, int column)
 {
-    if (value.isNull())
-        return sqlite3_bind_null(statement, position);
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: return sqlite3_bind_int64(statement, position, value.toLongLong());
-    case QMetaType::Double: return sqlite3_bind_double(statement, position, value.toDouble());
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    }
+    const std::string_view text = row.text(column);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -63,60 +51,39 @@ QString shareExpression()
 
 qint64 DayRow::integer(int column) const
 {
-    return sqlite3_column_int64(static_cast<sqlite3_stmt *>(m_statement), 4 + column);
+    return m_row.integer(4 + column);
 }
 
 std::string_view DayRow::text(int column) const
 {
-    auto *statement = static_cast<sqlite3_stmt *>(m_statement);
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 4 + column));
-    return text ? std::string_view(text, size_t(sqlite3_column_bytes(statement, 4 + column))) : std::string_view();
+    return m_row.text(4 + column);
 }
 
 std::vector<RevenueRow> revenuePerDevice(Database &db, const QString &sql, const QVariantList &values,
                                          const EachDay &eachDay)
 {
-    // A year of days is tens of thousands of rows: they are read straight
-    // from the engine, and a row of the same device as the row before it
-    // (the days of one reading come together) needs no look-up.
+    // A year of days is tens of thousands of rows: they are read without a
+    // value object per cell, and a row of the same device as the row before
+    // it (the days of one reading come together) needs no look-up.
     std::vector<RevenueRow> rows;
     std::unordered_map<std::string, size_t> index;
-    sqlite3 *handle = db.engine();
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-    for (int i = 0; i < values.size(); ++i) {
-        if (bind(statement, i + 1, values[i]) != SQLITE_OK) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(statement);
-            db.fail(error);
-        }
-    }
-    const auto column = [&](int c) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
-                                 sqlite3_column_bytes(statement, c));
-    };
-    int step = SQLITE_ROW;
+    RowReader row(db, sql, values);
     std::string previousKey;
     size_t current = 0;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::string key = keyOf(statement);
+    while (row.next()) {
+        std::string key = keyOf(row);
         if (rows.empty() || key != previousKey) {
             const auto [it, added] = index.try_emplace(key, rows.size());
             if (added)
-                rows.push_back({column(0), column(1), column(2), 0});
+                rows.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2), 0});
             current = it->second;
             previousKey = std::move(key);
         }
-        RevenueRow &row = rows[current];
-        row.total = addRounded(row.total, sqlite3_column_double(statement, 3));
+        RevenueRow &revenue = rows[current];
+        revenue.total = addRounded(revenue.total, row.real(3));
         if (eachDay)
-            eachDay(current, DayRow(statement));
+            eachDay(current, DayRow(row));
     }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE)
-        db.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     return rows;
 }
 

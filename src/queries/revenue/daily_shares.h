@@ -13,6 +13,7 @@
 namespace brisvana {
 
 class Database;
+class RowReader;
 
 // What the revenue between dates shares with every result that must agree
 // with it to the cent: which days of takings (TbDiario) a period covers, a
@@ -54,11 +55,11 @@ public:
 
 private:
     friend std::vector<RevenueRow> revenuePerDevice(Database &, const QString &, const QVariantList &, const EachDay &);
-    explicit DayRow(void *statement)
-        : m_statement(statement)
+    explicit DayRow(const RowReader &row)
+        : m_row(row)
     {
     }
-    void *m_statement;
+    const RowReader &m_row;
 };
 
 // ROWS in the revenue's order: client name, locality, serial number, each in

@@ -24,7 +24,7 @@ void setPreviousResultAside(Database &db)
         // Left over when the program ended before letting it go.
         db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(aside));
         db.run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, aside));
-        db.run(schema::createTableStatement(DatabaseFile::Dados, table));
+        db.define(schema::createTableStatement(DatabaseFile::Dados, table));
     }
 }
 
@@ -37,8 +37,7 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     // Years of scratch rows stay in memory until the commit, instead of
     // being written out, and saved first, while the transaction runs; the
     // days are put in table order in memory too.
-    db.run(QStringLiteral("PRAGMA cache_size = -131072"));
-    db.run(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    db.keepScratchInMemory();
     db.beginTransaction();
     setPreviousResultAside(db);
 
