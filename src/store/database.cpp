@@ -169,6 +169,10 @@ void Database::prepareWorkstationTables(DatabaseFile file)
             if (!q.exec(sql))
                 fail(q.lastError());
         }
+        for (const QString &sql : dialect::workstationOnlyDefinitions(file, own)) {
+            if (!q.exec(sql))
+                fail(q.lastError());
+        }
         ready.insert(key);
     }
 }

@@ -80,6 +80,21 @@ QString workstationSchema(const QString &workstation, DatabaseFile file)
     return QStringLiteral("posto_%1_%2").arg(workstation, schemaOf(file));
 }
 
+QStringList serverOnlyDefinitions(DatabaseFile file)
+{
+    if (file == DatabaseFile::Dados)
+        return {QStringLiteral("create unique index tbactualizacoes_unica on tbactualizacoes "
+                               "(sn, datahora, keysn, total_acumulado)")};
+    return {};
+}
+
+QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own)
+{
+    if (file == DatabaseFile::Definicoes)
+        return {QStringLiteral("create table if not exists %1.tbnumeroreservado (numero integer not null)").arg(own)};
+    return {};
+}
+
 QString serverSql(const QString &sql, const QString &workstation)
 {
     // Windows run the same few statements over and over.

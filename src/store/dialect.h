@@ -38,5 +38,14 @@ QString serverSql(const QString &sql, const QString &workstation);
 // the server's statements (a trigger needs its function first).
 QStringList serverDefinition(const QString &sql);
 
+// What the server has besides the files' tables: the uniqueness of a
+// reading, which two workstations recording the same key at once must not
+// break.
+QStringList serverOnlyDefinitions(DatabaseFile file);
+
+// The tables of FILE a workstation has on the server only, made in its own
+// schema OWN: the update number it took for the update it is reading.
+QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own);
+
 } // namespace dialect
 } // namespace brisvana

@@ -3,11 +3,14 @@
 #include "store/database.h"
 #include "store/money.h"
 #include "store/reading_alerts.h"
+#include "store/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -39,6 +42,9 @@ std::optional<RegisterData> lookUp(Database &db, const QString &sn)
     return found;
 }
 
+// The reading was stored by another workstation while this one recorded it.
+struct StoredMeanwhile {};
+
 bool alreadyStored(Database &db, const RegistoRecolha &r, const QString &sn)
 {
     QSqlQuery &q = db.runKept(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
@@ -69,8 +75,10 @@ void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
     }
 }
 
-// Returns the rowid of the reading.
-qint64 addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
+// Returns the rowid of the reading, or nothing when the same reading is
+// stored already: on a server another workstation may have stored it since
+// alreadyStored() looked, and the server's uniqueness refuses it.
+std::optional<qint64> addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
                   float income, const QString &datasis, qint32 numero)
 {
     QStringList columns{"Nome",       "Cliente_localidade", "sn",         "apuro",     "percentagem", "descricao",
@@ -124,12 +132,13 @@ qint64 addReading(Database &db, const RegistoRecolha &r, const QString &sn, cons
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return db
-        .runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2)")
-                     .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 values)
-        .lastInsertId()
-        .toLongLong();
+    QSqlQuery &q = db.runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2) "
+                                             "ON CONFLICT DO NOTHING RETURNING rowid")
+                                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                              values);
+    const std::optional<qint64> rowid = q.next() ? std::optional<qint64>(q.value(0).toLongLong()) : std::nullopt;
+    q.finish();
+    return rowid;
 }
 
 // One row per day, from the reading day backwards through the ring of daily
@@ -234,14 +243,7 @@ Database &Recorder::connection()
 qint32 Recorder::updateNumber()
 {
     try {
-        Database &db = connection();
-        QSqlQuery &q =
-            db.runKept(QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
-        const std::optional<qint32> number = q.next() ? std::optional<qint32>(q.value(0).toInt()) : std::nullopt;
-        q.finish();
-        if (!number)
-            db.fail(QStringLiteral("the settings table TbComunicações has no row"));
-        return *number;
+        return readUpdateNumber(connection());
     } catch (...) {
         m_connection.reset();
         throw;
@@ -294,7 +296,11 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             // same transaction: a reading that is not stored leaves no alert.
             const std::optional<CheckedReading> previous =
                 reading_alerts::previousReading(db, QStringLiteral("dados"), result.sn);
-            const qint64 rowid = addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+            const std::optional<qint64> added =
+                addReading(db, r, result.sn, *reg, row.apuro, row.receita, datasis, numero);
+            if (!added)
+                throw StoredMeanwhile();
+            const qint64 rowid = *added;
             if (previous) {
                 result.alerts = checkReading(*previous, checkedReadingOf(r));
                 reading_alerts::store(db, QStringLiteral("dados"),
@@ -312,6 +318,11 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
         totals.data_sistema = datasis;
         result.row = row;
         result.outcome = RecordingResult::Outcome::Recorded;
+        return result;
+    } catch (const StoredMeanwhile &) {
+        m_connection->db.rollback();
+        ++totals.readingsSkipped;
+        result.outcome = RecordingResult::Outcome::AlreadyStored;
         return result;
     } catch (...) {
         // Nothing of the device stays; the next device starts from a fresh

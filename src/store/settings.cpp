@@ -43,8 +43,30 @@ void storePasswordHash(Database &definicoes, const QString &hash)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
+// On a server several workstations read updates at once: each takes its
+// number when it first asks for it, in one statement, and keeps it (a
+// retried update goes on with it) until its update ends.
+static qint32 reservedUpdateNumber(Database &definicoes)
+{
+    const QVariant kept = definicoes.value(QStringLiteral("SELECT numero FROM TbNumeroReservado"));
+    if (kept.isValid())
+        return kept.toInt();
+    const QVariant taken = definicoes.value(
+        QStringLiteral("WITH taken AS (UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 "
+                       "WHERE rowid = ") + kFirstRow + QStringLiteral(" RETURNING NActualizacoes - 1 AS numero) "
+                       "INSERT INTO TbNumeroReservado (numero) SELECT numero FROM taken RETURNING numero"));
+    if (!taken.isValid())
+        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
+    return taken.toInt();
+}
+
 void advanceUpdateNumber(Database &definicoes)
 {
+    if (definicoes.storeKind() == StoreKind::Server) {
+        // The number was taken when the update began.
+        definicoes.run(QStringLiteral("DELETE FROM TbNumeroReservado"));
+        return;
+    }
     QSqlQuery q = definicoes.run(
         QStringLiteral("UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 WHERE rowid = ") + kFirstRow);
     if (q.numRowsAffected() != 1)
@@ -53,6 +75,8 @@ void advanceUpdateNumber(Database &definicoes)
 
 qint32 readUpdateNumber(Database &definicoes)
 {
+    if (definicoes.storeKind() == StoreKind::Server)
+        return reservedUpdateNumber(definicoes);
     const QVariant v = definicoes.value(
         QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
     if (!v.isValid())

@@ -24,10 +24,13 @@ void storePort(Database &definicoes, int porta);
 // Stores the administrator password, as made by hashPassword, in the first row.
 void storePasswordHash(Database &definicoes, const QString &hash);
 
-// The number the next update gets (TbComunicações.NActualizacoes).
+// The number of the update being read or the next one
+// (TbComunicações.NActualizacoes). On a server, where several workstations
+// read updates at once, it is the number this workstation took for its
+// update: the first call takes the next one, atomically.
 qint32 readUpdateNumber(Database &definicoes);
 
-// Adds 1 to the number the next update gets: an update has ended.
+// An update has ended: the next one gets the next number.
 void advanceUpdateNumber(Database &definicoes);
 
 // The devices the user gave to ports 1 to 4 (TbPortasSerie), by port number.
