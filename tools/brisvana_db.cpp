@@ -2,6 +2,12 @@
 //   Creates the three database files, with the one settings row, and copies
 //   the report templates beside them. Refuses when any of the files is
 //   already there.
+// brisvana-db init --server "host=... dbname=... user=..." FOLDER
+//   Writes FOLDER/servidor.conf and creates the three schemas on that
+//   PostgreSQL database instead of the files.
+// brisvana-db migrate FROM TO
+//   Copies the files of working folder FROM into the empty server database
+//   of working folder TO, and compares every table afterwards.
 // brisvana-db backup FOLDER [DEST]
 //   A consistent copy of the three files into a dated folder of DEST
 //   (FOLDER/backups by default), also while the program runs.
@@ -19,6 +25,8 @@
 #include "store/database.h"
 #include "store/database_error.h"
 #include "store/folder_check.h"
+#include "store/migration.h"
+#include "store/server_config.h"
 #include "store/reading_alerts.h"
 #include "store/working_folder_setup.h"
 
@@ -34,6 +42,12 @@ int usage(QTextStream &err)
     err << "usage: brisvana-db init FOLDER\n"
            "  creates Definições.mdb, Dados.mdb and Reports.mdb in FOLDER, with the\n"
            "  report templates beside them; existing files are never overwritten\n"
+           "       brisvana-db init --server \"host=H port=P dbname=D user=U\" FOLDER\n"
+           "  writes FOLDER/servidor.conf and creates the three schemas on that\n"
+           "  PostgreSQL database (the password comes from ~/.pgpass or PGPASSWORD)\n"
+           "       brisvana-db migrate FROM TO\n"
+           "  copies the files of working folder FROM into the empty server database of\n"
+           "  working folder TO, checks every table's rows and sums, leaves FROM as it is\n"
            "       brisvana-db backup FOLDER [DEST]\n"
            "  copies the three files, whole recordings only, into a dated folder of\n"
            "  DEST (FOLDER/backups by default), also while the program runs\n"
@@ -112,6 +126,48 @@ int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
     }
 }
 
+int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QString folder = QDir(args[4]).absolutePath();
+    try {
+        const brisvana::ServerConfig config = brisvana::parseServerConfig(args[3]);
+        if (QFile::exists(QDir(folder).filePath(brisvana::serverConfigFileName()))) {
+            err << "brisvana-db: " << QDir(folder).filePath(brisvana::serverConfigFileName())
+                << " already exists; nothing was created\n";
+            return 1;
+        }
+        brisvana::writeServerConfig(folder, config);
+        try {
+            brisvana::createWorkingFolder(folder);
+        } catch (...) {
+            QFile::remove(QDir(folder).filePath(brisvana::serverConfigFileName()));
+            throw;
+        }
+        out << "Created the databases of " << folder << " on " << config.describe() << "\n";
+        return 0;
+    } catch (const brisvana::ServerConfigError &error) {
+        err << "brisvana-db: " << error.message() << "\n";
+    } catch (const brisvana::WorkingFolderError &error) {
+        err << "brisvana-db: " << error.text() << "\n";
+    }
+    return 1;
+}
+
+int migrate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const QStringList report =
+            brisvana::migrateToServer(QDir(args[2]).absolutePath(), QDir(args[3]).absolutePath());
+        for (const QString &line : report)
+            out << line << "\n";
+        out << "Migrated " << args[2] << " into the server of " << args[3] << "\n";
+        return 0;
+    } catch (const brisvana::MigrationError &error) {
+        err << "brisvana-db: " << error.text() << "; nothing was written on the server\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,6 +177,10 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
     const QString command = args.value(1);
+    if (command == QLatin1String("init") && args.size() == 5 && args[2] == QLatin1String("--server"))
+        return initOnServer(args, out, err);
+    if (command == QLatin1String("migrate") && args.size() == 4)
+        return migrate(args, out, err);
     if (command == QLatin1String("backup") && (args.size() == 3 || args.size() == 4))
         return backup(args, out, err);
     if (command == QLatin1String("restore") && args.size() == 4)

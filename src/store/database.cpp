@@ -361,14 +361,29 @@ QStringList Database::columnsOf(const QString &table)
         ? QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
                          "AND NOT attisdropped AND attname <> 'rowid' ORDER BY attnum")
         : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
-    const QString name = m_kind == StoreKind::Server
-        ? QStringLiteral("\"%1\"").arg(table.toLower().remove(QLatin1Char('"')))
-        : table;
+    QString name = table;
+    if (m_kind == StoreKind::Server) {
+        // schema.table or table, each part quoted, as the server names it.
+        QStringList parts = forEngine(table).remove(QLatin1Char('"')).split(QLatin1Char('.'));
+        for (QString &part : parts)
+            part = QStringLiteral("\"%1\"").arg(part);
+        name = parts.join(QLatin1Char('.'));
+    }
     QStringList columns;
     QSqlQuery q = run(sql, {name});
     while (q.next())
         columns << q.value(0).toString();
     return columns;
+}
+
+void Database::continueRowNumbers(const QString &table)
+{
+    if (m_kind != StoreKind::Server)
+        return;
+    const QString name = forEngine(table);
+    run(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), coalesce(max(rowid), 0) + 1, false) "
+                       "FROM %1")
+            .arg(name));
 }
 
 QStringList Database::tables()

@@ -46,6 +46,10 @@ public:
     // The columns of TABLE as this connection finds it, in order; empty when
     // there is no such table. The server's own insertion order is no column.
     QStringList columnsOf(const QString &table);
+    // After rows were put into TABLE with their row numbers given: the next
+    // row added gets the number after the highest (the files do so by
+    // themselves).
+    void continueRowNumbers(const QString &table);
     // The tables this connection reaches without naming a file.
     QStringList tables();
     // Runs a definition of a table, index or trigger written for the files,

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/server_config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,9 @@ QString shippedTemplatesFolder()
 
 bool holdsNoDatabase(const QString &folder)
 {
+    // A folder that leads to a server has its databases there.
+    if (QFileInfo::exists(QDir(folder).filePath(serverConfigFileName())))
+        return false;
     for (DatabaseFile file : allDatabaseFiles()) {
         if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))))
             return false;

@@ -1,0 +1,191 @@
+#include "store/migration.h"
+
+#include "store/backup.h"
+#include "store/database.h"
+#include "store/server_config.h"
+#include "store/working_folder_setup.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace brisvana {
+
+namespace {
+
+// Lists the server keeps by itself, from the rows of the tables they list.
+bool derived(const QString &table)
+{
+    return table.compare(QLatin1String("TbListaActualizacoes"), Qt::CaseInsensitive) == 0
+           || table.compare(QLatin1String("TbListaRelatorios"), Qt::CaseInsensitive) == 0;
+}
+
+// Tables a running revenue query sets aside for a moment: nothing to keep.
+bool setAside(const QString &table)
+{
+    return table.endsWith(QLatin1String("Anterior"), Qt::CaseInsensitive);
+}
+
+// TABLE of FILE as the connection on Definições names it.
+QString onTarget(DatabaseFile file, const QString &table)
+{
+    const QString quoted = QStringLiteral("\"%1\"").arg(table);
+    return file == DatabaseFile::Definicoes ? quoted : dialect::schemaOf(file) + QLatin1Char('.') + quoted;
+}
+
+QString fileTitle(DatabaseFile file, const QString &table)
+{
+    return databaseFileName(file) + QLatin1Char(' ') + table;
+}
+
+// The number columns of TABLE on the server, whose sums are compared.
+QStringList numberColumns(Database &target, const QString &table)
+{
+    QStringList columns;
+    QSqlQuery q =
+        target.run(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                                  "AND NOT attisdropped AND attname <> 'rowid' AND atttypid IN ('integer'::regtype, "
+                                  "'bigint'::regtype, 'real'::regtype, 'double precision'::regtype) ORDER BY attnum"),
+                   {QString(table).toLower().remove(QLatin1Char('"'))});
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+QList<double> countAndSums(Database &db, const QString &table, const QStringList &columns)
+{
+    QStringList parts{QStringLiteral("count(*)")};
+    for (const QString &c : columns)
+        parts << QStringLiteral("coalesce(sum(\"%1\"), 0)").arg(c);
+    QSqlQuery q = db.run(QStringLiteral("SELECT %1 FROM %2").arg(parts.join(QLatin1String(", ")), table));
+    QList<double> values;
+    if (q.next()) {
+        for (int i = 0; i < parts.size(); ++i)
+            values << q.value(i).toDouble();
+    }
+    return values;
+}
+
+bool same(const QList<double> &a, const QList<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        // Sums of single-precision incomes, added in another order.
+        if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(a[i])) + 0.01)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList migrateToServer(const QString &from, const QString &to)
+{
+    std::optional<ServerConfig> server;
+    try {
+        server = serverConfigOf(to);
+    } catch (const ServerConfigError &error) {
+        throw MigrationError(error.message());
+    }
+    if (!server)
+        throw MigrationError(QStringLiteral("%1 has no %2: it names no server").arg(to, serverConfigFileName()));
+    if (holdsNoDatabase(from) || serverConfigOf(from))
+        throw MigrationError(QStringLiteral("%1 holds no database files").arg(from));
+
+    QStringList report;
+    try {
+        // A consistent copy: the files themselves are only read, once.
+        QTemporaryDir snapshotFolder;
+        if (!snapshotFolder.isValid())
+            throw MigrationError(QStringLiteral("no temporary folder for the copy of the files"));
+        const QString snapshot = backupWorkingFolder(from, snapshotFolder.path());
+
+        try {
+            Database(DatabaseFile::Definicoes, to);
+        } catch (const DatabaseError &error) {
+            if (error.kind() != DatabaseError::Kind::Missing)
+                throw;
+            createDatabaseFiles(to);
+        }
+        Database target(DatabaseFile::Definicoes, to);
+        target.attach(DatabaseFile::Dados, dialect::schemaOf(DatabaseFile::Dados));
+        target.attach(DatabaseFile::Reports, dialect::schemaOf(DatabaseFile::Reports));
+        target.beginTransaction();
+
+        struct Copied {
+            DatabaseFile file;
+            QString table;
+        };
+        QList<Copied> copied;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            Database source(file, snapshot);
+            for (const QString &table : source.tables()) {
+                if (setAside(table) || table.startsWith(QLatin1String("sqlite_")))
+                    continue;
+                const QString there = onTarget(file, table);
+                const QStringList columns = source.columnsOf(table);
+                if (target.columnsOf(there).isEmpty())
+                    throw MigrationError(QStringLiteral("%1 has no table %2").arg(server->describe(), there));
+                copied << Copied{file, table};
+                if (derived(table))
+                    continue;
+                if (table == QStringLiteral("TbComunicações")) {
+                    target.run(QStringLiteral("DELETE FROM %1").arg(there));
+                } else if (target.value(QStringLiteral("SELECT count(*) FROM %1").arg(there)).toLongLong() != 0) {
+                    throw MigrationError(QStringLiteral("%1 already holds rows in %2: migrate into an empty database")
+                                             .arg(server->describe(), there));
+                }
+                QStringList names{QStringLiteral("rowid")};
+                QStringList marks{QStringLiteral("?")};
+                for (const QString &c : columns) {
+                    names << QStringLiteral("\"%1\"").arg(c);
+                    marks << QStringLiteral("?");
+                }
+                QSqlQuery insert =
+                    target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(there, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                QSqlQuery rows = source.run(
+                    QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(QLatin1Char(',')), table));
+                const int width = int(names.size());
+                QVariantList values;
+                while (rows.next()) {
+                    values.clear();
+                    for (int i = 0; i < width; ++i)
+                        values << rows.value(i);
+                    target.execute(insert, values);
+                }
+                target.continueRowNumbers(there);
+            }
+        }
+
+        for (const Copied &c : std::as_const(copied)) {
+            Database source(c.file, snapshot);
+            const QString there = onTarget(c.file, c.table);
+            const QString qualified =
+                c.file == DatabaseFile::Definicoes ? dialect::schemaOf(c.file) + QLatin1Char('.') + there : there;
+            const QStringList numbers = numberColumns(target, qualified);
+            const QList<double> was = countAndSums(source, QStringLiteral("\"%1\"").arg(c.table), numbers);
+            const QList<double> is = countAndSums(target, there, numbers);
+            if (!same(was, is))
+                throw MigrationError(QStringLiteral("%1 differs after the copy: %2 rows in the file, %3 on the server")
+                                         .arg(fileTitle(c.file, c.table))
+                                         .arg(was.value(0))
+                                         .arg(is.value(0)));
+            report << QStringLiteral("%1: %2 rows, sums of %3 number columns equal")
+                          .arg(fileTitle(c.file, c.table))
+                          .arg(qint64(was.value(0)))
+                          .arg(numbers.size());
+        }
+        target.commit();
+    } catch (const DatabaseError &error) {
+        throw MigrationError(error.fileName() + QStringLiteral(": ") + error.detail());
+    } catch (const BackupError &error) {
+        throw MigrationError(error.text());
+    }
+    return report;
+}
+
+} // namespace brisvana

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace brisvana {
+
+class MigrationError : public std::exception {
+public:
+    explicit MigrationError(QString text)
+        : m_text(std::move(text))
+        , m_what(m_text.toUtf8())
+    {
+    }
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_text;
+    QByteArray m_what;
+};
+
+// Copies the three database files of working folder FROM into the server
+// database of working folder TO (its servidor.conf), in one transaction:
+// every table with its rows in their order and their row numbers, so that
+// what refers to a reading or a report row by its number still does. The
+// files are read from a consistent copy, so they stay untouched, also while
+// the program runs on them. TO's schemas are made when missing; they must
+// hold nothing yet but the one settings row, which FROM's replaces.
+// Afterwards the count of rows and the sum of every number column of every
+// table are compared between the two; each line of the result names a
+// table and what was compared. Throws MigrationError, with nothing written
+// on the server, when anything fails or differs.
+QStringList migrateToServer(const QString &from, const QString &to);
+
+} // namespace brisvana
