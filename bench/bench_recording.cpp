@@ -66,43 +66,12 @@ Figures figures(std::vector<double> wall, const std::pair<double, double> &from)
     return {wall[wall.size() / 2], (user - from.first) / devices, (kernel - from.second) / devices};
 }
 
-// The devices of one transfer: every device of the route read today, with
-// a key of its own for every run, so that no reading repeats an earlier one.
-std::vector<RegistoRecolha> transferOfTheRoute()
-{
-    std::vector<RegistoRecolha> devices;
-    const QDate today = QDate::currentDate();
-    const QString key = QStringLiteral("%1")
-                            .arg(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFFFFFLL, 12, 16, QLatin1Char('0'))
-                            .toUpper();
-    for (int d = 0; d < 200; ++d) {
-        RegistoRecolha r;
-        r.tipo_equipamento = d % 3 == 2 ? 'B' : 'A';
-        r.sn_par1 = quint8(10 + d / 100);
-        r.sn_par2 = quint8(d / 10 % 10 * 10 + 1);
-        r.sn_par3 = quint8(d % 10 * 10 + 3);
-        r.dia_leitura = quint8(today.day());
-        r.mes_leitura = quint8(today.month());
-        r.ano_leitura = quint8(today.year() - 2000);
-        r.hora_leitura = quint8(8 + d / 30);
-        r.minuto_leitura = quint8(d % 60);
-        r.keysn = key;
-        r.total_hor = {1000 + d, 200, 0, 0, 50};
-        r.Total_acumulado = 500000 + d;
-        r.Ndias = 45; // 40 daily rows, the most a reading has
-        for (int i = 0; i < RegistoRecolha::kDays; ++i)
-            r.valores_diarios[i] = 100 * i;
-        devices.push_back(r);
-    }
-    return devices;
-}
-
 Figures recordTransfer(const QString &folder)
 {
     std::vector<double> wall;
     UpdateReportTotals totals;
     const QStringList pages(6, QString(64, QLatin1Char('0')));
-    const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+    const std::vector<RegistoRecolha> devices = bench::transferOfTheRoute();
     const auto from = cpuMillis();
     Recorder recorder(folder);
     for (const RegistoRecolha &r : devices) {
@@ -126,7 +95,7 @@ Figures checkTransfer(const QString &folder)
     std::vector<double> wall;
     Database db(DatabaseFile::Definicoes, folder);
     db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
-    const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+    const std::vector<RegistoRecolha> devices = bench::transferOfTheRoute();
     const auto from = cpuMillis();
     for (RegistoRecolha r : devices) {
         r.Total_acumulado += 1;
@@ -166,7 +135,7 @@ public:
             }
         }
         exec("BEGIN");
-        for (const RegistoRecolha &r : transferOfTheRoute()) {
+        for (const RegistoRecolha &r : bench::transferOfTheRoute()) {
             exec(QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
                                 "Cliente_localidade) VALUES ('A', '%1', 40, 'Mesa', 1, 'Café', 'Braga')")
                      .arg(r.sn_texto())
@@ -210,7 +179,7 @@ public:
     {
         std::vector<double> wall;
         const QByteArray pages(6 * 64, '0');
-        const std::vector<RegistoRecolha> devices = transferOfTheRoute();
+        const std::vector<RegistoRecolha> devices = bench::transferOfTheRoute();
         const auto from = cpuMillis();
         for (const RegistoRecolha &r : devices) {
             const double w = wallMillis();

@@ -5,6 +5,7 @@
 #include "store/recording.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -125,6 +126,37 @@ double medianMillis(int runs, const std::function<void()> &work)
     }
     std::sort(millis.begin(), millis.end());
     return millis[millis.size() / 2];
+}
+
+// The devices of one transfer: every device of the route read today, with
+// a key of its own for every run, so that no reading repeats an earlier one.
+std::vector<RegistoRecolha> transferOfTheRoute()
+{
+    std::vector<RegistoRecolha> devices;
+    const QDate today = QDate::currentDate();
+    const QString key = QStringLiteral("%1")
+                            .arg(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFFFFFLL, 12, 16, QLatin1Char('0'))
+                            .toUpper();
+    for (int d = 0; d < 200; ++d) {
+        RegistoRecolha r;
+        r.tipo_equipamento = d % 3 == 2 ? 'B' : 'A';
+        r.sn_par1 = quint8(10 + d / 100);
+        r.sn_par2 = quint8(d / 10 % 10 * 10 + 1);
+        r.sn_par3 = quint8(d % 10 * 10 + 3);
+        r.dia_leitura = quint8(today.day());
+        r.mes_leitura = quint8(today.month());
+        r.ano_leitura = quint8(today.year() - 2000);
+        r.hora_leitura = quint8(8 + d / 30);
+        r.minuto_leitura = quint8(d % 60);
+        r.keysn = key;
+        r.total_hor = {1000 + d, 200, 0, 0, 50};
+        r.Total_acumulado = 500000 + d;
+        r.Ndias = 45; // 40 daily rows, the most a reading has
+        for (int i = 0; i < RegistoRecolha::kDays; ++i)
+            r.valores_diarios[i] = 100 * i;
+        devices.push_back(r);
+    }
+    return devices;
 }
 
 } // namespace brisvana::bench

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/collection_record.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace brisvana::bench {
 
@@ -27,6 +30,10 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size);
 
 // Makes the store in FOLDER with generateRoute, unless it is there already.
 void ensureRouteStore(const QString &folder, const RouteSize &size);
+
+// The devices of one transfer: every device of the route read today, with
+// a key of its own for every run, so that no reading repeats an earlier one.
+std::vector<RegistoRecolha> transferOfTheRoute();
 
 // The median time of RUNS runs of WORK, in milliseconds.
 double medianMillis(int runs, const std::function<void()> &work);

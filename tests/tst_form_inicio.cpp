@@ -396,6 +396,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, idioma);
         QFETCH(QString, says);
+        if (testStore() == StoreKind::Server)
+            QSKIP("the files of a server folder are schemas, not files that go missing one by one");
         Fixture f(1, idioma);
         const QString path = f.folder.file(file);
         QVERIFY(QFile::remove(path));

@@ -553,7 +553,7 @@ private slots:
     {
         QFETCH(bool, atLogin);
         Fixture f;
-        QVERIFY(QFile::remove(f.folder.file(QStringLiteral("Definições.mdb"))));
+        QVERIFY(QFile::remove(f.folder.storeFile(DatabaseFile::Definicoes)));
         if (atLogin)
             f.logIn(QStringLiteral("x"));
         else

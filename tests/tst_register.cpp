@@ -107,7 +107,7 @@ struct Fixture {
         QTest::keyClick(ns, Qt::Key_Return);
     }
 
-    int rows(const QString &where = QStringLiteral("1"))
+    int rows(const QString &where = QStringLiteral("1 = 1"))
     {
         Database definicoes(DatabaseFile::Definicoes, folder.path());
         return definicoes.value(QStringLiteral("SELECT count(*) FROM Tbdef WHERE ") + where).toInt();
@@ -527,7 +527,7 @@ private slots:
         f.type(f.line("Text_percentagem"), QStringLiteral("40"));
         f.type(f.combo("Combo_nome"), QStringLiteral("Café Novo"));
         f.type(f.combo("Combo_localidade"), QStringLiteral("Braga"));
-        const QString path = f.folder.file(QStringLiteral("Definições.mdb"));
+        const QString path = f.folder.storeFile(DatabaseFile::Definicoes);
         QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
         f.messages.messages.clear();
         f.click("Command_ok");

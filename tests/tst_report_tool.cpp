@@ -78,9 +78,8 @@ QStringList storedData()
     QStringList tables;
     for (DatabaseFile file : allDatabaseFiles()) {
         Database db(file, folderPath);
-        for (const QString &table :
-             db.texts(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-            if (scratch.contains(table))
+        for (const QString &table : db.tables()) {
+            if (scratch.contains(table, Qt::CaseInsensitive))
                 continue;
             QCryptographicHash hash(QCryptographicHash::Sha256);
             QSqlQuery q = db.run(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));

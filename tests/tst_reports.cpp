@@ -544,7 +544,7 @@ private slots:
         else if (fault == QLatin1String("field missing"))
             writeFile(templatePath, QByteArray(templateText).replace("column Ndias ", "column Ndia "));
         else if (fault == QLatin1String("database missing"))
-            QVERIFY(QFile::remove(folder.file(QStringLiteral("Reports.mdb"))));
+            QVERIFY(QFile::remove(folder.storeFile(DatabaseFile::Reports)));
         const auto before = fault == QLatin1String("database missing")
             ? QList<QVariantList>()
             : tableRows(folder.path(), DatabaseFile::Reports, QStringLiteral("TbActualização"));

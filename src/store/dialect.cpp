@@ -91,7 +91,8 @@ QStringList serverOnlyDefinitions(DatabaseFile file)
 QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own)
 {
     if (file == DatabaseFile::Definicoes)
-        return {QStringLiteral("create table if not exists %1.tbnumeroreservado (numero integer not null)").arg(own)};
+        return serverDefinition(
+            QStringLiteral("create table if not exists %1.tbnumeroreservado (numero integer not null)").arg(own));
     return {};
 }
 

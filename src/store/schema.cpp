@@ -329,7 +329,8 @@ QStringList createServerStatements(DatabaseFile file)
     for (const QString &sql : createStatements(file))
         statements << dialect::serverDefinition(sql);
     statements << dialect::serverOnlyDefinitions(file);
-    statements << QStringLiteral("create table brisvana_versao (aplicacao integer not null, versao integer not null)")
+    statements << dialect::serverDefinition(
+                      QStringLiteral("create table brisvana_versao (aplicacao integer not null, versao integer not null)"))
                << QStringLiteral("insert into brisvana_versao (aplicacao, versao) values (%1, %2)")
                       .arg(kApplicationId)
                       .arg(kCurrentVersion);

@@ -56,8 +56,14 @@ QString take(const ServerConfig &config, const QString &fileName, const QString 
             db.setConnectOptions(config.options);
             if (!db.open())
                 error = db.lastError().text();
-            else // the notes of "if not exists" are nothing to tell
-                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+            else {
+                QSqlQuery q(db);
+                // The notes of "if not exists" are nothing to tell.
+                q.exec(QStringLiteral("SET client_min_messages TO warning"));
+                // A row another workstation holds is waited for as long as
+                // a file another program holds, then told, never forever.
+                q.exec(QStringLiteral("SET lock_timeout TO '5s'"));
+            }
         }
     }
     if (!error.isEmpty()) {
