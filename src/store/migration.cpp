@@ -58,7 +58,9 @@ QList<double> countAndSums(Database &db, const QString &table, const QStringList
 {
     QStringList parts{QStringLiteral("count(*)")};
     for (const QString &c : columns)
-        parts << QStringLiteral("coalesce(sum(\"%1\"), 0)").arg(c);
+        // As doubles: the server would add single-precision incomes in
+        // single precision.
+        parts << QStringLiteral("coalesce(sum(CAST(\"%1\" AS DOUBLE PRECISION)), 0)").arg(c);
     QSqlQuery q = db.run(QStringLiteral("SELECT %1 FROM %2").arg(parts.join(QLatin1String(", ")), table));
     QList<double> values;
     if (q.next()) {
@@ -68,16 +70,17 @@ QList<double> countAndSums(Database &db, const QString &table, const QStringList
     return values;
 }
 
-bool same(const QList<double> &a, const QList<double> &b)
+// The first of the counts and sums that differ, or -1.
+int firstDifference(const QList<double> &a, const QList<double> &b)
 {
     if (a.size() != b.size())
-        return false;
+        return 0;
     for (int i = 0; i < a.size(); ++i) {
         // Sums of single-precision incomes, added in another order.
         if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(a[i])) + 0.01)
-            return false;
+            return i;
     }
-    return true;
+    return -1;
 }
 
 } // namespace
@@ -169,11 +172,13 @@ QStringList migrateToServer(const QString &from, const QString &to)
             const QStringList numbers = numberColumns(target, qualified);
             const QList<double> was = countAndSums(source, QStringLiteral("\"%1\"").arg(c.table), numbers);
             const QList<double> is = countAndSums(target, there, numbers);
-            if (!same(was, is))
-                throw MigrationError(QStringLiteral("%1 differs after the copy: %2 rows in the file, %3 on the server")
-                                         .arg(fileTitle(c.file, c.table))
-                                         .arg(was.value(0))
-                                         .arg(is.value(0)));
+            if (const int at = firstDifference(was, is); at >= 0)
+                throw MigrationError(QStringLiteral("%1 differs after the copy: %2 is %3 in the file, %4 on the server")
+                                         .arg(fileTitle(c.file, c.table),
+                                              at == 0 ? QStringLiteral("the count of rows")
+                                                      : QStringLiteral("the sum of %1").arg(numbers.value(at - 1)))
+                                         .arg(was.value(at), 0, 'f', 2)
+                                         .arg(is.value(at), 0, 'f', 2));
             report << QStringLiteral("%1: %2 rows, sums of %3 number columns equal")
                           .arg(fileTitle(c.file, c.table))
                           .arg(qint64(was.value(0)))
