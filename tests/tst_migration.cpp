@@ -8,7 +8,9 @@
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_query.h"
 #include "queries/update/update_query.h"
+#include "store/backup.h"
 #include "store/database.h"
+#include "store/folder_check.h"
 #include "store/migration.h"
 #include "store/recording.h"
 #include "store/server_config.h"
@@ -109,6 +111,19 @@ private slots:
         const QStringList report = migrateToServer(files.path(), server.path());
         QVERIFY2(report.filter(QStringLiteral("Dados.mdb TbDiario: ")).size() == 1, qPrintable(report.join('\n')));
         QCOMPARE(everyQuery(server.path()), onFiles);
+
+        // The server folder's backup is a dump, its check runs the
+        // program's rules on the server.
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(server.path(), backups.path());
+        QVERIFY(QFileInfo(QDir(backup).filePath(QStringLiteral("brisvana.dump"))).size() > 1000);
+        QCOMPARE(checkWorkingFolder(server.path()), QStringList());
+        {
+            Database dados(DatabaseFile::Dados, server.path());
+            dados.run(QStringLiteral("DELETE FROM TbRegistosBrutos WHERE sn = 'A010105'"));
+        }
+        QVERIFY2(checkWorkingFolder(server.path()).filter(QStringLiteral("raw record")).size() >= 1,
+                 qPrintable(checkWorkingFolder(server.path()).join('\n')));
 
         // Once is enough: the server holds rows now.
         QVERIFY_THROWS_EXCEPTION(MigrationError, migrateToServer(files.path(), server.path()));

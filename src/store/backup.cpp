@@ -2,11 +2,15 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/server_config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -78,6 +82,34 @@ void checkBackupFile(const QString &folder, DatabaseFile file)
 
 } // namespace
 
+namespace {
+
+// A server's three schemas, as one consistent dump (pg_dump reads them in
+// one transaction), into FILE; pg_restore puts it back.
+void dumpServer(const ServerConfig &config, const QString &file)
+{
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + file,
+                     QStringLiteral("--dbname=") + config.dbname};
+    if (!config.host.isEmpty())
+        args << QStringLiteral("--host=") + config.host;
+    if (config.port > 0)
+        args << QStringLiteral("--port=%1").arg(config.port);
+    if (!config.user.isEmpty())
+        args << QStringLiteral("--username=") + config.user;
+    for (DatabaseFile f : allDatabaseFiles())
+        args << QStringLiteral("--schema=") + dialect::schemaOf(f);
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::MergedChannels);
+    dump.start(QStringLiteral("pg_dump"), args);
+    if (!dump.waitForStarted())
+        throw BackupError(QStringLiteral("pg_dump cannot be started (apt-get install postgresql-client)"));
+    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
+        throw BackupError(QStringLiteral("pg_dump of %1 failed: %2")
+                              .arg(config.describe(), QString::fromLocal8Bit(dump.readAll()).trimmed()));
+}
+
+} // namespace
+
 QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
 {
     if (!QDir().mkpath(destination))
@@ -90,6 +122,18 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
     if (!QDir().mkpath(partial))
         throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(partial));
     try {
+        std::optional<ServerConfig> server;
+        try {
+            server = serverConfigOf(folder);
+        } catch (const ServerConfigError &error) {
+            throw BackupError(error.message());
+        }
+        if (server) {
+            dumpServer(*server, QDir(partial).filePath(QStringLiteral("brisvana.dump")));
+            if (!QDir().rename(partial, finalPath))
+                throw BackupError(QStringLiteral("%1 cannot be renamed to %2").arg(partial, finalPath));
+            return finalPath;
+        }
         Database db(DatabaseFile::Dados, folder);
         db.attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
         db.attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
@@ -147,7 +191,10 @@ int backupsKeptBeforeTransfer()
 void backupBeforeTransfer(const QString &folder)
 {
     const int keep = backupsKeptBeforeTransfer();
-    if (keep == 0)
+    // A server is backed up by whoever runs it (brisvana-db backup does it
+    // by hand): a dump of years of data before every transfer of every
+    // workstation would cost more than the transfer.
+    if (keep == 0 || QFileInfo::exists(QDir(folder).filePath(serverConfigFileName())))
         return;
     const QString destination = QDir(folder).filePath(QStringLiteral("backups"));
     QDateTime now = QDateTime::currentDateTime();
@@ -160,6 +207,8 @@ void backupBeforeTransfer(const QString &folder)
 
 QString restoreBackup(const QString &backup, const QString &folder, const QDateTime &now)
 {
+    if (QFileInfo::exists(QDir(backup).filePath(QStringLiteral("brisvana.dump"))))
+        throw BackupError(QStringLiteral("%1 is a backup of a server: put it back with pg_restore").arg(backup));
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
     if (!QDir().mkpath(folder))
