@@ -404,6 +404,34 @@ private slots:
         QVERIFY(!f.button("Command_cancelar")->isEnabled());
     }
 
+    void aChangeMadeElsewhereMeanwhileIsNotWrittenOver()
+    {
+        Fixture f;
+        f.load();
+        f.click("Command_alterar");
+        f.pick(QStringLiteral("A000001"));
+        f.type(f.line("Text_percentagem"), QStringLiteral("60"));
+        {
+            // Another workstation changes the device's phone in between.
+            Database elsewhere(DatabaseFile::Definicoes, f.folder.path());
+            elsewhere.run(QStringLiteral("UPDATE Tbdef SET Cliente_telefone = '253000000' WHERE sn = 'A000001'"));
+        }
+        f.click("Command_ok");
+        QCOMPARE(f.messages.messages.size(), 2);
+        QVERIFY2(f.messages.messages[1].text.contains(QStringLiteral("noutro posto")),
+                 qPrintable(f.messages.messages[1].text));
+        QCOMPARE(f.row(QStringLiteral("A000001")).value("percentagem").toInt(), 40);
+        QCOMPARE(f.row(QStringLiteral("A000001")).value("Cliente_telefone").toString(), QStringLiteral("253000000"));
+
+        // Shown again, the change goes through.
+        f.messages.messages.clear();
+        f.pick(QStringLiteral("A000001"));
+        f.type(f.line("Text_percentagem"), QStringLiteral("60"));
+        f.click("Command_ok");
+        QCOMPARE(f.messages.texts(), (QStringList{text(EditorMessage::ConfirmChange), text(EditorMessage::ChangeDone)}));
+        QCOMPARE(f.row(QStringLiteral("A000001")).value("percentagem").toInt(), 60);
+    }
+
     void changeConfirmationCancelled()
     {
         Fixture f;

@@ -65,7 +65,7 @@ Start the program in the folder that holds its database files, or create them wi
     <message>
         <source>Não é possível ligar ao servidor de dados da pasta de trabalho &quot;%2&quot;, onde está &quot;%1&quot;: %3
 Verifique o ficheiro servidor.conf e se o servidor está a funcionar.</source>
-        <translation>The database server of the working folder "%2", which holds "%1", cannot be reached: %3
+        <translation>The database server of the working folder &quot;%2&quot;, which holds &quot;%1&quot;, cannot be reached: %3
 Check the file servidor.conf and that the server is running.</translation>
     </message>
 </context>
@@ -529,6 +529,14 @@ Create them now?</translation>
     <message>
         <source>Alterar Equipamento</source>
         <translation>Change Equipment</translation>
+    </message>
+    <message>
+        <source>Alteração de dados</source>
+        <translation>Data change</translation>
+    </message>
+    <message>
+        <source>Este equipamento foi alterado noutro posto depois de ser mostrado aqui. A alteração não foi gravada: escolha-o de novo e repita-a.</source>
+        <translation>This device was changed at another workstation after it was shown here. The change was not saved: choose it again and repeat it.</translation>
     </message>
 </context>
 <context>

@@ -338,6 +338,8 @@ void Form_configuracao::serialPicked(const QString &sn)
             entries = device_register::entriesWithSerial(definicoes, sn);
             }))
         return;
+    // What the change must find still there when Ok writes it.
+    m_shown = entries.empty() ? std::nullopt : std::optional<RegisterEntry>(entries.back());
     for (const RegisterEntry &e : entries) {
         // In this order: setting the name runs the client lookup, whose mobile
         // phone and address stay; the fields set after it are the device's own.
@@ -440,6 +442,7 @@ void Form_configuracao::change()
     const EditorInput input = inputFromBoxes();
     std::optional<EditorMessage> refusal;
     bool registered = false;
+    bool changedMeanwhile = false;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             registered = device_register::containsSerial(definicoes, input.sn);
             if (!registered)
@@ -449,8 +452,19 @@ void Form_configuracao::change()
                 return;
             RegisterEntry entry = entryFromBoxes();
             entry.sn = input.sn;
-            device_register::changeDevice(definicoes, entry);
+            const bool shown = m_shown && m_shown->sn == input.sn;
+            changedMeanwhile = device_register::changeDevice(definicoes, entry, shown ? &*m_shown : nullptr) == 0;
         })) {
+        setOkCancelEnabled(true);
+        return;
+    }
+    if (changedMeanwhile) {
+        // Another workstation changed the device since it was shown here.
+        m_context.messages.inform(
+            tr("Alteração de dados"),
+            tr("Este equipamento foi alterado noutro posto depois de ser mostrado aqui. A alteração não foi "
+               "gravada: escolha-o de novo e repita-a."),
+            MessageIcon::Warning);
         setOkCancelEnabled(true);
         return;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "register/editor_messages.h"
+#include "store/device_register.h"
 
 #include <QWidget>
+
+#include <optional>
 
 
 class QCheckBox;
@@ -79,6 +82,8 @@ private:
     void tell(EditorMessage which);
 
     AppContext &m_context;
+    // The device as serialPicked showed it, for a change to find unchanged.
+    std::optional<RegisterEntry> m_shown;
 
     QGroupBox *Label_aparelho = nullptr;
     QGroupBox *Label3 = nullptr;

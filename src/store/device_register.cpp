@@ -117,14 +117,31 @@ void addDevice(Database &definicoes, const RegisterEntry &e)
                     e.contacto, e.descricao, e.nc, e.obs, e.activo, e.dataUltAct});
 }
 
-int changeDevice(Database &definicoes, const RegisterEntry &e)
+int changeDevice(Database &definicoes, const RegisterEntry &e, const RegisterEntry *expected)
 {
-    QSqlQuery q = definicoes.run(
-        QStringLiteral("UPDATE Tbdef SET percentagem = ?, Cliente_Nome = ?, Cliente_morada = ?, "
-                       "Cliente_telefone = ?, Cliente_telemovel = ?, Cliente_localidade = ?, Cliente_contacto = ?, "
-                       "descricao = ?, nc = ?, obs = ?, Activo = ? WHERE sn = ?"),
-        {e.percentagem, e.nome, e.morada, e.telefone, e.telemovel, e.localidade, e.contacto, e.descricao, e.nc,
-         e.obs, e.activo, e.sn});
+    QString sql = QStringLiteral("UPDATE Tbdef SET percentagem = ?, Cliente_Nome = ?, Cliente_morada = ?, "
+                                 "Cliente_telefone = ?, Cliente_telemovel = ?, Cliente_localidade = ?, "
+                                 "Cliente_contacto = ?, descricao = ?, nc = ?, obs = ?, Activo = ? WHERE sn = ?");
+    QVariantList values{e.percentagem, e.nome,      e.morada, e.telefone, e.telemovel, e.localidade,
+                        e.contacto,    e.descricao, e.nc,     e.obs,      e.activo,    e.sn};
+    if (expected) {
+        // Only while the row still holds what the editor showed: another
+        // workstation's change in between is not written over. An empty
+        // text and no text are the same to the editor.
+        sql += QStringLiteral(" AND percentagem = ? AND Activo = ?");
+        values << expected->percentagem << expected->activo;
+        const std::pair<const char *, QString> texts[] = {
+            {"Cliente_Nome", expected->nome},         {"Cliente_morada", expected->morada},
+            {"Cliente_telefone", expected->telefone}, {"Cliente_telemovel", expected->telemovel},
+            {"Cliente_localidade", expected->localidade}, {"Cliente_contacto", expected->contacto},
+            {"descricao", expected->descricao},       {"nc", expected->nc},
+            {"obs", expected->obs}};
+        for (const auto &[column, value] : texts) {
+            sql += QStringLiteral(" AND coalesce(%1, '') = ?").arg(QLatin1String(column));
+            values << (value.isNull() ? QString(QLatin1String("")) : value);
+        }
+    }
+    QSqlQuery q = definicoes.run(sql, values);
     return q.numRowsAffected();
 }
 

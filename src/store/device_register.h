@@ -79,7 +79,10 @@ void addDevice(Database &definicoes, const RegisterEntry &entry);
 // Rewrites the eleven changeable fields of every record whose serial number
 // is ENTRY.sn; serial number, type, last reading date and counters stay.
 // Returns how many records were rewritten.
-int changeDevice(Database &definicoes, const RegisterEntry &entry);
+// With EXPECTED, the change is made only while the row still holds
+// EXPECTED's editable fields (what the editor showed): 0 rows tells that
+// someone changed it in between.
+int changeDevice(Database &definicoes, const RegisterEntry &entry, const RegisterEntry *expected = nullptr);
 
 } // namespace device_register
 } // namespace brisvana
