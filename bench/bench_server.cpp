@@ -84,7 +84,8 @@ int main(int argc, char **argv)
     const QString files = QDir(base).filePath(QStringLiteral("route-10-years"));
     bench::ensureRouteStore(files, bench::RouteSize{});
 
-    test::PgCluster &cluster = test::PgCluster::shared();
+    // Every commit waits for the disk, as on the files.
+    test::PgCluster &cluster = test::PgCluster::shared(true);
     if (!cluster.isRunning()) {
         std::fprintf(stderr, "no server: %s\n", qPrintable(cluster.error()));
         return 1;

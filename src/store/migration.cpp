@@ -15,6 +15,8 @@ namespace brisvana {
 
 namespace {
 
+constexpr int kRowsPerInsert = 100;
+
 // Lists the server keeps by itself, from the rows of the tables they list.
 bool derived(const QString &table)
 {
@@ -147,19 +149,29 @@ QStringList migrateToServer(const QString &from, const QString &to)
                     names << QStringLiteral("\"%1\"").arg(c);
                     marks << QStringLiteral("?");
                 }
-                QSqlQuery insert =
-                    target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(there, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                // Many rows a statement: a round trip to the server for each
+                // row would make years of days take very long.
+                const QString row = QStringLiteral("(%1)").arg(marks.join(QLatin1Char(',')));
+                const QString head =
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(there, names.join(QLatin1Char(',')));
+                QSqlQuery batch = target.prepare(head + QStringList(kRowsPerInsert, row).join(QLatin1Char(',')));
+                QSqlQuery single = target.prepare(head + row);
                 QSqlQuery rows = source.run(
                     QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(QLatin1Char(',')), table));
                 const int width = int(names.size());
                 QVariantList values;
+                int inBatch = 0;
                 while (rows.next()) {
-                    values.clear();
                     for (int i = 0; i < width; ++i)
                         values << rows.value(i);
-                    target.execute(insert, values);
+                    if (++inBatch == kRowsPerInsert) {
+                        target.execute(batch, values);
+                        values.clear();
+                        inBatch = 0;
+                    }
                 }
+                for (int r = 0; r < inBatch; ++r)
+                    target.execute(single, values.mid(r * width, width));
                 target.continueRowNumbers(there);
             }
         }
@@ -185,6 +197,8 @@ QStringList migrateToServer(const QString &from, const QString &to)
                           .arg(numbers.size());
         }
         target.commit();
+        // The server plans its queries from what it knows of the tables.
+        target.run(QStringLiteral("ANALYZE"));
     } catch (const DatabaseError &error) {
         throw MigrationError(error.fileName() + QStringLiteral(": ") + error.detail());
     } catch (const BackupError &error) {

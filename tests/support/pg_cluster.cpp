@@ -30,13 +30,13 @@ QString serverBinaries()
 
 } // namespace
 
-PgCluster &PgCluster::shared()
+PgCluster &PgCluster::shared(bool durable)
 {
-    static PgCluster cluster;
+    static PgCluster cluster(durable);
     return cluster;
 }
 
-PgCluster::PgCluster()
+PgCluster::PgCluster(bool durable)
 {
     m_bin = serverBinaries();
     if (m_bin.isEmpty()) {
@@ -66,9 +66,9 @@ PgCluster::PgCluster()
               QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
               QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}))
         return;
-    const QString options = QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
-                                           "-c full_page_writes=off -c max_connections=200")
-                                .arg(m_socket);
+    QString options = QStringLiteral("-k %1 -c listen_addresses='' -c max_connections=200").arg(m_socket);
+    if (!durable)
+        options += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
     if (!run(m_bin + QStringLiteral("/pg_ctl"),
              {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options, QStringLiteral("-l"),
               m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")}))

@@ -13,8 +13,10 @@ namespace brisvana::test {
 // ends. Run as root, the server runs as the postgres user (it refuses root).
 class PgCluster {
 public:
-    // The one cluster of this test program, started at the first call.
-    static PgCluster &shared();
+    // The one cluster of this program, started at the first call. Tests run
+    // it without waiting for the disk; DURABLE (benchmarks) makes every
+    // commit wait for it, as a real server does. The first call decides.
+    static PgCluster &shared(bool durable = false);
 
     ~PgCluster();
     PgCluster(const PgCluster &) = delete;
@@ -35,7 +37,7 @@ public:
     bool exec(const QString &name, const QString &sql);
 
 private:
-    PgCluster();
+    explicit PgCluster(bool durable);
     bool run(const QString &program, const QStringList &arguments, int timeoutMs = 60000);
 
     QTemporaryDir m_dir;
