@@ -146,7 +146,7 @@ int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "Created the databases of " << folder << " on " << config.describe() << "\n";
         return 0;
     } catch (const brisvana::ServerConfigError &error) {
-        err << "brisvana-db: " << error.message() << "\n";
+        err << "brisvana-db: " << error.text() << "\n";
     } catch (const brisvana::WorkingFolderError &error) {
         err << "brisvana-db: " << error.text() << "\n";
     }

@@ -126,7 +126,7 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
         try {
             server = serverConfigOf(folder);
         } catch (const ServerConfigError &error) {
-            throw BackupError(error.message());
+            throw BackupError(error.text());
         }
         if (server) {
             dumpServer(*server, QDir(partial).filePath(QStringLiteral("brisvana.dump")));

@@ -101,7 +101,7 @@ Database::Database(DatabaseFile file, const QString &folder)
     try {
         server = serverConfigOf(m_folder);
     } catch (const ServerConfigError &error) {
-        throw DatabaseError(DatabaseError::Kind::Unreachable, fileName, m_folder, error.message());
+        throw DatabaseError(DatabaseError::Kind::Unreachable, fileName, m_folder, error.text());
     }
     if (server) {
         openOnServer(*server);
@@ -603,7 +603,7 @@ void createDatabaseFiles(const QString &folder)
         server = serverConfigOf(absolute);
     } catch (const ServerConfigError &error) {
         throw DatabaseError(DatabaseError::Kind::Unreachable, databaseFileName(DatabaseFile::Definicoes), absolute,
-                            error.message());
+                            error.text());
     }
     if (server) {
         createServerStore(*server, absolute);

@@ -93,7 +93,7 @@ QStringList migrateToServer(const QString &from, const QString &to)
     try {
         server = serverConfigOf(to);
     } catch (const ServerConfigError &error) {
-        throw MigrationError(error.message());
+        throw MigrationError(error.text());
     }
     if (!server)
         throw MigrationError(QStringLiteral("%1 has no %2: it names no server").arg(to, serverConfigFileName()));

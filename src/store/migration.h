@@ -1,25 +1,15 @@
 #pragma once
 
+#include "store/text_error.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <exception>
-
 namespace brisvana {
 
-class MigrationError : public std::exception {
+class MigrationError : public TextError {
 public:
-    explicit MigrationError(QString text)
-        : m_text(std::move(text))
-        , m_what(m_text.toUtf8())
-    {
-    }
-    const QString &text() const { return m_text; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_text;
-    QByteArray m_what;
+    using TextError::TextError;
 };
 
 // Copies the three database files of working folder FROM into the server

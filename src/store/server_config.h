@@ -1,8 +1,9 @@
 #pragma once
 
+#include "store/text_error.h"
+
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 namespace brisvana {
@@ -29,19 +30,9 @@ struct ServerConfig {
     QString describe() const;
 };
 
-class ServerConfigError : public std::exception {
+class ServerConfigError : public TextError {
 public:
-    explicit ServerConfigError(QString message)
-        : m_message(std::move(message))
-        , m_what(m_message.toUtf8())
-    {
-    }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using TextError::TextError;
 };
 
 // Reads one line of key=value words. Throws ServerConfigError for a word
