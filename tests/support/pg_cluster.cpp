@@ -74,6 +74,15 @@ PgCluster::PgCluster(bool durable)
               m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")}))
         return;
     m_running = true;
+    // A test that crashes runs no destructor: a watcher stops the server
+    // once this process is gone, so that no server outlives its test.
+    const QString stop = (m_asPostgres ? QStringLiteral("runuser -u postgres -- ") : QString())
+                         + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(m_bin, m_data);
+    QProcess::startDetached(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; %2 >/dev/null 2>&1")
+                                   .arg(::getpid())
+                                   .arg(stop)});
 }
 
 PgCluster::~PgCluster()
