@@ -471,6 +471,33 @@ private slots:
         QVERIFY(f.context->state.link.terminal_presente);
     }
 
+    void eachWorkstationOfAServerKeepsItsOwnPort()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a working folder of files is one workstation");
+        Fixture f(2);
+        f.terminalAnswers();
+        f.start();
+        // A second workstation: another working folder on the same database.
+        QTemporaryDir other;
+        QVERIFY(QFile::copy(f.folder.file(serverConfigFileName()), QDir(other.path()).filePath(serverConfigFileName())));
+        const auto portOf = [](const QString &folder) {
+            Database definicoes(DatabaseFile::Definicoes, folder);
+            return readCommunicationSettings(definicoes).porta;
+        };
+        QCOMPARE(portOf(other.path()), 2);
+
+        f.action("mnu_comm3")->trigger();
+        QCOMPARE(f.stored().porta, 3);
+        QCOMPARE(portOf(other.path()), 2);
+        {
+            Database definicoes(DatabaseFile::Definicoes, other.path());
+            storePort(definicoes, 4);
+        }
+        QCOMPARE(f.stored().porta, 3);
+        QCOMPARE(portOf(other.path()), 4);
+    }
+
     void failedPortSelectionKeepsTheStoredPort_data()
     {
         QTest::addColumn<QString>("language");

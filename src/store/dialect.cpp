@@ -90,10 +90,14 @@ QStringList serverOnlyDefinitions(DatabaseFile file)
 
 QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own)
 {
-    if (file == DatabaseFile::Definicoes)
-        return serverDefinition(
-            QStringLiteral("create table if not exists %1.tbnumeroreservado (numero integer not null)").arg(own));
-    return {};
+    if (file != DatabaseFile::Definicoes)
+        return {};
+    // The update number this workstation took, and the serial port it
+    // chose: each machine has its own ports.
+    return serverDefinition(
+               QStringLiteral("create table if not exists %1.tbnumeroreservado (numero integer not null)").arg(own))
+           + serverDefinition(
+               QStringLiteral("create table if not exists %1.tbportaposto (porta integer not null)").arg(own));
 }
 
 QString serverSql(const QString &sql, const QString &workstation)

@@ -44,7 +44,8 @@ QStringList serverDefinition(const QString &sql);
 QStringList serverOnlyDefinitions(DatabaseFile file);
 
 // The tables of FILE a workstation has on the server only, made in its own
-// schema OWN: the update number it took for the update it is reading.
+// schema OWN: the update number it took for the update it is reading, and
+// the serial port chosen on it.
 QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own);
 
 } // namespace dialect

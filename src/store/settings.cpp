@@ -24,11 +24,23 @@ CommunicationSettings readCommunicationSettings(Database &definicoes)
     s.idioma = q.value(1).toString();
     s.pwd = q.value(2).toString();
     s.nActualizacoes = q.value(3).toInt();
+    if (definicoes.storeKind() == StoreKind::Server) {
+        // A workstation that chose a port keeps it; one that never did
+        // starts on the port stored for all.
+        if (const QVariant own = definicoes.value(QStringLiteral("SELECT porta FROM TbPortaPosto")); own.isValid())
+            s.porta = own.toInt();
+    }
     return s;
 }
 
 void storePort(Database &definicoes, int porta)
 {
+    if (definicoes.storeKind() == StoreKind::Server) {
+        definicoes.run(QStringLiteral("WITH earlier AS (DELETE FROM TbPortaPosto) "
+                                      "INSERT INTO TbPortaPosto (porta) VALUES (?)"),
+                       {porta});
+        return;
+    }
     QSqlQuery q = definicoes.run(
         QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + kFirstRow, {porta});
     if (q.numRowsAffected() != 1)

@@ -15,10 +15,12 @@ struct CommunicationSettings {
     qint32 nActualizacoes = 0;
 };
 
-// Reads the first row. Throws DatabaseError when there is none.
+// Reads the first row, with this workstation's own port on a server.
+// Throws DatabaseError when there is none.
 CommunicationSettings readCommunicationSettings(Database &definicoes);
 
-// Stores the serial port number in the first row.
+// Stores the serial port number in the first row; on a server, for this
+// workstation only (the others keep theirs).
 void storePort(Database &definicoes, int porta);
 
 // Stores the administrator password, as made by hashPassword, in the first row.
