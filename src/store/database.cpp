@@ -444,6 +444,35 @@ void Database::execute(QSqlQuery &statement, const QVariantList &values)
         fail(statement.lastError());
 }
 
+void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString row =
+        QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    qsizetype next = 0;
+    if (rows.size() >= kRowsPerStatement) {
+        const QString many = head + QStringList(kRowsPerStatement, row).join(QLatin1Char(','));
+        QVariantList values;
+        for (; next + kRowsPerStatement <= rows.size(); next += kRowsPerStatement) {
+            values.clear();
+            for (qsizetype r = next; r < next + kRowsPerStatement; ++r)
+                values += rows[r];
+            runKept(many, values);
+        }
+    }
+    for (; next < rows.size(); ++next)
+        runKept(head + row, rows[next]);
+}
+
+QVariant Database::keptValue(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &q = runKept(sql, values);
+    const QVariant first = q.next() ? q.value(0) : QVariant();
+    q.finish(); // a statement left open would hold its read lock
+    return first;
+}
+
 QVariant Database::value(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = run(sql, values);

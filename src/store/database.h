@@ -60,6 +60,10 @@ public:
     void keepScratchInMemory();
     // A statement prepared once, to be run many times with execute().
     QSqlQuery prepare(const QString &sql);
+    // Adds ROWS (each a value for each of COLUMNS, in order) to TABLE, in
+    // order, many rows a statement: a statement a row would cost a round
+    // trip to a server each.
+    void insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     void execute(QSqlQuery &statement, const QVariantList &values);
 
     // Runs SQL as run() does, through a statement that this connection
@@ -71,6 +75,8 @@ public:
     // Runs SQL and returns the first column of its first row, or an invalid
     // QVariant when there is no row.
     QVariant value(const QString &sql, const QVariantList &values = {});
+    // The same through a kept statement (see runKept), let go of at once.
+    QVariant keptValue(const QString &sql, const QVariantList &values = {});
 
     // Makes FILE, from the same folder, reachable on this connection as
     // ALIAS (tables named ALIAS.table), so that one transaction can span

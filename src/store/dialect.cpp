@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace brisvana::dialect {
 
 namespace {
@@ -110,13 +112,17 @@ QString serverSql(const QString &sql, const QString &workstation)
     QString out = lowerOutsideLiterals(sql);
     // A workstation's own table named with its file's schema (as the
     // recording names attached files) is the workstation's.
-    for (DatabaseFile file : allDatabaseFiles()) {
-        for (const QString &table : workstationTables(file)) {
-            const QRegularExpression qualified(QStringLiteral("\\b%1\\.(\"?)%2\\b").arg(schemaOf(file), table),
-                                               QRegularExpression::UseUnicodePropertiesOption);
-            out.replace(qualified, workstationSchema(workstation, file) + QStringLiteral(".\\1") + table);
+    static const std::vector<std::pair<DatabaseFile, QRegularExpression>> qualified = [] {
+        std::vector<std::pair<DatabaseFile, QRegularExpression>> patterns;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            const QString tables = workstationTables(file).join(QLatin1Char('|'));
+            patterns.emplace_back(file, QRegularExpression(QStringLiteral("\\b%1\\.(\"?)(%2)\\b").arg(schemaOf(file), tables),
+                                                           QRegularExpression::UseUnicodePropertiesOption));
         }
-    }
+        return patterns;
+    }();
+    for (const auto &[file, pattern] : qualified)
+        out.replace(pattern, workstationSchema(workstation, file) + QStringLiteral(".\\1\\2"));
     if (done.size() > 2000)
         done.clear();
     done.insert(key, out);

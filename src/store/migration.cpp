@@ -15,7 +15,8 @@ namespace brisvana {
 
 namespace {
 
-constexpr int kRowsPerInsert = 100;
+// Rows read from a file before they go to the server, many a statement.
+constexpr int kRowsPerChunk = 1000;
 
 // Lists the server keeps by itself, from the rows of the tables they list.
 bool derived(const QString &table)
@@ -85,6 +86,29 @@ int firstDifference(const QList<double> &a, const QList<double> &b)
     return -1;
 }
 
+// Compares TABLE of FILE in the files' copy SOURCE with its copy on the
+// server, throwing at the first count or sum that differs.
+void compareCopy(Database &source, Database &target, DatabaseFile file, const QString &table, QStringList &report)
+{
+    const QString there = onTarget(file, table);
+    const QString qualified =
+        file == DatabaseFile::Definicoes ? dialect::schemaOf(file) + QLatin1Char('.') + there : there;
+    const QStringList numbers = numberColumns(target, qualified);
+    const QList<double> was = countAndSums(source, QStringLiteral("\"%1\"").arg(table), numbers);
+    const QList<double> is = countAndSums(target, there, numbers);
+    if (const int at = firstDifference(was, is); at >= 0)
+        throw MigrationError(QStringLiteral("%1 differs after the copy: %2 is %3 in the file, %4 on the server")
+                                 .arg(fileTitle(file, table),
+                                      at == 0 ? QStringLiteral("the count of rows")
+                                              : QStringLiteral("the sum of %1").arg(numbers.value(at - 1)))
+                                 .arg(was.value(at), 0, 'f', 2)
+                                 .arg(is.value(at), 0, 'f', 2));
+    report << QStringLiteral("%1: %2 rows, sums of %3 number columns equal")
+                  .arg(fileTitle(file, table))
+                  .arg(qint64(was.value(0)))
+                  .arg(numbers.size());
+}
+
 } // namespace
 
 QStringList migrateToServer(const QString &from, const QString &to)
@@ -144,57 +168,34 @@ QStringList migrateToServer(const QString &from, const QString &to)
                                              .arg(server->describe(), there));
                 }
                 QStringList names{QStringLiteral("rowid")};
-                QStringList marks{QStringLiteral("?")};
-                for (const QString &c : columns) {
+                for (const QString &c : columns)
                     names << QStringLiteral("\"%1\"").arg(c);
-                    marks << QStringLiteral("?");
-                }
-                // Many rows a statement: a round trip to the server for each
-                // row would make years of days take very long.
-                const QString row = QStringLiteral("(%1)").arg(marks.join(QLatin1Char(',')));
-                const QString head =
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(there, names.join(QLatin1Char(',')));
-                QSqlQuery batch = target.prepare(head + QStringList(kRowsPerInsert, row).join(QLatin1Char(',')));
-                QSqlQuery single = target.prepare(head + row);
                 QSqlQuery rows = source.run(
                     QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(QLatin1Char(',')), table));
                 const int width = int(names.size());
-                QVariantList values;
-                int inBatch = 0;
+                QList<QVariantList> chunk;
                 while (rows.next()) {
+                    QVariantList values;
+                    values.reserve(width);
                     for (int i = 0; i < width; ++i)
                         values << rows.value(i);
-                    if (++inBatch == kRowsPerInsert) {
-                        target.execute(batch, values);
-                        values.clear();
-                        inBatch = 0;
+                    chunk.append(values);
+                    if (chunk.size() == kRowsPerChunk) {
+                        target.insertRows(there, names, chunk);
+                        chunk.clear();
                     }
                 }
-                for (int r = 0; r < inBatch; ++r)
-                    target.execute(single, values.mid(r * width, width));
+                target.insertRows(there, names, chunk);
                 target.continueRowNumbers(there);
             }
         }
 
-        for (const Copied &c : std::as_const(copied)) {
-            Database source(c.file, snapshot);
-            const QString there = onTarget(c.file, c.table);
-            const QString qualified =
-                c.file == DatabaseFile::Definicoes ? dialect::schemaOf(c.file) + QLatin1Char('.') + there : there;
-            const QStringList numbers = numberColumns(target, qualified);
-            const QList<double> was = countAndSums(source, QStringLiteral("\"%1\"").arg(c.table), numbers);
-            const QList<double> is = countAndSums(target, there, numbers);
-            if (const int at = firstDifference(was, is); at >= 0)
-                throw MigrationError(QStringLiteral("%1 differs after the copy: %2 is %3 in the file, %4 on the server")
-                                         .arg(fileTitle(c.file, c.table),
-                                              at == 0 ? QStringLiteral("the count of rows")
-                                                      : QStringLiteral("the sum of %1").arg(numbers.value(at - 1)))
-                                         .arg(was.value(at), 0, 'f', 2)
-                                         .arg(is.value(at), 0, 'f', 2));
-            report << QStringLiteral("%1: %2 rows, sums of %3 number columns equal")
-                          .arg(fileTitle(c.file, c.table))
-                          .arg(qint64(was.value(0)))
-                          .arg(numbers.size());
+        for (DatabaseFile file : allDatabaseFiles()) {
+            Database source(file, snapshot);
+            for (const Copied &c : std::as_const(copied)) {
+                if (c.file == file)
+                    compareCopy(source, target, file, c.table, report);
+            }
         }
         target.commit();
         // The server plans its queries from what it knows of the tables.

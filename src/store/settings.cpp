@@ -89,7 +89,8 @@ qint32 readUpdateNumber(Database &definicoes)
 {
     if (definicoes.storeKind() == StoreKind::Server)
         return reservedUpdateNumber(definicoes);
-    const QVariant v = definicoes.value(
+    // Asked at every frame of a transfer.
+    const QVariant v = definicoes.keptValue(
         QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
     if (!v.isValid())
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));

@@ -86,16 +86,19 @@ void writeScratchTable(Database &dados, const Result &result, const Request &req
 {
     dados.beginTransaction();
     dados.run(QStringLiteral("DELETE FROM TbAuxiliar"));
-    QSqlQuery insert = dados.prepare(QStringLiteral(
-        "INSERT INTO TbAuxiliar (data, sn, percentagem, apuro, Nome, Localidade) VALUES (?, ?, ?, ?, ?, ?)"));
+    QList<QVariantList> rows;
     for (const Row &row : result.rows) {
         const QString percent = row.hasTakings ? QString::number(row.percentagem) : kNone;
         const QString apuro = row.hasTakings ? QString::number(row.apuro) : kNone;
         // The all-devices mode names the client and leaves the locality unwritten.
         const QVariant nome = request.allDevices ? QVariant(request.client) : QVariant(kNone);
         const QVariant localidade = request.allDevices ? QVariant() : QVariant(kNone);
-        dados.execute(insert, {isoDay(row.day), row.sn, percent, apuro, nome, localidade});
+        rows.append({isoDay(row.day), row.sn, percent, apuro, nome, localidade});
     }
+    dados.insertRows(QStringLiteral("TbAuxiliar"),
+                     {QStringLiteral("data"), QStringLiteral("sn"), QStringLiteral("percentagem"),
+                      QStringLiteral("apuro"), QStringLiteral("Nome"), QStringLiteral("Localidade")},
+                     rows);
     dados.commit();
 }
 

@@ -43,14 +43,20 @@ std::vector<OverdueDevice> refreshPriorityVisits(const QString &folder, int days
     db.beginTransaction();
     db.run(QStringLiteral("DELETE FROM TbAuxiliar"));
     db.run(QStringLiteral("DELETE FROM TbAparelhos"));
-    QSqlQuery auxiliar = db.prepare(QStringLiteral(
-        "INSERT INTO TbAuxiliar (Nome, Localidade, sn, descricao, Data_ult_act) VALUES (?, ?, ?, ?, ?)"));
-    QSqlQuery aparelhos = db.prepare(QStringLiteral(
-        "INSERT INTO TbAparelhos (Nome, Localidade, sn, descricao, Data_ult_act, n_dias) VALUES (?, ?, ?, ?, ?, ?)"));
+    QList<QVariantList> auxiliar;
+    QList<QVariantList> aparelhos;
     for (const OverdueDevice &d : overdue) {
-        db.execute(auxiliar, {d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct});
-        db.execute(aparelhos, {d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct, daysText});
+        auxiliar.append({d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct});
+        aparelhos.append({d.nome, d.localidade, d.sn, d.descricao, d.dataUltAct, daysText});
     }
+    db.insertRows(QStringLiteral("TbAuxiliar"),
+                  {QStringLiteral("Nome"), QStringLiteral("Localidade"), QStringLiteral("sn"),
+                   QStringLiteral("descricao"), QStringLiteral("Data_ult_act")},
+                  auxiliar);
+    db.insertRows(QStringLiteral("TbAparelhos"),
+                  {QStringLiteral("Nome"), QStringLiteral("Localidade"), QStringLiteral("sn"),
+                   QStringLiteral("descricao"), QStringLiteral("Data_ult_act"), QStringLiteral("n_dias")},
+                  aparelhos);
     db.commit();
     return overdue;
 }

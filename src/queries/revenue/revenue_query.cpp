@@ -4,7 +4,6 @@
 #include "store/database.h"
 #include "store/schema.h"
 
-#include <QSqlQuery>
 
 namespace brisvana {
 
@@ -63,11 +62,14 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
         db, QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 ORDER BY rowid"));
     daily_shares::sortByClient(rows);
 
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total, "
-                                                 "data_inicial, data_final) VALUES (?, ?, ?, ?, ?, ?)"));
+    QList<QVariantList> result;
     for (const RevenueRow &r : rows)
-        db.execute(insert,
-                   {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        result.append(
+            {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+    db.insertRows(QStringLiteral("TbAuxiliar2"),
+                  {QStringLiteral("Nome"), QStringLiteral("Localidade"), QStringLiteral("sn"), QStringLiteral("total"),
+                   QStringLiteral("data_inicial"), QStringLiteral("data_final")},
+                  result);
     db.commit();
     return rows;
 }

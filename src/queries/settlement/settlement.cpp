@@ -183,16 +183,18 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
 
     // The table of the printed statement.
     db.run(QStringLiteral("DELETE FROM TbAcertoContas"));
-    QSqlQuery insert = db.prepare(
-        QStringLiteral("INSERT INTO TbAcertoContas (Nome, Localidade, sn, descricao, Ndias, Leituras, apuro, "
-                       "percentagem, receita, parte_cliente, data_inicial, data_final) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<QVariantList> rows;
     for (const SettlementStatement &client : statements) {
         for (const SettlementDevice &device : client.devices)
-            db.execute(insert, {client.nome, client.localidade, device.sn, device.descricao, device.days,
-                                device.readingTimesText(), device.takings, device.percentageText(), device.income,
-                                device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+            rows.append({client.nome, client.localidade, device.sn, device.descricao, device.days,
+                         device.readingTimesText(), device.takings, device.percentageText(), device.income,
+                         device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
     }
+    db.insertRows(QStringLiteral("TbAcertoContas"),
+                  QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita "
+                                 "parte_cliente data_inicial data_final")
+                      .split(QLatin1Char(' ')),
+                  rows);
     db.commit();
     return statements;
 }
