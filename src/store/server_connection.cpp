@@ -63,6 +63,9 @@ QString take(const ServerConfig &config, const QString &fileName, const QString 
                 // A row another workstation holds is waited for as long as
                 // a file another program holds, then told, never forever.
                 q.exec(QStringLiteral("SET lock_timeout TO '5s'"));
+                // A year of daily rows is sorted in memory, not on disk;
+                // a workstation holds only a few connections.
+                q.exec(QStringLiteral("SET work_mem TO '32MB'"));
             }
         }
     }
