@@ -168,6 +168,29 @@ private slots:
         QCOMPARE(refused, 1);
         QVERIFY2(because.contains(QStringLiteral("pgpass")), qPrintable(because));
     }
+
+    void workstationCopiesFollowAnUpgradeOfTheirTables()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("files have no workstation copies");
+        WorkingFolder folder;
+        {
+            Database definicoes(DatabaseFile::Definicoes, folder.path());
+            storePortDevice(definicoes, 2, QStringLiteral("/dev/ttyUSB7"));
+        }
+        // A later version adds a column to a table each workstation copies.
+        QVERIFY(PgCluster::shared().exec(serverConfigOf(folder.path())->dbname,
+                                         QStringLiteral("ALTER TABLE definicoes.tbportasserie ADD COLUMN velocidade integer")));
+        // The next connection finds its copy out of date and makes it again.
+        server_connection::closeIdle();
+        Database definicoes(DatabaseFile::Definicoes, folder.path());
+        QCOMPARE(definicoes.columnsOf(QStringLiteral("TbPortasSerie")),
+                 (QStringList{QStringLiteral("porta"), QStringLiteral("dispositivo"), QStringLiteral("velocidade")}));
+        QCOMPARE(readPortDevices(definicoes), (QMap<int, QString>{{2, QStringLiteral("/dev/ttyUSB7")}}));
+        definicoes.run(QStringLiteral("UPDATE TbPortasSerie SET velocidade = 9600"));
+        storePortDevice(definicoes, 3, QStringLiteral("/dev/ttyUSB8"));
+        QCOMPARE(readPortDevices(definicoes).size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMigration)

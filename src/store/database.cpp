@@ -173,7 +173,74 @@ void Database::prepareWorkstationTables(DatabaseFile file)
             if (!q.exec(sql))
                 fail(q.lastError());
         }
+        remakeOutdatedCopies(own, shared, dialect::workstationTables(file));
         ready.insert(key);
+    }
+}
+
+void Database::remakeOutdatedCopies(const QString &own, const QString &shared, const QStringList &tables)
+{
+    // The columns of a table as one text, to compare a copy with its table.
+    static const QString columns = QStringLiteral(
+        "(SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ', ' ORDER BY attnum) "
+        "FROM pg_attribute WHERE attrelid = %1 AND attnum > 0 AND NOT attisdropped)");
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE n.nspname = ? AND c.relname = ANY (string_to_array(?, ',')) AND %1 IS DISTINCT FROM %2")
+                  .arg(columns.arg(QStringLiteral("c.oid")),
+                       columns.arg(QStringLiteral("to_regclass(quote_ident(?) || '.' || quote_ident(c.relname))"))));
+    q.addBindValue(shared);
+    q.addBindValue(tables.join(QLatin1Char(',')));
+    q.addBindValue(own);
+    if (!q.exec())
+        fail(q.lastError());
+    QStringList outdated;
+    while (q.next())
+        outdated << q.value(0).toString();
+    q.finish();
+    // Written as the server names things: the statements below name the
+    // shared tables and their copies both, which forEngine would not keep apart.
+    const auto exec = [this](const QString &sql) {
+        QSqlQuery statement(m_db);
+        if (!statement.exec(sql))
+            fail(statement.lastError());
+        return statement;
+    };
+    for (const QString &table : std::as_const(outdated)) {
+        // Scratch rows could go, but the copies also hold the ports' devices
+        // and the report of an update under way: the rows stay, in the
+        // columns the new table still has.
+        const QString copy = QStringLiteral("%1.\"%2\"").arg(own, table);
+        const QString before = QStringLiteral("%1.\"%2_antes\"").arg(own, table);
+        QSqlQuery common = exec(
+            QStringLiteral("SELECT quote_ident(a.attname) FROM pg_attribute a WHERE a.attrelid = '%1'::regclass "
+                           "AND a.attnum > 0 AND NOT a.attisdropped AND EXISTS (SELECT 1 FROM pg_attribute b "
+                           "WHERE b.attrelid = '%2.\"%3\"'::regclass AND b.attname = a.attname "
+                           "AND NOT b.attisdropped) ORDER BY a.attnum")
+                .arg(copy, shared, table));
+        QStringList kept;
+        while (common.next())
+            kept << common.value(0).toString();
+        common.finish();
+        const bool ownTransaction = !m_inTransaction;
+        if (ownTransaction && !m_db.transaction())
+            fail(m_db.lastError());
+        try {
+            exec(QStringLiteral("ALTER TABLE %1 RENAME TO \"%2_antes\"").arg(copy, table));
+            exec(QStringLiteral("CREATE TABLE %1 (LIKE %2.\"%3\" INCLUDING ALL)").arg(copy, shared, table));
+            exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 ORDER BY rowid")
+                     .arg(copy, before, kept.join(QLatin1Char(','))));
+            exec(QStringLiteral("DROP TABLE %1").arg(before));
+            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
+                                "coalesce(max(rowid), 0) + 1, false) FROM %1")
+                     .arg(copy));
+            if (ownTransaction && !m_db.commit())
+                fail(m_db.lastError());
+        } catch (...) {
+            if (ownTransaction)
+                m_db.rollback();
+            throw;
+        }
     }
 }
 

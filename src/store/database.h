@@ -111,6 +111,9 @@ private:
     void checkServerSchema(DatabaseFile file, const QString &schemaName);
     // Makes this workstation's own tables of FILE on the server.
     void prepareWorkstationTables(DatabaseFile file);
+    // Makes again the copies in OWN of those TABLES of SHARED whose columns
+    // an upgrade changed.
+    void remakeOutdatedCopies(const QString &own, const QString &shared, const QStringList &tables);
     // The statement as this connection's engine runs it.
     QString forEngine(const QString &sql) const;
     // Checks that SCHEMANAME of this connection is one of our files at a version
