@@ -317,6 +317,9 @@ private slots:
 
     void unregisteredDeviceThenContinue()
     {
+        // A connection Qt refuses (it says so only as a warning) would leave
+        // the editor's return without its effect on the transfer.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QObject::connect")));
         Fixture f;
         const RegistoRecolha unknown = device("A777777", 8, 500);
         f.key({kPoolTimer, unknown, kMachine});

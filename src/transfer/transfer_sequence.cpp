@@ -95,6 +95,11 @@ void TransferSequence::reportClosed()
         setLinkIdle();
 }
 
+void TransferSequence::showTransferWindow()
+{
+    ensureTransferWindow().show();
+}
+
 void TransferSequence::unloadTransferWindow()
 {
     if (m_transferWindow) {
@@ -307,9 +312,9 @@ void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
     Form_configuracao &editor = m_editor();
     // The editor's return to the transfer: the transfer window flashes up
     // behind its message, then goes.
-    connect(
-        &editor, &Form_configuracao::returningToTransfer, this, [this] { ensureTransferWindow().show(); },
-        Qt::UniqueConnection);
+    // (Qt makes a unique connection only to a member function.)
+    connect(&editor, &Form_configuracao::returningToTransfer, this, &TransferSequence::showTransferWindow,
+            Qt::UniqueConnection);
     connect(&editor, &Form_configuracao::returnedToTransfer, this, &TransferSequence::unloadTransferWindow,
             Qt::UniqueConnection);
     editor.openForUnknownDevice(sn);

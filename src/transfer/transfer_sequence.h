@@ -69,6 +69,7 @@ private:
     void showInterruptedDevice(const QString &sn);
     Form_actualizacao &ensureTransferWindow();
     Form_rel_act &ensureReportWindow();
+    void showTransferWindow();
     void unloadTransferWindow();
     void tellPortUnavailable(const PortError &error);
 
