@@ -108,6 +108,15 @@ private slots:
                                            "GROUP BY NActualizacao HAVING count(DISTINCT datasis) > 1) n"))
                      .toInt(),
                  0);
+        // And no two updates share their stamp, begun in the same second as
+        // they often are here: the update list has each one on its own.
+        QCOMPARE(dados
+                     .value(QStringLiteral("SELECT count(*) FROM (SELECT datasis FROM TbActualizacoes "
+                                           "GROUP BY datasis HAVING count(DISTINCT NActualizacao) > 1) s"))
+                     .toInt(),
+                 0);
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbListaActualizacoes")).toInt(),
+                 dados.value(QStringLiteral("SELECT count(DISTINCT NActualizacao) FROM TbActualizacoes")).toInt());
         Database definicoes(DatabaseFile::Definicoes, first.path());
         QCOMPARE(definicoes.value(QStringLiteral("SELECT sum(nresets) FROM Tbdef")).toInt(), expected);
         QCOMPARE(definicoes.value(QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\"")).toInt(),

@@ -511,6 +511,12 @@ void Database::execute(QSqlQuery &statement, const QVariantList &values)
         fail(statement.lastError());
 }
 
+void Database::holdUntilCommit(const QString &name)
+{
+    if (m_kind == StoreKind::Server)
+        runKept(dialect::holdUntilCommit(), {name});
+}
+
 void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     constexpr qsizetype kRowsPerStatement = 100;

@@ -58,6 +58,10 @@ public:
     // Lets the scratch rows of a long query stay in memory until the commit
     // rather than being written out while it runs.
     void keepScratchInMemory();
+    // Inside a transaction: waits while another connection's transaction
+    // holds NAME, then holds it until this transaction ends. Files need no
+    // such thing: one program writes a working folder of files.
+    void holdUntilCommit(const QString &name);
     // A statement prepared once, to be run many times with execute().
     QSqlQuery prepare(const QString &sql);
     // Adds ROWS (each a value for each of COLUMNS, in order) to TABLE, in

@@ -90,6 +90,11 @@ QStringList serverOnlyDefinitions(DatabaseFile file)
     return {};
 }
 
+QString holdUntilCommit()
+{
+    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");
+}
+
 QStringList workstationOnlyDefinitions(DatabaseFile file, const QString &own)
 {
     if (file != DatabaseFile::Definicoes)

@@ -43,6 +43,9 @@ QStringList serverDefinition(const QString &sql);
 // break.
 QStringList serverOnlyDefinitions(DatabaseFile file);
 
+// Takes a lock named by its one value until the transaction ends.
+QString holdUntilCommit();
+
 // The tables of FILE a workstation has on the server only, made in its own
 // schema OWN: the update number it took for the update it is reading, and
 // the serial port chosen on it.

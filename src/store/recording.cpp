@@ -159,6 +159,26 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
     }
 }
 
+// The text every reading of an update carries from its first stored
+// reading on: the update list and the route tell updates apart by it.
+// Another update may have begun in the same second (another workstation on
+// a server): this one then takes the next second no other update has. The
+// choice waits for another workstation making its own, so both never take
+// the same.
+QString updateStamp(Database &db, QDateTime at, qint32 numero)
+{
+    db.holdUntilCommit(QStringLiteral("datasis"));
+    for (;;) {
+        const QString stamp = at.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss"));
+        if (!db.keptValue(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE datasis = ? "
+                                         "AND NActualizacao <> ? LIMIT 1"),
+                          {stamp, numero})
+                 .isValid())
+            return stamp;
+        at = at.addSecs(1);
+    }
+}
+
 } // namespace
 
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
@@ -274,8 +294,9 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             return result;
         }
 
-        const QString datasis =
-            totals.data_sistema.isEmpty() ? now.toString(QStringLiteral("dd-MM-yyyy @HH:mm:ss")) : totals.data_sistema;
+        const QString datasis = totals.data_sistema.isEmpty()
+                                    ? onFile(DatabaseFile::Dados, [&] { return updateStamp(db, now, numero); })
+                                    : totals.data_sistema;
         UpdateReportRow row;
         row.nome = reg->nome;
         row.localidade = reg->localidade;
