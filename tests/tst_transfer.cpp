@@ -218,12 +218,17 @@ private slots:
         QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
         QCOMPARE(f.count(DatabaseFile::Dados, "TbDiario"), 6);
         QCOMPARE(f.count(DatabaseFile::Reports, "TbActualização"), 2);
-        // A copy of the files as they were before the key was read.
+        // A copy of the files as they were before the key was read (a
+        // server keeps its own backups).
         const QStringList backups = backupsIn(QDir(f.folder.path()).filePath(QStringLiteral("backups")));
-        QCOMPARE(backups.size(), 1);
-        QCOMPARE(
-            Database(DatabaseFile::Dados, backups[0]).value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
-            QVariant(0));
+        if (testStore() == StoreKind::Files) {
+            QCOMPARE(backups.size(), 1);
+            QCOMPARE(Database(DatabaseFile::Dados, backups[0])
+                         .value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
+                     QVariant(0));
+        } else {
+            QVERIFY(backups.isEmpty());
+        }
         QVERIFY(!f.window->transfer().transferWindow()->isVisible());
         QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
 
@@ -410,6 +415,8 @@ private slots:
 
     void databaseFailuresDuringATransfer()
     {
+        if (testStore() == StoreKind::Server)
+            QSKIP("faults of the files themselves; the server's own are below");
         QFETCH(QString, file);
         QFETCH(QString, fault);
         QFETCH(QByteArray, after);
@@ -487,6 +494,51 @@ private slots:
         QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
         QCOMPARE(f.tableSerials(), f.gridSerials());
         QCOMPARE(f.updateNumber(), 2);
+    }
+
+    void serverConnectionsCut()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a working folder of files has no connection to lose");
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        // The server ends every connection of the program, as a restart of
+        // the server or a broken network would.
+        const QString database = serverConfigOf(f.folder.path())->dbname;
+        const auto cutConnections = [&] {
+            QVERIFY(PgCluster::shared().exec(database, QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                                                      "pg_stat_activity WHERE datname = "
+                                                                      "current_database() AND pid <> pg_backend_pid()")));
+        };
+
+        // Cut while the program waits: the next use connects again, unnoticed.
+        cutConnections();
+        f.key({kPoolTimer});
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QVERIFY(f.messages.messages.isEmpty());
+        f.report()->close();
+
+        // Cut in the middle of a transfer: told once, the transfer is over...
+        f.key({kPoolTimer, kMachine});
+        f.whenSent("/1%", cutConnections);
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].title, QStringLiteral("Erro"));
+        QVERIFY2(f.messages.messages[0].text.startsWith(QStringLiteral("Não é possível ligar ao servidor")),
+                 qPrintable(f.messages.messages[0].text));
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(!f.window->transfer().isRunning());
+        QVERIFY(f.window->isVisible());
+
+        // ...and the next one reads the rest of the key, nothing twice.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
     }
 
     void otherFailuresEndTheTransferToo()
@@ -712,13 +764,13 @@ private slots:
         // ...and exactly its daily rows: Ndias + 1 of them, 40 at most.
         QCOMPARE(db.value("SELECT count(*) FROM ("
                           "  SELECT a.sn, substr(a.DataHora, 7, 4) || '-' || substr(a.DataHora, 4, 2) || '-' || "
-                          "         substr(a.DataHora, 1, 2) AS dia, sum(min(a.Ndias, 39) + 1) AS expected "
+                          "         substr(a.DataHora, 1, 2) AS dia, sum(CASE WHEN a.Ndias < 39 THEN a.Ndias ELSE 39 END + 1) AS expected "
                           "  FROM TbActualizacoes a GROUP BY 1, 2) e "
                           "WHERE e.expected != (SELECT count(*) FROM TbDiario d WHERE d.sn = e.sn "
                           "                     AND d.Data_Actualizacao = e.dia)")
                      .toInt(),
                  0);
-        QCOMPARE(db.value("SELECT sum(min(Ndias, 39) + 1) FROM TbActualizacoes").toInt(),
+        QCOMPARE(db.value("SELECT sum(CASE WHEN Ndias < 39 THEN Ndias ELSE 39 END + 1) FROM TbActualizacoes").toInt(),
                  db.value("SELECT count(*) FROM TbDiario").toInt());
         QCOMPARE(db.value("SELECT count(*) FROM TbActualizacoes WHERE sn NOT IN ('A051203', 'B010101')").toInt(), 0);
     }

@@ -34,7 +34,9 @@ QString take(const ServerConfig &config, const QString &fileName, const QString 
     while (!waiting.isEmpty()) {
         const QString name = waiting.takeLast();
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
+        // A connection the server ended while it waited (a restart of the
+        // server, a broken network) still looks open until it is used.
+        if (db.isOpen() && QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
             return name;
         serverOf.remove(name);
         db = QSqlDatabase();
