@@ -9,6 +9,7 @@
 #include "register/form_configuracao.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
+#include "store/migration.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 #include "transfer/form_rel_act.h"
@@ -50,13 +51,27 @@ private:
     QString m_path;
 };
 
-void loadDemoRegister(const WorkingFolder &folder)
+void loadDemoRegister(const QString &definicoesFile)
 {
     QProcess sqlite;
     sqlite.setStandardInputFile(kDemo + QStringLiteral("/register.sql"));
-    sqlite.start(QStringLiteral("sqlite3"), {folder.file(QStringLiteral("Definições.mdb"))});
+    sqlite.start(QStringLiteral("sqlite3"), {definicoesFile});
     QVERIFY(sqlite.waitForFinished());
     QCOMPARE(sqlite.exitCode(), 0);
+}
+
+// The demo register, written for the files: on a server it goes there as an
+// operator's files would, by a migration.
+void loadDemoRegister(const WorkingFolder &folder)
+{
+    if (folder.store() == StoreKind::Files) {
+        loadDemoRegister(folder.file(QStringLiteral("Definições.mdb")));
+        return;
+    }
+    QTemporaryDir files;
+    createDatabaseFiles(files.path());
+    loadDemoRegister(QDir(files.path()).filePath(QStringLiteral("Definições.mdb")));
+    migrateToServer(files.path(), folder.path());
 }
 
 QString valueText(const QVariant &v)
@@ -79,12 +94,27 @@ QStringList dumpTable(Database &db, const QString &table, const QStringList &clo
         const QSqlRecord r = q.record();
         QStringList cells;
         for (int c = 0; c < r.count(); ++c) {
-            if (!clockColumns.contains(r.fieldName(c)))
+            // A server's tables add their row order as a column.
+            if (db.storeKind() == StoreKind::Server && r.fieldName(c) == QLatin1String("rowid"))
+                continue;
+            if (!clockColumns.contains(r.fieldName(c), Qt::CaseInsensitive))
                 cells << r.fieldName(c) + QLatin1Char('=') + valueText(r.value(c));
         }
         lines << cells.join(QLatin1Char('|'));
     }
     return lines;
+}
+
+// A line of the dump as a server names the columns: in lower case.
+QString withLowerCaseNames(const QString &line)
+{
+    QStringList cells = line.split(QLatin1Char('|'));
+    for (QString &cell : cells) {
+        const qsizetype equals = cell.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            cell = cell.left(equals).toLower() + cell.mid(equals);
+    }
+    return cells.join(QLatin1Char('|'));
 }
 
 QStringList dumpEverything(const QString &folder, FlexGrid &grid)
@@ -176,7 +206,7 @@ private slots:
         QVERIFY2(expected.open(QIODevice::ReadOnly), qPrintable(kGolden));
         const QStringList golden = QString::fromUtf8(expected.readAll()).trimmed().split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < qMin(golden.size(), dump.size()); ++i)
-            QCOMPARE(dump[i], golden[i]);
+            QCOMPARE(dump[i], folder.store() == StoreKind::Server ? withLowerCaseNames(golden[i]) : golden[i]);
         QCOMPARE(dump.size(), golden.size());
     }
 
