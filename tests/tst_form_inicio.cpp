@@ -417,6 +417,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
     }
 
+    void unreachableServerIsReportedAsSuch()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a folder of files names no server");
+        Fixture f;
+        // The server answers, but the database the folder names is not there.
+        ServerConfig config = *serverConfigOf(f.folder.path());
+        config.dbname = QStringLiteral("nenhuma_base");
+        writeServerConfig(f.folder.path(), config);
+        f.start();
+        QCOMPARE(f.messages.messages.size(), 1);
+        const QString text = f.messages.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Não é possível ligar ao servidor")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(f.folder.path())), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("nenhuma_base")), qPrintable(text));
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+        QVERIFY(!f.startupRanThrough());
+        QVERIFY(f.port.sent.isEmpty());
+    }
+
     void languageSwitchIsNeverStored()
     {
         Fixture f;
