@@ -4,7 +4,6 @@
 #include "store/database.h"
 #include "store/schema.h"
 
-
 namespace brisvana {
 
 namespace {
