@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/password.h"
+#include "store/row_reader.h"
 #include "store/schema.h"
 #include "store/server_config.h"
 #include "store/server_connection.h"
@@ -231,9 +232,7 @@ void Database::remakeOutdatedCopies(const QString &own, const QString &shared, c
             exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 ORDER BY rowid")
                      .arg(copy, before, kept.join(QLatin1Char(','))));
             exec(QStringLiteral("DROP TABLE %1").arg(before));
-            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
-                                "coalesce(max(rowid), 0) + 1, false) FROM %1")
-                     .arg(copy));
+            continueRowNumbers(copy);
             if (ownTransaction && !m_db.commit())
                 fail(m_db.lastError());
         } catch (...) {
@@ -585,27 +584,12 @@ sqlite3 *Database::engine()
 
 QStringList Database::texts(const QString &sql)
 {
-    if (m_kind == StoreKind::Server) {
-        QStringList list;
-        QSqlQuery q = run(sql);
-        while (q.next())
-            list << q.value(0).toString();
-        return list;
-    }
-    sqlite3 *handle = engine();
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     QStringList list;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        list << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
-                                  sqlite3_column_bytes(statement, 0));
+    RowReader row(*this, sql);
+    while (row.next()) {
+        const std::string_view text = row.text(0);
+        list << QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE)
-        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     return list;
 }
 

@@ -100,8 +100,8 @@ public:
     // once (without a value object per cell); null on a server.
     sqlite3 *engine();
 
-    // The first column of every row of SQL, as texts, read straight from the
-    // engine. Throws DatabaseError.
+    // The first column of every row of SQL, as texts, read without a value
+    // object per cell (RowReader). Throws DatabaseError.
     QStringList texts(const QString &sql);
 
     // Throws DatabaseError about this file: DETAIL with kind Failed, or what
