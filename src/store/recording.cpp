@@ -47,12 +47,11 @@ struct StoredMeanwhile {};
 
 bool alreadyStored(Database &db, const RegistoRecolha &r, const QString &sn)
 {
-    QSqlQuery &q = db.runKept(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
-                                             "AND keysn = ? AND Total_acumulado = ? LIMIT 1"),
-                              {sn, r.data_leitura_texto(), r.keysn, r.Total_acumulado});
-    const bool stored = q.next();
-    q.finish();
-    return stored;
+    return db
+        .keptValue(QStringLiteral("SELECT 1 FROM dados.TbActualizacoes WHERE sn = ? AND DataHora = ? "
+                                  "AND keysn = ? AND Total_acumulado = ? LIMIT 1"),
+                   {sn, r.data_leitura_texto(), r.keysn, r.Total_acumulado})
+        .isValid();
 }
 
 QString systemStamp(const QDateTime &now)
@@ -78,8 +77,8 @@ void updateRegister(Database &db, const RegistoRecolha &r, const QString &sn)
 // Returns the rowid of the reading, or nothing when the same reading is
 // stored already: on a server another workstation may have stored it since
 // alreadyStored() looked, and the server's uniqueness refuses it.
-std::optional<qint64> addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg, qint64 apuro,
-                  float income, const QString &datasis, qint32 numero)
+std::optional<qint64> addReading(Database &db, const RegistoRecolha &r, const QString &sn, const RegisterData &reg,
+                                 qint64 apuro, float income, const QString &datasis, qint32 numero)
 {
     QStringList columns{"Nome",       "Cliente_localidade", "sn",         "apuro",     "percentagem", "descricao",
                         "receita",    "Total_acumulado",    "DataHora",   "Ndias",     "datasis",     "total_hor0",
@@ -132,13 +131,11 @@ std::optional<qint64> addReading(Database &db, const RegistoRecolha &r, const QS
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    QSqlQuery &q = db.runKept(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2) "
-                                             "ON CONFLICT DO NOTHING RETURNING rowid")
-                                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                              values);
-    const std::optional<qint64> rowid = q.next() ? std::optional<qint64>(q.value(0).toLongLong()) : std::nullopt;
-    q.finish();
-    return rowid;
+    const QVariant rowid = db.keptValue(QStringLiteral("INSERT INTO dados.TbActualizacoes (%1) VALUES (%2) "
+                                                       "ON CONFLICT DO NOTHING RETURNING rowid")
+                                            .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                                        values);
+    return rowid.isValid() ? std::optional<qint64>(rowid.toLongLong()) : std::nullopt;
 }
 
 // One row per day, from the reading day backwards through the ring of daily

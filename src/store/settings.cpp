@@ -60,7 +60,8 @@ void storePasswordHash(Database &definicoes, const QString &hash)
 // retried update goes on with it) until its update ends.
 static qint32 reservedUpdateNumber(Database &definicoes)
 {
-    const QVariant kept = definicoes.value(QStringLiteral("SELECT numero FROM TbNumeroReservado"));
+    // Asked at every frame of a transfer, like the files' number below.
+    const QVariant kept = definicoes.keptValue(QStringLiteral("SELECT numero FROM TbNumeroReservado"));
     if (kept.isValid())
         return kept.toInt();
     const QVariant taken = definicoes.value(
