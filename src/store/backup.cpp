@@ -80,10 +80,6 @@ void checkBackupFile(const QString &folder, DatabaseFile file)
     }
 }
 
-} // namespace
-
-namespace {
-
 // A server's three schemas, as one consistent dump (pg_dump reads them in
 // one transaction), into FILE; pg_restore puts it back.
 void dumpServer(const ServerConfig &config, const QString &file)
@@ -194,7 +190,7 @@ void backupBeforeTransfer(const QString &folder)
     // A server is backed up by whoever runs it (brisvana-db backup does it
     // by hand): a dump of years of data before every transfer of every
     // workstation would cost more than the transfer.
-    if (keep == 0 || QFileInfo::exists(QDir(folder).filePath(serverConfigFileName())))
+    if (keep == 0 || QFileInfo::exists(serverConfigPath(folder)))
         return;
     const QString destination = QDir(folder).filePath(QStringLiteral("backups"));
     QDateTime now = QDateTime::currentDateTime();
