@@ -55,8 +55,7 @@ private slots:
             QSKIP("two workstations share a server store only");
         WorkingFolder first;
         QTemporaryDir second;
-        QVERIFY(QFile::copy(first.storeFile(DatabaseFile::Definicoes),
-                            QDir(second.path()).filePath(serverConfigFileName())));
+        QVERIFY(QFile::copy(first.storeFile(DatabaseFile::Definicoes), serverConfigPath(second.path())));
         {
             Database definicoes(DatabaseFile::Definicoes, first.path());
             for (const QString &sn : kDevices)

@@ -500,7 +500,7 @@ private slots:
         f.start();
         // A second workstation: another working folder on the same database.
         QTemporaryDir other;
-        QVERIFY(QFile::copy(f.folder.file(serverConfigFileName()), QDir(other.path()).filePath(serverConfigFileName())));
+        QVERIFY(QFile::copy(serverConfigPath(f.folder.path()), serverConfigPath(other.path())));
         const auto portOf = [](const QString &folder) {
             Database definicoes(DatabaseFile::Definicoes, folder);
             return readCommunicationSettings(definicoes).porta;

@@ -161,7 +161,7 @@ private slots:
         const auto [again, why] = tool({QStringLiteral("init"), QStringLiteral("--server"), conninfo, second});
         QCOMPARE(again, 1);
         QVERIFY2(why.contains(QStringLiteral("already exists")), qPrintable(why));
-        QVERIFY(!QFile::exists(QDir(second).filePath(serverConfigFileName())));
+        QVERIFY(!QFile::exists(serverConfigPath(second)));
         // A password has no place in the file.
         const auto [refused, because] = tool(
             {QStringLiteral("init"), QStringLiteral("--server"), conninfo + QStringLiteral(" password=x"), second});

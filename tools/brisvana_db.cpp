@@ -131,16 +131,16 @@ int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString folder = QDir(args[4]).absolutePath();
     try {
         const brisvana::ServerConfig config = brisvana::parseServerConfig(args[3]);
-        if (QFile::exists(QDir(folder).filePath(brisvana::serverConfigFileName()))) {
-            err << "brisvana-db: " << QDir(folder).filePath(brisvana::serverConfigFileName())
-                << " already exists; nothing was created\n";
+        const QString configPath = brisvana::serverConfigPath(folder);
+        if (QFile::exists(configPath)) {
+            err << "brisvana-db: " << configPath << " already exists; nothing was created\n";
             return 1;
         }
         brisvana::writeServerConfig(folder, config);
         try {
             brisvana::createWorkingFolder(folder);
         } catch (...) {
-            QFile::remove(QDir(folder).filePath(brisvana::serverConfigFileName()));
+            QFile::remove(configPath);
             throw;
         }
         out << "Created the databases of " << folder << " on " << config.describe() << "\n";

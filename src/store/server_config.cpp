@@ -77,7 +77,7 @@ ServerConfig parseServerConfig(const QString &line)
 
 std::optional<ServerConfig> serverConfigOf(const QString &folder)
 {
-    QFile file(QDir(folder).filePath(serverConfigFileName()));
+    QFile file(serverConfigPath(folder));
     if (!file.exists())
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -110,7 +110,7 @@ void writeServerConfig(const QString &folder, const ServerConfig &config)
         words << config.options.split(QLatin1Char(';'));
     if (!QDir().mkpath(folder))
         throw ServerConfigError(QStringLiteral("%1 cannot be created").arg(folder));
-    QSaveFile file(QDir(folder).filePath(serverConfigFileName()));
+    QSaveFile file(serverConfigPath(folder));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     file.write(words.join(QLatin1Char(' ')).toUtf8() + '\n');

@@ -2,6 +2,7 @@
 
 #include "store/text_error.h"
 
+#include <QDir>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,12 @@ namespace brisvana {
 inline QString serverConfigFileName()
 {
     return QStringLiteral("servidor.conf");
+}
+
+// FOLDER's servidor.conf, whether it has one or not.
+inline QString serverConfigPath(const QString &folder)
+{
+    return QDir(folder).filePath(serverConfigFileName());
 }
 
 // Where the shared store is: the words of a libpq connection string. The

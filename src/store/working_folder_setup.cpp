@@ -28,7 +28,7 @@ QString shippedTemplatesFolder()
 bool holdsNoDatabase(const QString &folder)
 {
     // A folder that leads to a server has its databases there.
-    if (QFileInfo::exists(QDir(folder).filePath(serverConfigFileName())))
+    if (QFileInfo::exists(serverConfigPath(folder)))
         return false;
     for (DatabaseFile file : allDatabaseFiles()) {
         if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))))
