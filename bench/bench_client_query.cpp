@@ -108,8 +108,7 @@ void clientQueryByWalking(const QString &folder, const client_query::Request &r)
             }
             dados.run(QStringLiteral("INSERT INTO TbAuxiliar (data, sn, percentagem, apuro, Nome, Localidade) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {day.toString(Qt::ISODate), listed, percent, apuro,
-                       r.allDevices ? r.client : QStringLiteral("-"),
+                      {day.toString(Qt::ISODate), listed, percent, apuro, r.allDevices ? r.client : QStringLiteral("-"),
                        r.allDevices ? QVariant() : QVariant(QStringLiteral("-"))});
         }
     }
@@ -119,9 +118,9 @@ void clientQueryByWalking(const QString &folder, const client_query::Request &r)
 QStringList scratchRows(const QString &folder)
 {
     Database dados(DatabaseFile::Dados, folder);
-    QSqlQuery q = dados.run(QStringLiteral(
-        "SELECT data || '|' || sn || '|' || percentagem || '|' || apuro || '|' || Nome || '|' || "
-        "coalesce(Localidade, 'NULL') FROM TbAuxiliar ORDER BY rowid"));
+    QSqlQuery q = dados.run(
+        QStringLiteral("SELECT data || '|' || sn || '|' || percentagem || '|' || apuro || '|' || Nome || '|' || "
+                       "coalesce(Localidade, 'NULL') FROM TbAuxiliar ORDER BY rowid"));
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString();

@@ -210,8 +210,7 @@ private:
 
     static void run(sqlite3_stmt *s)
     {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(s) == SQLITE_ROW) { }
         sqlite3_reset(s);
     }
 

@@ -56,9 +56,8 @@ int main(int argc, char *argv[])
     const ReportTemplate reportTemplate = loadReportTemplate(folder, QStringLiteral("actualização.rpt"));
     QList<QVariantList> rows;
     const double reading = bench::medianMillis(3, [&] { rows = readReportRows(reportTemplate, folder); });
-    const double making = bench::medianMillis(3, [&] {
-        document = std::make_shared<ReportDocument>(reportTemplate, rows, 0, QDateTime::currentDateTime());
-    });
+    const double making = bench::medianMillis(
+        3, [&] { document = std::make_shared<ReportDocument>(reportTemplate, rows, 0, QDateTime::currentDateTime()); });
     const double layout = bench::medianMillis(3, [&] {
         ReportDocument fresh(reportTemplate, rows, 0, QDateTime::currentDateTime());
         fresh.pages(fresh.pageLayout());

@@ -56,8 +56,7 @@ void bareGroupBy(const QString &folder, const QDate &first, const QDate &last)
     sqlite3_bind_text(s, 2, b.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_text(s, 3, a.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_text(s, 4, c.constData(), -1, SQLITE_STATIC);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-    }
+    while (sqlite3_step(s) == SQLITE_ROW) { }
     sqlite3_finalize(s);
 }
 

@@ -39,7 +39,7 @@ namespace {
 class AnsweringMessages final : public MessageService {
 public:
     MessageAnswer show(const Message &) override { return MessageAnswer::Ok; }
-    void beep() override {}
+    void beep() override { }
 };
 
 // A terminal that answers "S" to every "&" at once.

@@ -32,15 +32,15 @@ QString serialOf(int device)
 QString readingText(const QDate &day, int hour, int minute)
 {
     return day.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" às ")
-        + QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
 RouteCounts generateRoute(const QString &folder, const RouteSize &size)
 {
-    static const char *const towns[] = {"Braga", "Guimarães", "Barcelos", "Famalicão",
-                                        "Póvoa", "Vila Verde", "Amares", "Fafe"};
+    static const char *const towns[] = {"Braga", "Guimarães",  "Barcelos", "Famalicão",
+                                        "Póvoa", "Vila Verde", "Amares",   "Fafe"};
     QRandomGenerator random(4242);
     RouteCounts counts;
 
@@ -61,8 +61,8 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
         const int percent = 30 + random.bounded(4) * 5;
         db.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
                               "Cliente_localidade, Data_ult_act) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-               {sn.left(1), sn, percent, sn.startsWith('A') ? QStringLiteral("Mesa") : QStringLiteral("Máquina"),
-                nome, localidade, readingText(last, 10, 0)});
+               {sn.left(1), sn, percent, sn.startsWith('A') ? QStringLiteral("Mesa") : QStringLiteral("Máquina"), nome,
+                localidade, readingText(last, 10, 0)});
 
         qint64 accumulated = 0;
         for (QDate day = first.addDays(random.bounded(size.visitEveryDays)); day <= last;) {

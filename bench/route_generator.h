@@ -10,10 +10,10 @@
 namespace brisvana::bench {
 
 struct RouteSize {
-    int devices = 200;          // pool timers and machines, about 2 to 1
+    int devices = 200; // pool timers and machines, about 2 to 1
     int years = 10;
-    int clients = 80;           // cafés, in 8 towns
-    int visitEveryDays = 14;    // the collector's round, give or take a few days
+    int clients = 80;        // cafés, in 8 towns
+    int visitEveryDays = 14; // the collector's round, give or take a few days
 };
 
 struct RouteCounts {

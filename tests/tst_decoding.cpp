@@ -117,9 +117,9 @@ private slots:
         b.byte(0, 27, 0x10).byte(0, 28, 0x01);                   // resets 272
         b.byte(0, 29, 0xFF).byte(0, 30, 0xFF);                   // games 65535
         b.byte(0, 31, 7);
-        b.byte(1, 0, 0x34).byte(1, 1, 0x12);                     // day entry 0
-        b.byte(2, 30, 0x02);                                     // entry 31
-        b.byte(3, 14, 0x05);                                     // entry 39
+        b.byte(1, 0, 0x34).byte(1, 1, 0x12); // day entry 0
+        b.byte(2, 30, 0x02);                 // entry 31
+        b.byte(3, 14, 0x05);                 // entry 39
         b.byte(3, 16, 200).byte(3, 24, 250).byte(3, 26, 300 & 0xFF).byte(3, 27, 300 >> 8);
         b.byte(4, 2, 0x90).byte(4, 3, 0x01).byte(4, 4, 45);
         const RegistoRecolha r = descodifica_leitura(b.pages);
@@ -141,11 +141,11 @@ private slots:
     {
         PagesBuilder b;
         b.type('B');
-        b.byte(0, 19, 10);                 // accumulated 10 units
-        b.byte(0, 21, 3);                  // Ndias
-        b.byte(0, 22, 1).byte(0, 23, 1);   // Out1 257
-        b.byte(0, 24, 9);                  // Out2
-        b.byte(1, 2, 4);                   // day entry 1: 4 units
+        b.byte(0, 19, 10);               // accumulated 10 units
+        b.byte(0, 21, 3);                // Ndias
+        b.byte(0, 22, 1).byte(0, 23, 1); // Out1 257
+        b.byte(0, 24, 9);                // Out2
+        b.byte(1, 2, 4);                 // day entry 1: 4 units
         b.byte(3, 16, 11).byte(3, 18, 22).byte(3, 20, 33);
         b.byte(4, 0, 18).byte(4, 1, 20).byte(4, 2, 1).byte(4, 20, 1);
         b.byte(4, 22, 1).byte(4, 23, 2).byte(4, 24, 3).byte(4, 25, 4).byte(4, 26, 5).byte(4, 27, 6);

@@ -127,19 +127,20 @@ private slots:
         // mnuconfiguracao, mnu_contadores, mnu_comunicaos, mnu_help, mnu_opcoes_consulta,
         // mun_cliente, mnu_actualizacao, mnu_a_actualizar, Command_actulizacao, Command_consulta
         QTest::newRow("PT") << QStringLiteral("PT") << 0 << true << false
-                            << QStringList{"Configuração", "Contadores", "Comunicação", "Idioma", "Consulta",
-                                           "Por cliente", "Por actualização", "Visitas Prioritárias",
-                                           "Transferir Dados", "Consultas"};
+                            << QStringList{
+                                   "Configuração",     "Contadores",  "Comunicação",      "Idioma",
+                                   "Consulta",         "Por cliente", "Por actualização", "Visitas Prioritárias",
+                                   "Transferir Dados", "Consultas"};
         QTest::newRow("EN") << QStringLiteral("EN") << 1 << false << true
-                            << QStringList{"Configuration", "Pool Timers", "Communication", "Language", "Queries",
-                                           "By client", "By update", "Priority Readings", "Data Transfer",
-                                           "Queries"};
+                            << QStringList{"Configuration", "Pool Timers", "Communication", "Language",
+                                           "Queries",       "By client",   "By update",     "Priority Readings",
+                                           "Data Transfer", "Queries"};
         // Neither "PT" nor "EN": the design captions stay.
         QTest::newRow("pt in small letters")
             << QStringLiteral("pt") << 0 << true << false
-            << QStringList{"Configuração", "Contadores", "Comunicações", "Idioma", "Opções de consulta",
-                           "Por Cliente", "Por Actualização", "Visitas Prioritárias", "Transferir Dados",
-                           "Consultas"};
+            << QStringList{"Configuração",       "Contadores",  "Comunicações",     "Idioma",
+                           "Opções de consulta", "Por Cliente", "Por Actualização", "Visitas Prioritárias",
+                           "Transferir Dados",   "Consultas"};
     }
 
     void startupCaptions()
@@ -387,8 +388,8 @@ private slots:
                                         << QStringLiteral("não existe");
         QTest::newRow("Dados.mdb") << QStringLiteral("Dados.mdb") << QStringLiteral("PT")
                                    << QStringLiteral("não existe");
-        QTest::newRow("Reports.mdb, in English") << QStringLiteral("Reports.mdb") << QStringLiteral("EN")
-                                                 << QStringLiteral("was not found");
+        QTest::newRow("Reports.mdb, in English")
+            << QStringLiteral("Reports.mdb") << QStringLiteral("EN") << QStringLiteral("was not found");
     }
 
     void missingDatabaseIsReportedAsSuch()

@@ -67,11 +67,11 @@ private slots:
         QTest::newRow("bad char and bad start") << withChar(withChar(good, 0, '?'), 9, 'x') << badChar;
         // Checksum.
         QTest::newRow("checksum off by one") << withChar(good, 67, good[67] == '0' ? '1' : '0') << badSum;
-        QTest::newRow("checksum digits swapped") << withChar(withChar(frame::build(0, kFPage), 67, 'C'), 68, '0')
-                                                 << badSum;
+        QTest::newRow("checksum digits swapped")
+            << withChar(withChar(frame::build(0, kFPage), 67, 'C'), 68, '0') << badSum;
         QTest::newRow("page changed, checksum kept") << withChar(good, 3, good[3] == '1' ? '2' : '1') << badSum;
-        QTest::newRow("lower-case checksum digit") << withChar(withChar(frame::build(0, kFPage), 68, 'c'), 67, '0')
-                                                   << badSum;
+        QTest::newRow("lower-case checksum digit")
+            << withChar(withChar(frame::build(0, kFPage), 68, 'c'), 67, '0') << badSum;
         QTest::newRow("checksum not a digit") << withChar(good, 68, 'Z') << badSum;
         // Frame number digits that are not hexadecimal.
         QTest::newRow("frame number Z") << withChar(good, 1, 'Z') << badNumber;

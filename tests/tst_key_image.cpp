@@ -167,19 +167,18 @@ QString demoFile(const char *name)
 using DayEntries = QMap<int, int>;
 
 // Two devices for the simulator to play.
-const QString kSessionKey = QStringLiteral(
-    "key 0A1B2C3D4E5F\n"
-    "device A051203\n"
-    "  read 2026-12-02 10:15\n"
-    "  slots 100 200 300 400 500\n"
-    "  days 2\n"
-    "  daily 700 500 300\n"
-    "end\n"
-    "device B010203\n"
-    "  read 2026-12-02 10:30\n"
-    "  slots 50 0 100 0 150\n"
-    "  coins 2 1 1\n"
-    "end\n");
+const QString kSessionKey = QStringLiteral("key 0A1B2C3D4E5F\n"
+                                           "device A051203\n"
+                                           "  read 2026-12-02 10:15\n"
+                                           "  slots 100 200 300 400 500\n"
+                                           "  days 2\n"
+                                           "  daily 700 500 300\n"
+                                           "end\n"
+                                           "device B010203\n"
+                                           "  read 2026-12-02 10:30\n"
+                                           "  slots 50 0 100 0 150\n"
+                                           "  coins 2 1 1\n"
+                                           "end\n");
 
 QByteArray deviceFrames(const Pages &pages, int droppedFrame = -1)
 {
@@ -244,7 +243,10 @@ public:
         m_fd = -1;
     }
 
-    bool send(const QByteArray &bytes) { return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool send(const QByteArray &bytes)
+    {
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
 
     // What arrives until COUNT characters have come or WAITMS have passed.
     QByteArray read(qsizetype count, int waitMs = 10000)
@@ -270,7 +272,7 @@ public:
         closeLine();
         m_process.terminate();
         return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
+               && m_process.exitCode() == 0;
     }
 
     QProcess &process() { return m_process; }
@@ -298,7 +300,7 @@ private slots:
         QTest::newRow("pool timer") << 'A' << byteRange(4, 5, 31) + byteRange(5, 6, 31);
         QTest::newRow("machine") << 'B'
                                  << byteRange(0, 26, 31) + byteRange(3, 22, 31) + byteRange(4, 21, 21)
-                + byteRange(4, 28, 31) + byteRange(5, 6, 31);
+                                        + byteRange(4, 28, 31) + byteRange(5, 6, 31);
     }
 
     void encodingIsTheInverseOfDecoding()
@@ -319,42 +321,41 @@ private slots:
 
     void textForm()
     {
-        const QString text = QStringLiteral(
-            "# a pool timer, a machine and a raw device\n"
-            "key ba9876543210   # lower case is fine\n"
-            "device A051203\n"
-            "  read 2026-03-05 09:07\n"
-            "  slots 1000 200 30 4 1\n"
-            "  accumulated 987654\n"
-            "  days 0\n"
-            "  daily 1234\n"
-            "  resets 2\n"
-            "  games 30\n"
-            "  programmings 1\n"
-            "  weekday-tariffs 100 150 200 250 300\n"
-            "  weekend-tariffs 110 160 210 260\n"
-            "                  310\n"
-            "end\n"
-            "\n"
-            "key 00000000000C\n"
-            "device B990001\n"
-            "  read 2031-12-31 23:59\n"
-            "  slots 50 100 150 200 250\n"
-            "  accumulated 3276750\n"
-            "  days 7\n"
-            "  outputs 7 9\n"
-            "  coins 3 0 1\n"
-            "  happy-hours 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n"
-            "  coin-settings 31 32 33 34 35 36\n"
-            "end\n"
-            "raw\n"
-            "  0123456789ABCDEF0123456789ABCDEF 0123456789ABCDEF0123456789ABCDEF\n"
-            "  1111111111111111111111111111111111111111111111111111111111111111\n"
-            "  2222222222222222222222222222222222222222222222222222222222222222\n"
-            "  3333333333333333333333333333333333333333333333333333333333333333\n"
-            "  4444444444444444444444444444444444444444444444444444444444444444\n"
-            "  ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
-            "end\n");
+        const QString text = QStringLiteral("# a pool timer, a machine and a raw device\n"
+                                            "key ba9876543210   # lower case is fine\n"
+                                            "device A051203\n"
+                                            "  read 2026-03-05 09:07\n"
+                                            "  slots 1000 200 30 4 1\n"
+                                            "  accumulated 987654\n"
+                                            "  days 0\n"
+                                            "  daily 1234\n"
+                                            "  resets 2\n"
+                                            "  games 30\n"
+                                            "  programmings 1\n"
+                                            "  weekday-tariffs 100 150 200 250 300\n"
+                                            "  weekend-tariffs 110 160 210 260\n"
+                                            "                  310\n"
+                                            "end\n"
+                                            "\n"
+                                            "key 00000000000C\n"
+                                            "device B990001\n"
+                                            "  read 2031-12-31 23:59\n"
+                                            "  slots 50 100 150 200 250\n"
+                                            "  accumulated 3276750\n"
+                                            "  days 7\n"
+                                            "  outputs 7 9\n"
+                                            "  coins 3 0 1\n"
+                                            "  happy-hours 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n"
+                                            "  coin-settings 31 32 33 34 35 36\n"
+                                            "end\n"
+                                            "raw\n"
+                                            "  0123456789ABCDEF0123456789ABCDEF 0123456789ABCDEF0123456789ABCDEF\n"
+                                            "  1111111111111111111111111111111111111111111111111111111111111111\n"
+                                            "  2222222222222222222222222222222222222222222222222222222222222222\n"
+                                            "  3333333333333333333333333333333333333333333333333333333333333333\n"
+                                            "  4444444444444444444444444444444444444444444444444444444444444444\n"
+                                            "  ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+                                            "end\n");
         QString error;
         const KeyImage image = parseKeyImage(text, &error);
         QCOMPARE(error, QString());
@@ -456,14 +457,14 @@ private slots:
         QTest::newRow("bad device serial") << "device A05123\n" << 1 << "bad device serial";
         QTest::newRow("unknown device type") << "device C051203\n" << 1 << "bad device serial";
         QTest::newRow("too few slots") << head + "  slots 1 2 3 4\nend\n" << 5 << "slots takes 5 value(s), got 4";
-        QTest::newRow("too many daily values")
-            << head + "  daily" + QStringLiteral(" 1").repeated(41) + "\nend\n" << 5 << "daily takes 1 to 40";
-        QTest::newRow("counted over a carried-on line")
-            << head + "  weekday-tariffs 1 2 3\n 4 5 6\nend\n" << 5 << "got 6";
+        QTest::newRow("too many daily values") << head + "  daily" + QStringLiteral(" 1").repeated(41) + "\nend\n"
+                                               << 5 << "daily takes 1 to 40";
+        QTest::newRow("counted over a carried-on line") << head + "  weekday-tariffs 1 2 3\n 4 5 6\nend\n"
+                                                        << 5 << "got 6";
         QTest::newRow("not a number") << head + "  games lots\nend\n" << 5 << "not a whole number";
         QTest::newRow("out of range") << head + "  days 256\nend\n" << 5 << "out of range";
-        QTest::newRow("machine money in halves") << machine + "  slots 50 100 125 0 0\nend\n" << 3
-                                                 << "not a multiple of 50";
+        QTest::newRow("machine money in halves") << machine + "  slots 50 100 125 0 0\nend\n"
+                                                 << 3 << "not a multiple of 50";
         QTest::newRow("pool-timer field on a machine") << machine + "  resets 2\nend\n" << 3 << "pool timers only";
         QTest::newRow("impossible date") << "device A051203\n  read 2026-02-30 09:07\nend\n" << 2 << "read";
         QTest::newRow("no read line") << "device A051203\n  days 3\nend\n" << 3 << "no read line";
@@ -471,8 +472,8 @@ private slots:
         QTest::newRow("missing end") << head + "  days 3\n" << 3 << "no end line";
         QTest::newRow("device inside a device") << head + head.mid(17) << 6 << "end line is missing";
         QTest::newRow("end alone") << "end\n" << 1 << "end without";
-        QTest::newRow("bad hex in raw") << "raw\n" + page + page + QString(63, '0') + "G\n" << 4
-                                        << "\"G\" is not a hexadecimal digit";
+        QTest::newRow("bad hex in raw") << "raw\n" + page + page + QString(63, '0') + "G\n"
+                                        << 4 << "\"G\" is not a hexadecimal digit";
         QTest::newRow("short raw page") << "raw\n" + page + QString(63, '0') + "\n" << 3 << "63 digits";
         QTest::newRow("five raw pages") << "raw\n" + page.repeated(5) + "end\n" << 7 << "5 page(s)";
         QTest::newRow("raw without end") << "# nothing yet\nraw\n" + page.repeated(6) << 2 << "no end line";
@@ -583,27 +584,26 @@ private slots:
         QTest::newRow("presence and identification, after the key delay")
             << QStringList{} << kSessionKey << QByteArrayList{"&", "/*%"} << QByteArrayList{"S", ident};
         QTest::newRow("the whole key, then nothing more")
-            << QStringList{"--key-delay", "0"} << kSessionKey
-            << QByteArrayList{"/*%", "/3%", "/1%", "/1%", "/1%", "&"}
+            << QStringList{"--key-delay", "0"} << kSessionKey << QByteArrayList{"/*%", "/3%", "/1%", "/1%", "/1%", "&"}
             << QByteArrayList{ident, first, second, end, "", "S"};
-        QTest::newRow("frames back to back") << QStringList{"--back-to-back"} << kSessionKey
-                                             << QByteArrayList{"/3%", "/1%", "/1%"}
-                                             << QByteArrayList{first, second, end};
+        QTest::newRow("frames back to back")
+            << QStringList{"--back-to-back"} << kSessionKey << QByteArrayList{"/3%", "/1%", "/1%"}
+            << QByteArrayList{first, second, end};
         QTest::newRow("paced line") << QStringList{"--pace"} << kSessionKey << QByteArrayList{"/3%", "/1%", "/1%"}
                                     << QByteArrayList{first, second, end};
         QTest::newRow("line closed and opened between commands")
             << QStringList{"--key-delay", "0"} << kSessionKey
             << QByteArrayList{"&", kReopen, "/*%", kReopen, "/3%", kReopen, "/1%"}
             << QByteArrayList{"S", "", ident, "", first, "", second};
-        QTest::newRow("stop, then start again") << QStringList{} << kSessionKey
-                                                << QByteArrayList{"/3%", "/2%", "/1%", "&", "/3%"}
-                                                << QByteArrayList{first, "", "", "S", first};
+        QTest::newRow("stop, then start again")
+            << QStringList{} << kSessionKey << QByteArrayList{"/3%", "/2%", "/1%", "&", "/3%"}
+            << QByteArrayList{first, "", "", "S", first};
         QTest::newRow("stop and next in one write")
             << QStringList{} << kSessionKey << QByteArrayList{"/3%", "/2%/1%&"} << QByteArrayList{first, "S"};
         QTest::newRow("reset") << QStringList{} << kSessionKey << QByteArrayList{"/3%", "RRRR", "/1%", "&"}
                                << QByteArrayList{first, "", "", "S"};
-        QTest::newRow("next before any start") << QStringList{} << kSessionKey << QByteArrayList{"/1%", "&"}
-                                               << QByteArrayList{"", "S"};
+        QTest::newRow("next before any start")
+            << QStringList{} << kSessionKey << QByteArrayList{"/1%", "&"} << QByteArrayList{"", "S"};
         QTest::newRow("unknown bytes and split commands")
             << QStringList{} << kSessionKey << QByteArrayList{"xyz\n/9%R&", "/", "3%"}
             << QByteArrayList{"S", "", first};

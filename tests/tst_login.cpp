@@ -60,13 +60,15 @@ struct Fixture {
     }
 
     // Closed windows delete themselves once control is back in the event loop.
-    template <typename Window> Window *open()
+    template <typename Window>
+    Window *open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window->findChild<Window *>();
     }
 
-    template <typename Child> Child *child(QWidget *parent, const char *name)
+    template <typename Child>
+    Child *child(QWidget *parent, const char *name)
     {
         auto *c = parent->findChild<Child *>(QLatin1String(name));
         if (!c)
@@ -191,9 +193,8 @@ private slots:
     {
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QStringList>("captions"); // window, lblLabels_0, lblLabels_1, txtUserName, cmdOK, cmdCancel
-        QTest::newRow("Portuguese") << 0
-                                    << QStringList{"Consulta de dados", "Nome", "Password", "Administrador", "OK",
-                                                   "Cancelar"};
+        QTest::newRow("Portuguese") << 0 << QStringList{"Consulta de dados", "Nome", "Password",
+                                                        "Administrador",     "OK",   "Cancelar"};
         QTest::newRow("English") << 1
                                  << QStringList{"Data queries", "Name", "Password", "Administrator", "OK", "Cancel"};
     }
@@ -247,10 +248,15 @@ private slots:
             << 0 << "segredo" << true << "SeGREDO" << QString() << QString();
         QTest::newRow("empty on a fresh installation") << 0 << QString() << false << "" << QString() << QString();
         QTest::newRow("plain lower-case password") << 0 << "abc" << false << "ABC" << QString() << QString();
-        QTest::newRow("plain password with capitals")
-            << 0 << "Abc" << false << "Abc" << "Erro" << "Palavra passe errada!";
-        QTest::newRow("wrong, Portuguese") << 0 << QString() << false << "x" << "Erro" << "Palavra passe errada!";
-        QTest::newRow("wrong, English") << 1 << "segredo" << true << "segred" << "Error" << "Wrong password!";
+        QTest::newRow("plain password with capitals") << 0 << "Abc" << false << "Abc"
+                                                      << "Erro"
+                                                      << "Palavra passe errada!";
+        QTest::newRow("wrong, Portuguese") << 0 << QString() << false << "x"
+                                           << "Erro"
+                                           << "Palavra passe errada!";
+        QTest::newRow("wrong, English") << 1 << "segredo" << true << "segred"
+                                        << "Error"
+                                        << "Wrong password!";
     }
 
     void login()
@@ -373,12 +379,11 @@ private slots:
     {
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QStringList>("captions"); // window, Label1..Label3, Command_ok, Command_cancelar
-        QTest::newRow("Portuguese") << 0
-                                    << QStringList{"Alterar Password", "Password antiga", "Password nova",
-                                                   "Confirmar nova password", "OK", "Cancelar"};
-        QTest::newRow("English") << 1
-                                 << QStringList{"Change Password", "Old password", "New password",
-                                                "Confirm new password", "OK", "Cancel"};
+        QTest::newRow("Portuguese")
+            << 0 << QStringList{"Alterar Password", "Password antiga", "Password nova", "Confirmar nova password", "OK",
+                                "Cancelar"};
+        QTest::newRow("English") << 1 << QStringList{"Change Password",      "Old password", "New password",
+                                                     "Confirm new password", "OK",           "Cancel"};
     }
 
     void passwordWindow()
@@ -430,18 +435,36 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("wrong old password")
-            << 0 << "x" << "nova" << "nova" << "Erro" << "password errada!";
-        QTest::newRow("wrong old password, English")
-            << 1 << "x" << "nova" << "nova" << "Error" << "Wrong password!";
-        QTest::newRow("confirmation differs")
-            << 0 << "" << "nova" << "novo" << "Erro" << "Erro na confirmação da palavra passe!";
-        QTest::newRow("confirmation differs, English")
-            << 1 << "" << "nova" << "novo" << "Error" << "Error in password confirmation!";
-        QTest::newRow("confirmation differs only in letter case")
-            << 0 << "" << "NovaPass" << "novaPASS" << "Password" << "Password correctamente alterada!";
-        QTest::newRow("changed, English")
-            << 1 << "" << "nova" << "nova" << "Password" << "Password successfully changed!";
+        QTest::newRow("wrong old password") << 0 << "x"
+                                            << "nova"
+                                            << "nova"
+                                            << "Erro"
+                                            << "password errada!";
+        QTest::newRow("wrong old password, English") << 1 << "x"
+                                                     << "nova"
+                                                     << "nova"
+                                                     << "Error"
+                                                     << "Wrong password!";
+        QTest::newRow("confirmation differs") << 0 << ""
+                                              << "nova"
+                                              << "novo"
+                                              << "Erro"
+                                              << "Erro na confirmação da palavra passe!";
+        QTest::newRow("confirmation differs, English") << 1 << ""
+                                                       << "nova"
+                                                       << "novo"
+                                                       << "Error"
+                                                       << "Error in password confirmation!";
+        QTest::newRow("confirmation differs only in letter case") << 0 << ""
+                                                                  << "NovaPass"
+                                                                  << "novaPASS"
+                                                                  << "Password"
+                                                                  << "Password correctamente alterada!";
+        QTest::newRow("changed, English") << 1 << ""
+                                          << "nova"
+                                          << "nova"
+                                          << "Password"
+                                          << "Password successfully changed!";
     }
 
     void passwordChange()
@@ -482,8 +505,7 @@ private slots:
         Fixture f;
         f.changePassword(QString(), QStringLiteral("NovaPass"), QStringLiteral("novapass"));
         QPointer<form_login> login = f.logIn(QString());
-        QCOMPARE(f.messages.texts(),
-                 (QStringList{"Password correctamente alterada!", "Palavra passe errada!"}));
+        QCOMPARE(f.messages.texts(), (QStringList{"Password correctamente alterada!", "Palavra passe errada!"}));
         QVERIFY(!f.context->state.sessao_iniciada);
         auto *box = f.child<QLineEdit>(login, "txtPassword");
         QTest::keyClicks(box, QStringLiteral("novapass"));

@@ -179,8 +179,9 @@ private slots:
             storePortDevice(definicoes, 2, QStringLiteral("/dev/ttyUSB7"));
         }
         // A later version adds a column to a table each workstation copies.
-        QVERIFY(PgCluster::shared().exec(serverConfigOf(folder.path())->dbname,
-                                         QStringLiteral("ALTER TABLE definicoes.tbportasserie ADD COLUMN velocidade integer")));
+        QVERIFY(PgCluster::shared().exec(
+            serverConfigOf(folder.path())->dbname,
+            QStringLiteral("ALTER TABLE definicoes.tbportasserie ADD COLUMN velocidade integer")));
         // The next connection finds its copy out of date and makes it again.
         server_connection::closeIdle();
         Database definicoes(DatabaseFile::Definicoes, folder.path());

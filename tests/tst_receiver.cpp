@@ -20,7 +20,11 @@ using Pages = std::array<QByteArray, frame::kPagesPerRecord>;
 // Notes the hand-offs, and what had been sent to the terminal at each.
 class HandOffRecorder final : public TransferHandOffs {
 public:
-    HandOffRecorder(FakeSerialPort &port, const QString &folder) : m_port(port), m_folder(folder) {}
+    HandOffRecorder(FakeSerialPort &port, const QString &folder)
+        : m_port(port)
+        , m_folder(folder)
+    {
+    }
 
     qint32 updateNumber() override
     {
@@ -237,8 +241,7 @@ private slots:
         QCOMPARE(f.handOffs.calls, (QStringList{"animation", "stop"}));
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].title, QStringLiteral("Erro de erro"));
-        QCOMPARE(f.messages.messages[0].text,
-                 QStringLiteral("Erro na recepção da trama p.f. volte a ler o iButton!"));
+        QCOMPARE(f.messages.messages[0].text, QStringLiteral("Erro na recepção da trama p.f. volte a ler o iButton!"));
         QCOMPARE(f.messages.messages[0].buttons, MessageButtons::Ok);
         // The state stays: the next transfer's preparation sets it back.
         QCOMPARE(f.state.estado_leitura, quint8(1));
@@ -256,8 +259,8 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::newRow("normal end") << endFrame("A0A0A0A0") << QStringLiteral("end A0A0A0A0");
         QTest::newRow("interrupted") << endFrame("143050C0") << QStringLiteral("end 143050C0");
-        QTest::newRow("frame 22 is an end frame") << frame::build(0x16, QByteArray("A0A0A0A0") + QByteArray(56, '0'))
-                                                  << QStringLiteral("end A0A0A0A0");
+        QTest::newRow("frame 22 is an end frame")
+            << frame::build(0x16, QByteArray("A0A0A0A0") + QByteArray(56, '0')) << QStringLiteral("end A0A0A0A0");
         QTest::newRow("frame 7 gets nothing") << frame::build(7, page('0')) << QString();
         QTest::newRow("frame 4 gets nothing") << frame::build(4, page('0')) << QString();
     }

@@ -80,7 +80,10 @@ struct Fixture {
     }
 
     template <typename W>
-    W *get(const char *name) { return editor->findChild<W *>(QLatin1String(name)); }
+    W *get(const char *name)
+    {
+        return editor->findChild<W *>(QLatin1String(name));
+    }
     QComboBox *combo(const char *name) { return get<QComboBox>(name); }
     QLineEdit *line(const char *name) { return get<QLineEdit>(name); }
     QPushButton *button(const char *name) { return get<QPushButton>(name); }
@@ -133,9 +136,9 @@ private slots:
         w.openFromMenu();
         QCOMPARE(w.windowTitle(), QStringLiteral("Adicionar"));
         QCOMPARE(f.context.state.tipo_a_adicionar, QChar('A'));
-        for (const char *input : {"Combo_ns", "Text_percentagem", "Combo_descricao", "Check_activo",
-                                  "Text_observacoes", "Combo_nome", "Text_telefone", "Text_telemovel", "Text_nc",
-                                  "Combo_localidade", "Text_contacto", "Text_morada"})
+        for (const char *input :
+             {"Combo_ns", "Text_percentagem", "Combo_descricao", "Check_activo", "Text_observacoes", "Combo_nome",
+              "Text_telefone", "Text_telemovel", "Text_nc", "Combo_localidade", "Text_contacto", "Text_morada"})
             QVERIFY2(!f.get<QWidget>(input)->isEnabled(), input);
         QVERIFY(!f.button("Command_ok")->isEnabled());
         QVERIFY(!f.button("Command_cancelar")->isEnabled());
@@ -194,41 +197,85 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: stored, or nothing to press
         QTest::addColumn<bool>("okEnabled");
         const QString ok;
-        QTest::newRow("stored") << "A051203" << "40" << "Café Novo" << "Braga" << ok << false;
+        QTest::newRow("stored") << "A051203"
+                                << "40"
+                                << "Café Novo"
+                                << "Braga" << ok << false;
         // Without a serial number there is nothing to press Ok for.
-        QTest::newRow("empty serial") << "" << "40" << "Café Novo" << "Braga" << ok << false;
-        QTest::newRow("6 characters") << "A05120" << "40" << "Café Novo" << "Braga"
-                                      << text(EditorMessage::SerialInvalid) << false;
-        QTest::newRow("8 characters") << "A0512031" << "40" << "Café Novo" << "Braga"
-                                      << text(EditorMessage::SerialInvalid) << false;
-        QTest::newRow("lower-case type letter") << "a051203" << "40" << "Café Novo" << "Braga"
-                                                << text(EditorMessage::SerialWrongType) << false;
-        QTest::newRow("wrong type letter") << "C051203" << "40" << "Café Novo" << "Braga"
-                                           << text(EditorMessage::SerialWrongType) << false;
+        QTest::newRow("empty serial") << ""
+                                      << "40"
+                                      << "Café Novo"
+                                      << "Braga" << ok << false;
+        QTest::newRow("6 characters") << "A05120"
+                                      << "40"
+                                      << "Café Novo"
+                                      << "Braga" << text(EditorMessage::SerialInvalid) << false;
+        QTest::newRow("8 characters") << "A0512031"
+                                      << "40"
+                                      << "Café Novo"
+                                      << "Braga" << text(EditorMessage::SerialInvalid) << false;
+        QTest::newRow("lower-case type letter") << "a051203"
+                                                << "40"
+                                                << "Café Novo"
+                                                << "Braga" << text(EditorMessage::SerialWrongType) << false;
+        QTest::newRow("wrong type letter") << "C051203"
+                                           << "40"
+                                           << "Café Novo"
+                                           << "Braga" << text(EditorMessage::SerialWrongType) << false;
         // A serial number already there ends the add at once: Ok stays on.
-        QTest::newRow("duplicate") << "A000003" << "40" << "Café Novo" << "Braga"
-                                   << text(EditorMessage::SerialExists) << true;
-        QTest::newRow("percentage empty") << "A051203" << "" << "Café Novo" << "Braga"
-                                          << text(EditorMessage::AddPercentageEmpty) << false;
-        QTest::newRow("percentage -1") << "A051203" << "-1" << "Café Novo" << "Braga"
-                                       << text(EditorMessage::PercentageInvalid) << false;
-        QTest::newRow("percentage 0") << "A051203" << "0" << "Café Novo" << "Braga" << ok << false;
-        QTest::newRow("percentage 100") << "A051203" << "100" << "Café Novo" << "Braga" << ok << false;
-        QTest::newRow("percentage 101") << "A051203" << "101" << "Café Novo" << "Braga"
-                                        << text(EditorMessage::PercentageInvalid) << false;
+        QTest::newRow("duplicate") << "A000003"
+                                   << "40"
+                                   << "Café Novo"
+                                   << "Braga" << text(EditorMessage::SerialExists) << true;
+        QTest::newRow("percentage empty") << "A051203"
+                                          << ""
+                                          << "Café Novo"
+                                          << "Braga" << text(EditorMessage::AddPercentageEmpty) << false;
+        QTest::newRow("percentage -1") << "A051203"
+                                       << "-1"
+                                       << "Café Novo"
+                                       << "Braga" << text(EditorMessage::PercentageInvalid) << false;
+        QTest::newRow("percentage 0") << "A051203"
+                                      << "0"
+                                      << "Café Novo"
+                                      << "Braga" << ok << false;
+        QTest::newRow("percentage 100") << "A051203"
+                                        << "100"
+                                        << "Café Novo"
+                                        << "Braga" << ok << false;
+        QTest::newRow("percentage 101") << "A051203"
+                                        << "101"
+                                        << "Café Novo"
+                                        << "Braga" << text(EditorMessage::PercentageInvalid) << false;
         // Texts that pass the range test but are no whole number cannot be stored.
-        QTest::newRow("percentage letters") << "A051203" << "abc" << "Café Novo" << "Braga"
-                                            << text(EditorMessage::PercentageInvalid) << false;
-        QTest::newRow("percentage 40%") << "A051203" << "40%" << "Café Novo" << "Braga"
-                                        << text(EditorMessage::PercentageInvalid) << false;
-        QTest::newRow("percentage 12.5") << "A051203" << "12.5" << "Café Novo" << "Braga"
-                                         << text(EditorMessage::PercentageInvalid) << false;
-        QTest::newRow("name of 3") << "A051203" << "40" << "Bar" << "Braga" << text(EditorMessage::AddNameTooShort)
-                                   << false;
-        QTest::newRow("name of 4") << "A051203" << "40" << "Bar1" << "Braga" << ok << false;
-        QTest::newRow("empty locality") << "A051203" << "40" << "Café Novo" << ""
-                                        << text(EditorMessage::LocalityEmpty) << false;
-        QTest::newRow("machine") << "B051203" << "40" << "Café Novo" << "Braga" << ok << false;
+        QTest::newRow("percentage letters") << "A051203"
+                                            << "abc"
+                                            << "Café Novo"
+                                            << "Braga" << text(EditorMessage::PercentageInvalid) << false;
+        QTest::newRow("percentage 40%") << "A051203"
+                                        << "40%"
+                                        << "Café Novo"
+                                        << "Braga" << text(EditorMessage::PercentageInvalid) << false;
+        QTest::newRow("percentage 12.5") << "A051203"
+                                         << "12.5"
+                                         << "Café Novo"
+                                         << "Braga" << text(EditorMessage::PercentageInvalid) << false;
+        QTest::newRow("name of 3") << "A051203"
+                                   << "40"
+                                   << "Bar"
+                                   << "Braga" << text(EditorMessage::AddNameTooShort) << false;
+        QTest::newRow("name of 4") << "A051203"
+                                   << "40"
+                                   << "Bar1"
+                                   << "Braga" << ok << false;
+        QTest::newRow("empty locality") << "A051203"
+                                        << "40"
+                                        << "Café Novo"
+                                        << "" << text(EditorMessage::LocalityEmpty) << false;
+        QTest::newRow("machine") << "B051203"
+                                 << "40"
+                                 << "Café Novo"
+                                 << "Braga" << ok << false;
     }
 
     void addStartedByATransfer()
@@ -317,8 +364,8 @@ private slots:
         QCOMPARE(r.value("Cliente_contacto").toString(), QStringLiteral("Sr. Silva"));
         QCOMPARE(r.value("Cliente_morada").toString(), QStringLiteral("Rua A, 1"));
         QCOMPARE(r.value("Data_ult_act").toString(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
-        for (const char *counter : {"total_hor0", "total_hor4", "nresets", "njogos", "nprogs", "Out1", "Out2",
-                                    "Total_acumulado"})
+        for (const char *counter :
+             {"total_hor0", "total_hor4", "nresets", "njogos", "nprogs", "Out1", "Out2", "Total_acumulado"})
             QCOMPARE(r.value(QLatin1String(counter)).toInt(), 0);
         // The new serial number is listed, the form cleared, the check box clear.
         QVERIFY(f.combo("Combo_ns")->findText(QStringLiteral("B051203")) >= 0);
@@ -372,11 +419,21 @@ private slots:
         QTest::addColumn<QString>("locality");
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name of 3") << "Bar" << "Braga" << "40" << text(EditorMessage::ChangeNameTooShort);
-        QTest::newRow("empty locality") << "Café Central" << "" << "40" << text(EditorMessage::LocalityEmpty);
-        QTest::newRow("empty percentage") << "Café Central" << "Braga" << "" << text(EditorMessage::ChangePercentageEmpty);
-        QTest::newRow("percentage 250") << "Café Central" << "Braga" << "250" << text(EditorMessage::PercentageInvalid);
-        QTest::newRow("percentage 40%") << "Café Central" << "Braga" << "40%" << text(EditorMessage::PercentageInvalid);
+        QTest::newRow("name of 3") << "Bar"
+                                   << "Braga"
+                                   << "40" << text(EditorMessage::ChangeNameTooShort);
+        QTest::newRow("empty locality") << "Café Central"
+                                        << ""
+                                        << "40" << text(EditorMessage::LocalityEmpty);
+        QTest::newRow("empty percentage") << "Café Central"
+                                          << "Braga"
+                                          << "" << text(EditorMessage::ChangePercentageEmpty);
+        QTest::newRow("percentage 250") << "Café Central"
+                                        << "Braga"
+                                        << "250" << text(EditorMessage::PercentageInvalid);
+        QTest::newRow("percentage 40%") << "Café Central"
+                                        << "Braga"
+                                        << "40%" << text(EditorMessage::PercentageInvalid);
     }
 
     void changeRefusals()
@@ -428,7 +485,8 @@ private slots:
         f.pick(QStringLiteral("A000001"));
         f.type(f.line("Text_percentagem"), QStringLiteral("60"));
         f.click("Command_ok");
-        QCOMPARE(f.messages.texts(), (QStringList{text(EditorMessage::ConfirmChange), text(EditorMessage::ChangeDone)}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{text(EditorMessage::ConfirmChange), text(EditorMessage::ChangeDone)}));
         QCOMPARE(f.row(QStringLiteral("A000001")).value("percentagem").toInt(), 60);
     }
 
@@ -468,7 +526,8 @@ private slots:
         Form_configuracao &w = f.load();
         {
             Database definicoes(DatabaseFile::Definicoes, f.folder.path());
-            definicoes.run(QStringLiteral("UPDATE Tbdef SET nresets = 7, Total_acumulado = 12345 WHERE sn = 'A000003'"));
+            definicoes.run(
+                QStringLiteral("UPDATE Tbdef SET nresets = 7, Total_acumulado = 12345 WHERE sn = 'A000003'"));
         }
         const QSqlRecord before = f.row(QStringLiteral("A000003"));
         f.click("Command_alterar");
@@ -481,7 +540,8 @@ private slots:
         f.type(f.line("Text_nc"), QStringLiteral("123"));
         QTest::mouseClick(f.get<QCheckBox>("Check_activo"), Qt::LeftButton, {}, QPoint(5, 5));
         f.click("Command_ok");
-        QCOMPARE(f.messages.texts(), (QStringList{text(EditorMessage::ConfirmChange), text(EditorMessage::ChangeDone)}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{text(EditorMessage::ConfirmChange), text(EditorMessage::ChangeDone)}));
         const QSqlRecord after = f.row(QStringLiteral("A000003"));
         QCOMPARE(after.value("percentagem").toInt(), 55);
         QCOMPARE(after.value("Cliente_Nome").toString(), QStringLiteral("Bar do Porto Novo"));
@@ -588,7 +648,8 @@ private slots:
         row("other type", "B000009", "", "Café", "Braga", EditorMessage::SerialWrongType,
             EditorMessage::ChangePercentageEmpty);
         row("registered", "A000003", "101", "ab", "", EditorMessage::SerialExists, EditorMessage::ChangeNameTooShort);
-        row("no percentage", "A000009", "", "Café", "", EditorMessage::AddPercentageEmpty, EditorMessage::LocalityEmpty);
+        row("no percentage", "A000009", "", "Café", "", EditorMessage::AddPercentageEmpty,
+            EditorMessage::LocalityEmpty);
         row("percentage 101", "A000009", "101", "Café", "Braga", EditorMessage::PercentageInvalid,
             EditorMessage::PercentageInvalid);
         row("percentage 40%", "A000009", "40%", "Café", "Braga", EditorMessage::PercentageInvalid,

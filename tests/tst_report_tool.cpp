@@ -198,8 +198,8 @@ private slots:
         QTest::newRow("alerts, every device") << QStringList{"alerts"} + period << alerts(AlertSelection{});
         QTest::newRow("alerts, one client")
             << QStringList{"alerts", "--client", "Bar Beta", "--locality", "Porto"} + period
-            << alerts(AlertSelection{AlertSelection::Kind::Client, QStringLiteral("Bar Beta"), QStringLiteral("Porto"),
-                                     {}, 0});
+            << alerts(AlertSelection{
+                   AlertSelection::Kind::Client, QStringLiteral("Bar Beta"), QStringLiteral("Porto"), {}, 0});
         QTest::newRow("priority visits") << QStringList{"priority", "--days", "0"} << Expected([] {
             return priority_table::table(refreshPriorityVisits(folderPath, 0, QStringLiteral("0")), QString());
         });

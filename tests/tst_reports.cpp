@@ -30,7 +30,7 @@ QString printedText()
 {
     const QLocale locale = QLocale::system();
     return locale.toString(kPrintedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(kPrintedAt.time(), QLocale::ShortFormat);
+           + locale.toString(kPrintedAt.time(), QLocale::ShortFormat);
 }
 
 QString two(int n)
@@ -186,9 +186,8 @@ private slots:
         const QStringList updateTop{"Relatório de Actualização", "Leituras registadas em 05/12/26 @ 10:31",
                                     "Nome\tLocalidade\tSNº\tDescrição\tApuro (€)\t%\tReceita (€)\tAcumulado (€)\t"
                                     "Data/Hora\tNº Dias"};
-        QTest::newRow("update report")
-            << "actualização.rpt" << 0 << 45 << updateTop
-            << QStringList{"Total (45 equipamentos)\t460,35\t\t184.140"};
+        QTest::newRow("update report") << "actualização.rpt" << 0 << 45 << updateTop
+                                       << QStringList{"Total (45 equipamentos)\t460,35\t\t184.140"};
         QTest::newRow("update report, no device")
             << "actualização.rpt" << 0 << 0 << QStringList{updateTop[0], updateTop[2]}
             << QStringList{"Nenhum equipamento nesta actualização.", "Total (0 equipamentos)\t0,00\t\t0.000"};
@@ -200,18 +199,18 @@ private slots:
             << QStringList{"Total (3 devices)\t30,06\t\t12.024"};
 
         const QString period = QLocale::system().toString(QDate(2026, 12, 1), QLocale::ShortFormat)
-            + QStringLiteral(" a ") + QLocale::system().toString(QDate(2026, 12, 5), QLocale::ShortFormat);
+                               + QStringLiteral(" a ")
+                               + QLocale::system().toString(QDate(2026, 12, 5), QLocale::ShortFormat);
         const QString revenueHeadings = QStringLiteral("Cliente\tLocalidade\tSN\tReceita");
-        QTest::newRow("all clients")
-            << "consultadatas.rpt" << 0 << 120
-            << QStringList{"Receitas entre Datas", "Todos os clientes, de " + period, revenueHeadings}
-            << QStringList{"Total de Todos os Clientes\t672,60 €"};
+        QTest::newRow("all clients") << "consultadatas.rpt" << 0 << 120
+                                     << QStringList{"Receitas entre Datas", "Todos os clientes, de " + period,
+                                                    revenueHeadings}
+                                     << QStringList{"Total de Todos os Clientes\t672,60 €"};
         QTest::newRow("all clients, nothing found")
             << "consultadatas.rpt" << 0 << 0 << QStringList{"Receitas entre Datas", revenueHeadings}
             << QStringList{"Nenhuma receita neste período.", "Total de Todos os Clientes\t0,00 €"};
         QTest::newRow("one client or town")
-            << "Consultadatas1.rpt" << 0 << 120
-            << QStringList{"Receitas entre Datas", "De " + period, revenueHeadings}
+            << "Consultadatas1.rpt" << 0 << 120 << QStringList{"Receitas entre Datas", "De " + period, revenueHeadings}
             << QStringList{"Total\t672,60 €"};
         QTest::newRow("one client or town in English")
             << "Consultadatas1.rpt" << 1 << 4
@@ -260,7 +259,8 @@ private slots:
 
         const QString continued = idioma == 1 ? QStringLiteral(" (continued)") : QStringLiteral(" (continuação)");
         const QString header = QStringLiteral("Brisvana Remote\t")
-            + (idioma == 1 ? QStringLiteral("Printed on ") : QStringLiteral("Impresso em ")) + printedText();
+                               + (idioma == 1 ? QStringLiteral("Printed on ") : QStringLiteral("Impresso em "))
+                               + printedText();
         QStringList body;
         int repeatedHeadings = 0;
         for (int p = 0; p < pages.size(); ++p) {
@@ -377,8 +377,7 @@ private slots:
         const QLocale locale = QLocale::system();
         QTest::newRow("days") << "date" << QVariantList{"2026-12-01", "2026-02-28", "not a day"}
                               << QStringList{locale.toString(QDate(2026, 12, 1), QLocale::ShortFormat),
-                                             locale.toString(QDate(2026, 2, 28), QLocale::ShortFormat),
-                                             "not a day"};
+                                             locale.toString(QDate(2026, 2, 28), QLocale::ShortFormat), "not a day"};
     }
 
     void amountsAndDates()
@@ -387,11 +386,11 @@ private slots:
         QFETCH(QVariantList, values);
         QFETCH(QStringList, shown);
         const bool summed = shown.size() > values.size();
-        const ReportTemplate t = parseReportTemplate(
-            QStringLiteral("brisvana-report 1\ndatabase Dados.mdb\ntable T\ntitle \"T\"\n"
-                           "column v \"V\" format=%1 %2\ntotal \"Total\"\n")
-                .arg(format, summed ? QStringLiteral("sum") : QString()),
-            QStringLiteral("t.rpt"));
+        const ReportTemplate t =
+            parseReportTemplate(QStringLiteral("brisvana-report 1\ndatabase Dados.mdb\ntable T\ntitle \"T\"\n"
+                                               "column v \"V\" format=%1 %2\ntotal \"Total\"\n")
+                                    .arg(format, summed ? QStringLiteral("sum") : QString()),
+                                QStringLiteral("t.rpt"));
         QList<QVariantList> rows;
         for (const QVariant &v : values)
             rows << QVariantList{v};
@@ -427,8 +426,8 @@ private slots:
         WorkingFolder folder;
         {
             Database dados(DatabaseFile::Dados, folder.path());
-            const QVariantList rows[] = {{"Zeca", "Braga", "B1", 900},      {"bar Azul", "Évora", "B2", 1000},
-                                         {"Óscar", "Águeda", "B3", 50},     {"Bar Azul", "Braga", "B4", 900},
+            const QVariantList rows[] = {{"Zeca", "Braga", "B1", 900},    {"bar Azul", "Évora", "B2", 1000},
+                                         {"Óscar", "Águeda", "B3", 50},   {"Bar Azul", "Braga", "B4", 900},
                                          {"bar Azul", "Águeda", "B5", 7}, {QVariant(), "Braga", "B6", 0}};
             for (const QVariantList &row : rows)
                 dados.run(QStringLiteral("INSERT INTO TbAuxiliar2 (Nome, Localidade, sn, total) VALUES (?, ?, ?, ?)"),
@@ -450,15 +449,20 @@ private slots:
         QTest::newRow("empty file") << QByteArray("# nothing\n") << "line 1: the file is empty";
         QTest::newRow("no format line") << QByteArray("database Dados.mdb\n") << "line 1: a report template starts";
         QTest::newRow("unknown version") << QByteArray("brisvana-report 2\n") << "line 1: format version 2";
-        QTest::newRow("unknown directive") << kValidStart + "colum sn \"SN\"\n" << "line 6: unknown directive";
-        QTest::newRow("open quote") << kValidStart + "subtitle \"De\n" << "line 6: a quoted text is not closed";
-        QTest::newRow("unknown database") << QByteArray("brisvana-report 1\ndatabase Outro.mdb\n")
-                                          << "line 2: unknown database file";
+        QTest::newRow("unknown directive") << kValidStart + "colum sn \"SN\"\n"
+                                           << "line 6: unknown directive";
+        QTest::newRow("open quote") << kValidStart + "subtitle \"De\n"
+                                    << "line 6: a quoted text is not closed";
+        QTest::newRow("unknown database")
+            << QByteArray("brisvana-report 1\ndatabase Outro.mdb\n") << "line 2: unknown database file";
         QTest::newRow("unknown format") << kValidStart + "column total \"Receita\" format=euro\n"
                                         << "line 6: unknown format";
-        QTest::newRow("text summed") << kValidStart + "column Nome \"Cliente\" sum\n" << "line 6: column Nome cannot";
-        QTest::newRow("bad width") << kValidStart + "column Nome \"Cliente\" width=0\n" << "line 6: width must";
-        QTest::newRow("title twice") << kValidStart + "title \"Outra\"\n" << "line 6: title is given twice";
+        QTest::newRow("text summed") << kValidStart + "column Nome \"Cliente\" sum\n"
+                                     << "line 6: column Nome cannot";
+        QTest::newRow("bad width") << kValidStart + "column Nome \"Cliente\" width=0\n"
+                                   << "line 6: width must";
+        QTest::newRow("title twice") << kValidStart + "title \"Outra\"\n"
+                                     << "line 6: title is given twice";
         QTest::newRow("unmatched brace") << kValidStart + "subtitle \"De {data_inicial\"\n"
                                          << "line 6: an unmatched brace";
         QTest::newRow("page number in the body") << kValidStart + "total \"{page}\"\n"
@@ -467,10 +471,12 @@ private slots:
                                   << "the report has no title";
         QTest::newRow("no column") << QByteArray("brisvana-report 1\ndatabase Dados.mdb\ntable T\ntitle \"T\"\n")
                                    << "the report has no column";
-        QTest::newRow("group of no column") << kValidStart + "group Nome\n" << "the group field Nome is not a column";
-        QTest::newRow("subtotal without group") << kValidStart + "subtotal \"Total\"\n" << "a subtotal needs a group";
+        QTest::newRow("group of no column") << kValidStart + "group Nome\n"
+                                            << "the group field Nome is not a column";
+        QTest::newRow("subtotal without group") << kValidStart + "subtotal \"Total\"\n"
+                                                << "a subtotal needs a group";
         QTest::newRow("page per group without group") << kValidStart + "page-per-group\n"
-                                                       << "page-per-group needs a group";
+                                                      << "page-per-group needs a group";
         QTest::newRow("signature without group") << kValidStart + "signature left \"Cliente\"\n"
                                                  << "a signature needs a group";
         QTest::newRow("signature in the centre") << kValidStart + "signature center \"Cliente\"\n"
@@ -546,8 +552,8 @@ private slots:
         else if (fault == QLatin1String("database missing"))
             QVERIFY(QFile::remove(folder.storeFile(DatabaseFile::Reports)));
         const auto before = fault == QLatin1String("database missing")
-            ? QList<QVariantList>()
-            : tableRows(folder.path(), DatabaseFile::Reports, QStringLiteral("TbActualização"));
+                                ? QList<QVariantList>()
+                                : tableRows(folder.path(), DatabaseFile::Reports, QStringLiteral("TbActualização"));
 
         Form_rel_act window(context);
         QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);

@@ -176,7 +176,9 @@ private slots:
                    + f.table(DatabaseFile::Dados, "SELECT * FROM TbAuxiliar2 ORDER BY rowid");
         };
         const auto asideTables = [](Fixture &f) {
-            return Database(DatabaseFile::Dados, f.folder.path()).tables().filter(QStringLiteral("anterior"), Qt::CaseInsensitive);
+            return Database(DatabaseFile::Dados, f.folder.path())
+                .tables()
+                .filter(QStringLiteral("anterior"), Qt::CaseInsensitive);
         };
         Fixture fresh;
         fill(fresh);

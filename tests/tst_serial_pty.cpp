@@ -79,10 +79,7 @@ class TestSerialPty : public QObject {
     Q_OBJECT
 
     // Port 1 of the program is the pseudo-terminal.
-    static void usePort1(const PseudoTerminal &terminal)
-    {
-        qputenv("BRISVANA_COM1", terminal.path().toLocal8Bit());
-    }
+    static void usePort1(const PseudoTerminal &terminal) { qputenv("BRISVANA_COM1", terminal.path().toLocal8Bit()); }
 
 private slots:
     void portNames()

@@ -347,8 +347,9 @@ private slots:
         Fixture f;
         f.fillMarch();
         runRevenueQuery(f.folder.path(), kFirst, kLast, RevenueSelection{});
-        const QString scratch = QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 UNION ALL SELECT Nome, Localidade, sn, "
-                                               "total FROM TbAuxiliar2");
+        const QString scratch =
+            QStringLiteral("SELECT Nome, Localidade, sn, total FROM TbAuxiliar1 UNION ALL SELECT Nome, Localidade, sn, "
+                           "total FROM TbAuxiliar2");
         const QList<QStringList> revenueRows = f.table(scratch);
         QVERIFY(!revenueRows.isEmpty());
 
@@ -610,8 +611,8 @@ private slots:
         QCOMPARE(f.messages.messages.size(), 1);
         // Without servidor.conf a server folder misses all three, told by the first one opened.
         const QString told = fault == QLatin1String("database") && f.folder.store() == StoreKind::Server
-            ? QStringLiteral("não existe")
-            : message;
+                                 ? QStringLiteral("não existe")
+                                 : message;
         QVERIFY2(f.messages.messages[0].text.contains(told), qPrintable(f.messages.messages[0].text));
         QCOMPARE(gridTexts(w.grid()), shown);
         if (fault == QLatin1String("database"))

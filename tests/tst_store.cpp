@@ -76,18 +76,18 @@ private slots:
         const int def = int(DatabaseFile::Definicoes);
         const int dad = int(DatabaseFile::Dados);
         const int rep = int(DatabaseFile::Reports);
-        const QString reportColumns = QStringLiteral(
-            "Datasys Nome Localidade sn descricao apuro percentagem receita Acumulado Data_hora Ndias");
+        const QString reportColumns =
+            QStringLiteral("Datasys Nome Localidade sn descricao apuro percentagem receita Acumulado Data_hora Ndias");
         QTest::newRow("TbComunicações") << def << QStringLiteral("TbComunicações")
-                                         << QStringLiteral("Porta idioma pwd NActualizacoes");
+                                        << QStringLiteral("Porta idioma pwd NActualizacoes");
         QTest::newRow("Tbdef") << def << QStringLiteral("Tbdef")
                                << QStringLiteral("tipo sn percentagem descricao Activo Cliente_Nome "
                                                  "Cliente_localidade Cliente_morada Cliente_telefone "
                                                  "Cliente_telemovel Cliente_contacto nc obs Data_ult_act "
                                                  "Total_acumulado total_hor0 total_hor1 total_hor2 total_hor3 "
                                                  "total_hor4 nresets njogos nprogs Out1 Out2");
-        QTest::newRow("TbAuxiliar (Definições)") << def << QStringLiteral("TbAuxiliar")
-                                                 << QStringLiteral("Nome Localidade sn descricao Data_ult_act");
+        QTest::newRow("TbAuxiliar (Definições)")
+            << def << QStringLiteral("TbAuxiliar") << QStringLiteral("Nome Localidade sn descricao Data_ult_act");
         QTest::newRow("TbAparelhos") << def << QStringLiteral("TbAparelhos")
                                      << QStringLiteral("Nome Localidade sn descricao Data_ult_act n_dias");
         QTest::newRow("TbActualizacoes")
@@ -102,8 +102,8 @@ private slots:
         QTest::newRow("TbDiario") << dad << QStringLiteral("TbDiario")
                                   << QStringLiteral("tipo Cliente_Nome Cliente_localidade sn data Valor "
                                                     "Data_Actualizacao Dia percentagem");
-        QTest::newRow("TbAuxiliar (Dados)") << dad << QStringLiteral("TbAuxiliar")
-                                            << QStringLiteral("data sn percentagem apuro Nome Localidade");
+        QTest::newRow("TbAuxiliar (Dados)")
+            << dad << QStringLiteral("TbAuxiliar") << QStringLiteral("data sn percentagem apuro Nome Localidade");
         QTest::newRow("TbAuxiliar1") << dad << QStringLiteral("TbAuxiliar1")
                                      << QStringLiteral("Nome Localidade sn total");
         QTest::newRow("TbAuxiliar2") << dad << QStringLiteral("TbAuxiliar2")
@@ -170,8 +170,7 @@ private slots:
             Database definicoes(DatabaseFile::Definicoes, folder.path());
             definicoes.attach(DatabaseFile::Reports, QStringLiteral("reports"));
             QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM reports.TbRelatorioEmCurso")).toInt(), 0);
-            QCOMPARE(definicoes.value(QStringLiteral("PRAGMA reports.user_version")).toInt(),
-                     schema::kCurrentVersion);
+            QCOMPARE(definicoes.value(QStringLiteral("PRAGMA reports.user_version")).toInt(), schema::kCurrentVersion);
             QCOMPARE(definicoes.value(QStringLiteral("PRAGMA main.user_version")).toInt(), schema::kCurrentVersion);
             QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM TbPortasSerie")).toInt(), 0);
         }
@@ -242,8 +241,8 @@ private slots:
         WorkingFolder folder;
         Database dados(DatabaseFile::Dados, folder.path());
         dados.attach(DatabaseFile::Reports, QStringLiteral("reports"));
-        const std::pair<int, const char *> readings[] = {{5, "u5"}, {5, "u5"}, {6, "u6"}, {6, "u5"}, {4, "u4"},
-                                                         {7, ""},   {6, "u4"}};
+        const std::pair<int, const char *> readings[] = {{5, "u5"}, {5, "u5"}, {6, "u6"}, {6, "u5"},
+                                                         {4, "u4"}, {7, ""},   {6, "u4"}};
         for (const auto &[number, datasis] : readings)
             dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES (?, ?)"),
                       {number, QString::fromUtf8(datasis)});
@@ -333,7 +332,7 @@ private slots:
             createDatabaseFiles(dir.path());
         }
         for (DatabaseFile file : allDatabaseFiles()) {
-            struct stat status {};
+            struct stat status { };
             QCOMPARE(::stat(QFile::encodeName(dir.filePath(databaseFileName(file))).constData(), &status), 0);
             QCOMPARE(status.st_mode & 07777, mode_t(0600));
             Database db(file, dir.path());
@@ -411,8 +410,9 @@ private slots:
         Database dados(DatabaseFile::Dados, folder.path());
         // Reading goes on; writing is refused as what it is.
         QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbDiario")).toInt(), 0);
-        for (const auto &write : {std::function<void()>([&] { dados.run("INSERT INTO TbAuxiliar1 (sn) VALUES ('x')"); }),
-                                  std::function<void()>([&] { checkDatabaseFiles(folder.path()); })}) {
+        for (const auto &write :
+             {std::function<void()>([&] { dados.run("INSERT INTO TbAuxiliar1 (sn) VALUES ('x')"); }),
+              std::function<void()>([&] { checkDatabaseFiles(folder.path()); })}) {
             try {
                 write();
                 QFAIL("a read-only file was written");
@@ -440,7 +440,8 @@ private slots:
         const auto write = [&] {
             dados.beginTransaction();
             for (int i = 0; i < 100; ++i)
-                dados.run(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome) VALUES (?)"), {QString(2000, QLatin1Char('n'))});
+                dados.run(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome) VALUES (?)"),
+                          {QString(2000, QLatin1Char('n'))});
             dados.commit();
         };
         try {
@@ -503,8 +504,8 @@ private slots:
         QSqlQuery q = dados.run(QStringLiteral("SELECT * FROM TbActualizacoes"));
         QVERIFY(q.next());
         const QSqlRecord row = q.record();
-        for (const char *numeric : {"NActualizacao", "percentagem", "apuro", "receita", "Ndias", "tars0", "n200",
-                                    "Out2", "SAB_HH"})
+        for (const char *numeric :
+             {"NActualizacao", "percentagem", "apuro", "receita", "Ndias", "tars0", "n200", "Out2", "SAB_HH"})
             QCOMPARE(row.value(QLatin1String(numeric)).toDouble(), 0.0);
         QCOMPARE(row.value(QStringLiteral("Nome")).toString(), QString(""));
         QVERIFY(!row.value(QStringLiteral("Nome")).isNull());

@@ -223,9 +223,9 @@ private slots:
         const QStringList backups = backupsIn(QDir(f.folder.path()).filePath(QStringLiteral("backups")));
         if (testStore() == StoreKind::Files) {
             QCOMPARE(backups.size(), 1);
-            QCOMPARE(Database(DatabaseFile::Dados, backups[0])
-                         .value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
-                     QVariant(0));
+            QCOMPARE(
+                Database(DatabaseFile::Dados, backups[0]).value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
+                QVariant(0));
         } else {
             QVERIFY(backups.isEmpty());
         }
@@ -507,9 +507,10 @@ private slots:
         // the server or a broken network would.
         const QString database = serverConfigOf(f.folder.path())->dbname;
         const auto cutConnections = [&] {
-            QVERIFY(PgCluster::shared().exec(database, QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
-                                                                      "pg_stat_activity WHERE datname = "
-                                                                      "current_database() AND pid <> pg_backend_pid()")));
+            QVERIFY(
+                PgCluster::shared().exec(database, QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                                                  "pg_stat_activity WHERE datname = "
+                                                                  "current_database() AND pid <> pg_backend_pid()")));
         };
 
         // Cut while the program waits: the next use connects again, unnoticed.
@@ -762,14 +763,16 @@ private slots:
                      .toInt(),
                  0);
         // ...and exactly its daily rows: Ndias + 1 of them, 40 at most.
-        QCOMPARE(db.value("SELECT count(*) FROM ("
-                          "  SELECT a.sn, substr(a.DataHora, 7, 4) || '-' || substr(a.DataHora, 4, 2) || '-' || "
-                          "         substr(a.DataHora, 1, 2) AS dia, sum(CASE WHEN a.Ndias < 39 THEN a.Ndias ELSE 39 END + 1) AS expected "
-                          "  FROM TbActualizacoes a GROUP BY 1, 2) e "
-                          "WHERE e.expected != (SELECT count(*) FROM TbDiario d WHERE d.sn = e.sn "
-                          "                     AND d.Data_Actualizacao = e.dia)")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            db.value(
+                  "SELECT count(*) FROM ("
+                  "  SELECT a.sn, substr(a.DataHora, 7, 4) || '-' || substr(a.DataHora, 4, 2) || '-' || "
+                  "         substr(a.DataHora, 1, 2) AS dia, sum(CASE WHEN a.Ndias < 39 THEN a.Ndias ELSE 39 END + 1) AS expected "
+                  "  FROM TbActualizacoes a GROUP BY 1, 2) e "
+                  "WHERE e.expected != (SELECT count(*) FROM TbDiario d WHERE d.sn = e.sn "
+                  "                     AND d.Data_Actualizacao = e.dia)")
+                .toInt(),
+            0);
         QCOMPARE(db.value("SELECT sum(CASE WHEN Ndias < 39 THEN Ndias ELSE 39 END + 1) FROM TbActualizacoes").toInt(),
                  db.value("SELECT count(*) FROM TbDiario").toInt());
         QCOMPARE(db.value("SELECT count(*) FROM TbActualizacoes WHERE sn NOT IN ('A051203', 'B010101')").toInt(), 0);

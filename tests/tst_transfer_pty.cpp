@@ -81,7 +81,9 @@ QString valueText(const QVariant &v)
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 10);
     // One line per row: line breaks inside a value are written as \r and \n.
-    return v.toString().replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return v.toString()
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 // Every row of TABLE in the order it was written, without the columns that
@@ -169,10 +171,7 @@ struct Program {
 class TestTransferPty : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void goldenDemoTransfer()
     {
@@ -191,9 +190,8 @@ private slots:
         Program program(folder.path());
         QVERIFY(program.context->state.link.terminal_presente);
         program.pressTransfer();
-        QTRY_VERIFY_WITH_TIMEOUT(program.window->transfer().reportWindow()
-                                     && program.window->transfer().reportWindow()->isVisible(),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.window->transfer().reportWindow() && program.window->transfer().reportWindow()->isVisible(), 30000);
         QVERIFY2(program.messages.messages.isEmpty(), qPrintable(program.messages.texts().join('\n')));
 
         const QStringList dump = dumpEverything(folder.path(), program.window->transfer().reportWindow()->grid());
@@ -237,9 +235,8 @@ private slots:
         Program program(folder.path());
         QVERIFY2(program.startupMessages.isEmpty(), qPrintable(program.startupMessages.join('\n')));
         program.pressTransfer();
-        QTRY_VERIFY_WITH_TIMEOUT(program.window->transfer().reportWindow()
-                                     && program.window->transfer().reportWindow()->isVisible(),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.window->transfer().reportWindow() && program.window->transfer().reportWindow()->isVisible(), 30000);
         QVERIFY2(program.messages.messages.isEmpty(), qPrintable(program.messages.texts().join('\n')));
         Database dados(DatabaseFile::Dados, folder.path());
         QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 6);

@@ -26,8 +26,8 @@
 #include "store/database_error.h"
 #include "store/folder_check.h"
 #include "store/migration.h"
-#include "store/server_config.h"
 #include "store/reading_alerts.h"
+#include "store/server_config.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // tables written are the scratch tables the same window fills.
 
 #include "context/app_context.h"
-#include "queries/chart/chart_drawing.h"
 #include "platform/message_service.h"
+#include "queries/chart/chart_drawing.h"
 #include "report/report_choices.h"
 #include "report/report_commands.h"
 #include "reports/csv_export.h"
@@ -14,10 +14,10 @@
 #include "reports/table_export.h"
 #include "store/database_error.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -160,7 +160,8 @@ int main(int argc, char *argv[])
          QStringLiteral("FOLDER")},
         {QStringLiteral("lang"), QStringLiteral("The language of the result: pt (default) or en."),
          QStringLiteral("LANG"), QStringLiteral("pt")},
-        {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx; a chart .png or .pdf."), QStringLiteral("FILE")},
+        {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx; a chart .png or .pdf."),
+         QStringLiteral("FILE")},
         {QStringLiteral("client"), QStringLiteral("The client's name."), QStringLiteral("NAME")},
         {QStringLiteral("locality"), QStringLiteral("The client's locality (town)."), QStringLiteral("TOWN")},
         {QStringLiteral("sn"), QStringLiteral("One device, by serial number."), QStringLiteral("SN")},

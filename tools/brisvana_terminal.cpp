@@ -164,19 +164,13 @@ private:
             if (!m_presenceAt)
                 m_presenceAt = Clock::now() + std::chrono::milliseconds(m_options.presenceDelayMs);
             break;
-        case Command::Identify:
-            m_identifyAt = Clock::now() + std::chrono::milliseconds(m_options.keyDelayMs);
-            break;
+        case Command::Identify: m_identifyAt = Clock::now() + std::chrono::milliseconds(m_options.keyDelayMs); break;
         case Command::Start:
             m_next = 0;
             sendNext();
             break;
-        case Command::Next:
-            sendNext();
-            break;
-        case Command::Stop:
-            m_next = -1;
-            break;
+        case Command::Next: sendNext(); break;
+        case Command::Stop: m_next = -1; break;
         case Command::Reset:
             m_next = -1;
             m_identifyAt.reset();
@@ -286,7 +280,7 @@ std::optional<QByteArray> interruptionCode(const QString &serial)
         return QByteArray(lowFirst, 2);
     };
     return byte(m.captured(1).at(0).toLatin1()) + byte(m.captured(4).toInt()) + byte(m.captured(3).toInt())
-        + byte(m.captured(2).toInt());
+           + byte(m.captured(2).toInt());
 }
 
 // Opens the pseudo-terminal, raw. Keeps SLAVE open so that the master never
@@ -335,9 +329,9 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays the reader terminal on a pseudo-terminal, with the devices of KEYFILE.\n"
-        "Prints the pseudo-terminal's path as the first line, then runs until SIGTERM or SIGINT."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays the reader terminal on a pseudo-terminal, with the devices of KEYFILE.\n"
+                       "Prints the pseudo-terminal's path as the first line, then runs until SIGTERM or SIGINT."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("KEYFILE"), QStringLiteral("the key image"));
     const QCommandLineOption keyDelay(QStringLiteral("key-delay"),
@@ -350,9 +344,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("send at the speed of a 19200 baud line"));
     const QCommandLineOption backToBack(QStringLiteral("back-to-back"),
                                         QStringLiteral("send the six frames of a device in one write"));
-    const QCommandLineOption badChecksum(QStringLiteral("bad-checksum"),
-                                         QStringLiteral("send frame F (0-5) of device D (from 1) with a wrong checksum"),
-                                         QStringLiteral("D:F"));
+    const QCommandLineOption badChecksum(
+        QStringLiteral("bad-checksum"), QStringLiteral("send frame F (0-5) of device D (from 1) with a wrong checksum"),
+        QStringLiteral("D:F"));
     const QCommandLineOption dropFrame(QStringLiteral("drop-frame"),
                                        QStringLiteral("never send frame F (0-5) of device D (from 1)"),
                                        QStringLiteral("D:F"));
@@ -362,7 +356,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("answer nothing at all"));
     const QCommandLineOption noPresence(QStringLiteral("no-presence"),
                                         QStringLiteral("answer everything but the presence check"));
-    parser.addOptions({keyDelay, presenceDelay, pace, backToBack, badChecksum, dropFrame, interrupt, silent, noPresence});
+    parser.addOptions(
+        {keyDelay, presenceDelay, pace, backToBack, badChecksum, dropFrame, interrupt, silent, noPresence});
 
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "brisvana-terminal: " << parser.errorText() << "\n";

@@ -271,8 +271,7 @@ private:
         static const QRegularExpression form(QStringLiteral("^([AB])(\\d\\d)(\\d\\d)(\\d\\d)$"));
         const QRegularExpressionMatch m = form.match(serial);
         if (!m.hasMatch())
-            fail(QStringLiteral("bad device serial \"%1\": expected A or B and six digits, as A051203")
-                     .arg(serial));
+            fail(QStringLiteral("bad device serial \"%1\": expected A or B and six digits, as A051203").arg(serial));
         DeviceText d;
         d.startLine = m_line;
         d.serial = serial;
@@ -440,8 +439,8 @@ private:
         // The reading day is ring entry Ndias mod 40, the days before it go
         // backwards from there.
         for (int i = 0; i < d.daily.size(); ++i) {
-            const int entry = ((d.record.Ndias - i) % RegistoRecolha::kDays + RegistoRecolha::kDays)
-                % RegistoRecolha::kDays;
+            const int entry =
+                ((d.record.Ndias - i) % RegistoRecolha::kDays + RegistoRecolha::kDays) % RegistoRecolha::kDays;
             d.record.valores_diarios[entry] = qint32(d.daily[i]);
         }
         m_image.devices << encodeRecord(d.record);

@@ -42,8 +42,7 @@ Check check(QByteArrayView trama)
     }
     if (trama[0] != '!' || trama[kLength - 1] != '%')
         return Check::BadDelimiters;
-    if (!isHexDigit(trama[67]) || !isHexDigit(trama[68])
-        || hexByteLowFirst(trama, 67) != pageChecksum(page))
+    if (!isHexDigit(trama[67]) || !isHexDigit(trama[68]) || hexByteLowFirst(trama, 67) != pageChecksum(page))
         return Check::BadChecksum;
     if (!isHexDigit(trama[1]) || !isHexDigit(trama[2]))
         return Check::BadFrameNumber;

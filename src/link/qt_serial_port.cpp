@@ -83,8 +83,7 @@ void QtSerialPort::setRThreshold(int characters)
 void QtSerialPort::output(const QByteArray &characters)
 {
     if (!m_port.isOpen())
-        throw PortError(PortError::Kind::NotOpen, deviceForPort(m_number),
-                        QStringLiteral("the port is not open"));
+        throw PortError(PortError::Kind::NotOpen, deviceForPort(m_number), QStringLiteral("the port is not open"));
     if (m_port.write(characters) != characters.size())
         throw PortError(PortError::Kind::Other, m_port.portName(), m_port.errorString());
     // Hand the characters to the device now, so that they are on their way

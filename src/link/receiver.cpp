@@ -27,8 +27,7 @@ struct ShortAnswer : std::exception {
 
 } // namespace
 
-Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages, QString workingFolder,
-                   QObject *parent)
+Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages, QString workingFolder, QObject *parent)
     : QObject(parent)
     , m_port(port)
     , m_state(state)

@@ -16,7 +16,9 @@ public:
     enum class Kind { NotFound, NoAccess, Busy, NotOpen, BadPortNumber, Other };
 
     PortError(Kind kind, QString device, QString detail)
-        : m_kind(kind), m_device(std::move(device)), m_detail(std::move(detail))
+        : m_kind(kind)
+        , m_device(std::move(device))
+        , m_detail(std::move(detail))
         , m_what((m_device + QStringLiteral(": ") + m_detail).toUtf8())
     {
     }

@@ -33,8 +33,8 @@ QMessageBox::StandardButtons toBoxButtons(MessageButtons buttons)
 
 MessageAnswer WidgetMessageService::show(const Message &message)
 {
-    QMessageBox box(toBoxIcon(message.icon), message.title, message.text,
-                    toBoxButtons(message.buttons), QApplication::activeWindow());
+    QMessageBox box(toBoxIcon(message.icon), message.title, message.text, toBoxButtons(message.buttons),
+                    QApplication::activeWindow());
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     switch (box.exec()) {

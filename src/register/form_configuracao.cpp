@@ -130,10 +130,13 @@ void Form_configuracao::buildWindow()
     client->addRow(Label_morada, Text_morada);
     client->addRow(Label_nc, Text_nc);
     client->addRow(Label_localidade, Combo_localidade);
-    const std::pair<QLabel *, QWidget *> clientBuddies[] = {
-        {Label_nome, Combo_nome},       {Label_telefone, Text_telefone}, {Label_contacto, Text_contacto},
-        {Label_telemovel, Text_telemovel}, {Label_morada, Text_morada},  {Label_nc, Text_nc},
-        {Label_localidade, Combo_localidade}};
+    const std::pair<QLabel *, QWidget *> clientBuddies[] = {{Label_nome, Combo_nome},
+                                                            {Label_telefone, Text_telefone},
+                                                            {Label_contacto, Text_contacto},
+                                                            {Label_telemovel, Text_telemovel},
+                                                            {Label_morada, Text_morada},
+                                                            {Label_nc, Text_nc},
+                                                            {Label_localidade, Combo_localidade}};
     for (const auto &[label, input] : clientBuddies)
         label->setBuddy(input);
 
@@ -161,8 +164,7 @@ void Form_configuracao::buildWindow()
     // Change events fire for typing and for texts set from code alike;
     // "activated" is an entry picked from the list.
     connect(Combo_ns, &QComboBox::editTextChanged, this, &Form_configuracao::serialChanged);
-    connect(Combo_ns, &QComboBox::activated, this,
-            [this](int index) { serialPicked(Combo_ns->itemText(index)); });
+    connect(Combo_ns, &QComboBox::activated, this, [this](int index) { serialPicked(Combo_ns->itemText(index)); });
     connect(Combo_nome, &QComboBox::editTextChanged, this, &Form_configuracao::clientLookup);
     connect(Combo_nome, &QComboBox::activated, this, &Form_configuracao::clientLookup);
     Combo_ns->installEventFilter(this);
@@ -208,8 +210,8 @@ void Form_configuracao::setCaptions()
 
 QList<QWidget *> Form_configuracao::elevenInputs() const
 {
-    return {Text_percentagem, Combo_descricao, Check_activo, Text_observacoes, Combo_nome, Text_telefone,
-            Text_telemovel, Text_nc, Combo_localidade, Text_contacto, Text_morada};
+    return {Text_percentagem, Combo_descricao, Check_activo,     Text_observacoes, Combo_nome, Text_telefone,
+            Text_telemovel,   Text_nc,         Combo_localidade, Text_contacto,    Text_morada};
 }
 
 void Form_configuracao::setInputsEnabled(bool enabled, bool serialToo)
@@ -287,11 +289,10 @@ void Form_configuracao::growList(QComboBox *combo)
 {
     const bool names = combo == Combo_nome;
     m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
-        combo_lists::appendMissing(
-            combo,
-            device_register::fieldValues(definicoes, names ? RegisterListField::ClientName
-                                                           : RegisterListField::Description),
-            names ? kSorted : kUnsorted);
+        combo_lists::appendMissing(combo,
+                                   device_register::fieldValues(definicoes, names ? RegisterListField::ClientName
+                                                                                  : RegisterListField::Description),
+                                   names ? kSorted : kUnsorted);
     });
 }
 
@@ -336,7 +337,7 @@ void Form_configuracao::serialPicked(const QString &sn)
     std::vector<RegisterEntry> entries;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             entries = device_register::entriesWithSerial(definicoes, sn);
-            }))
+        }))
         return;
     // What the change must find still there when Ok writes it.
     m_shown = entries.empty() ? std::nullopt : std::optional<RegisterEntry>(entries.back());
@@ -362,7 +363,7 @@ void Form_configuracao::clientLookup()
     std::vector<ClientDetails> records;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             records = device_register::clientRecords(definicoes, Combo_nome->currentText());
-            }))
+        }))
         return;
     if (records.empty())
         return;

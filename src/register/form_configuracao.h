@@ -7,7 +7,6 @@
 
 #include <optional>
 
-
 class QCheckBox;
 class QComboBox;
 class QGroupBox;

@@ -53,8 +53,8 @@ QMenu *namedMenu(QWidget *parent, const char *name, const QString &caption)
 } // namespace
 
 Form_inicio::Form_inicio(AppContext &context, SerialPort &port, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_link(port, context)
 {
@@ -70,8 +70,8 @@ Form_inicio::Form_inicio(AppContext &context, SerialPort &port, QWidget *parent)
 
     buildMenus();
     buildButtons();
-    m_transfer = std::make_unique<TransferSequence>(
-        m_context, m_link, this, *Timer_config, [this]() -> Form_configuracao & { return equipmentEditor(); });
+    m_transfer = std::make_unique<TransferSequence>(m_context, m_link, this, *Timer_config,
+                                                    [this]() -> Form_configuracao & { return equipmentEditor(); });
     connect(Command_actulizacao, &QToolButton::clicked, m_transfer.get(), &TransferSequence::open);
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
 }
@@ -260,8 +260,7 @@ Form_maq_a_actualizar &Form_inicio::priorityVisits()
 {
     if (!m_priorityVisits) {
         m_priorityVisits = new Form_maq_a_actualizar(m_context, this);
-        connect(m_priorityVisits, &Form_maq_a_actualizar::mainWindowHidden, this,
-                [this] { m_hiddenByWarning = true; });
+        connect(m_priorityVisits, &Form_maq_a_actualizar::mainWindowHidden, this, [this] { m_hiddenByWarning = true; });
         m_priorityVisits->load();
     }
     return *m_priorityVisits;
@@ -293,9 +292,7 @@ void Form_inicio::selectPortFromMenu(int number)
         return;
     }
     setPortMarks(number);
-    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
-        storePort(definicoes, number);
-    });
+    m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) { storePort(definicoes, number); });
 }
 
 void Form_inicio::showQueries()

@@ -79,7 +79,7 @@ void form_login::login()
     bool correct = false;
     if (!m_context.withDatabase(DatabaseFile::Definicoes, [&](Database &definicoes) {
             correct = checkAdministratorPassword(definicoes, txtPassword->text());
-            }))
+        }))
         return;
 
     if (!correct) {

@@ -51,7 +51,9 @@ bool offerWorkingFolder(const QString &folder, MessageService &messages)
                 QCoreApplication::translate("StartFolder", "A pasta de dados %1 ainda não tem as bases de dados.\n"
                                                            "Criá-las agora?")
                     .arg(QDir::toNativeSeparators(folder)),
-                MessageIcon::Question, MessageButtons::YesNo, {}});
+                MessageIcon::Question,
+                MessageButtons::YesNo,
+                {}});
     if (answer != MessageAnswer::Yes)
         return false;
     try {

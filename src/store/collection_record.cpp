@@ -13,15 +13,14 @@ QString twoDigits(int value)
 
 QString RegistoRecolha::sn_texto() const
 {
-    return QString(QChar::fromLatin1(tipo_equipamento)) + twoDigits(sn_par1) + twoDigits(sn_par2)
-        + twoDigits(sn_par3);
+    return QString(QChar::fromLatin1(tipo_equipamento)) + twoDigits(sn_par1) + twoDigits(sn_par2) + twoDigits(sn_par3);
 }
 
 QString RegistoRecolha::data_leitura_texto() const
 {
     return twoDigits(dia_leitura) + QLatin1Char('-') + twoDigits(mes_leitura) + QLatin1Char('-')
-        + QString::number(2000 + ano_leitura) + QStringLiteral(" às ") + twoDigits(hora_leitura)
-        + QLatin1Char(':') + twoDigits(minuto_leitura);
+           + QString::number(2000 + ano_leitura) + QStringLiteral(" às ") + twoDigits(hora_leitura) + QLatin1Char(':')
+           + twoDigits(minuto_leitura);
 }
 
 QDate RegistoRecolha::dataLeitura() const

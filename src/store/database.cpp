@@ -15,8 +15,8 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <QSet>
+#include <atomic>
 
 namespace brisvana {
 
@@ -57,7 +57,7 @@ DatabaseError::Kind serverKindOf(const QSqlError &error)
         return DatabaseError::Kind::ReadOnly;
     if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
         return DatabaseError::Kind::Locked; // lock not available, serialization failure, deadlock
-    if (state == QLatin1String("53100")) // disk full
+    if (state == QLatin1String("53100"))    // disk full
         return DatabaseError::Kind::DiskFull;
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01"))
         return DatabaseError::Kind::Unreachable; // connection lost, server shut down
@@ -85,8 +85,7 @@ DatabaseError::Kind kindOf(const QSqlError &error)
         return DatabaseError::Kind::Unreadable;
     case 26: // SQLITE_NOTADB: reported only at the first statement
         return DatabaseError::Kind::NotADatabase;
-    default:
-        return DatabaseError::Kind::Failed;
+    default: return DatabaseError::Kind::Failed;
     }
 }
 
@@ -182,14 +181,15 @@ void Database::prepareWorkstationTables(DatabaseFile file)
 void Database::remakeOutdatedCopies(const QString &own, const QString &shared, const QStringList &tables)
 {
     // The columns of a table as one text, to compare a copy with its table.
-    static const QString columns = QStringLiteral(
-        "(SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ', ' ORDER BY attnum) "
-        "FROM pg_attribute WHERE attrelid = %1 AND attnum > 0 AND NOT attisdropped)");
+    static const QString columns =
+        QStringLiteral("(SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ', ' ORDER BY attnum) "
+                       "FROM pg_attribute WHERE attrelid = %1 AND attnum > 0 AND NOT attisdropped)");
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                             "WHERE n.nspname = ? AND c.relname = ANY (string_to_array(?, ',')) AND %1 IS DISTINCT FROM %2")
-                  .arg(columns.arg(QStringLiteral("c.oid")),
-                       columns.arg(QStringLiteral("to_regclass(quote_ident(?) || '.' || quote_ident(c.relname))"))));
+    q.prepare(
+        QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = ? AND c.relname = ANY (string_to_array(?, ',')) AND %1 IS DISTINCT FROM %2")
+            .arg(columns.arg(QStringLiteral("c.oid")),
+                 columns.arg(QStringLiteral("to_regclass(quote_ident(?) || '.' || quote_ident(c.relname))"))));
     q.addBindValue(shared);
     q.addBindValue(tables.join(QLatin1Char(',')));
     q.addBindValue(own);
@@ -213,12 +213,12 @@ void Database::remakeOutdatedCopies(const QString &own, const QString &shared, c
         // columns the new table still has.
         const QString copy = QStringLiteral("%1.\"%2\"").arg(own, table);
         const QString before = QStringLiteral("%1.\"%2_antes\"").arg(own, table);
-        QSqlQuery common = exec(
-            QStringLiteral("SELECT quote_ident(a.attname) FROM pg_attribute a WHERE a.attrelid = '%1'::regclass "
-                           "AND a.attnum > 0 AND NOT a.attisdropped AND EXISTS (SELECT 1 FROM pg_attribute b "
-                           "WHERE b.attrelid = '%2.\"%3\"'::regclass AND b.attname = a.attname "
-                           "AND NOT b.attisdropped) ORDER BY a.attnum")
-                .arg(copy, shared, table));
+        QSqlQuery common =
+            exec(QStringLiteral("SELECT quote_ident(a.attname) FROM pg_attribute a WHERE a.attrelid = '%1'::regclass "
+                                "AND a.attnum > 0 AND NOT a.attisdropped AND EXISTS (SELECT 1 FROM pg_attribute b "
+                                "WHERE b.attrelid = '%2.\"%3\"'::regclass AND b.attname = a.attname "
+                                "AND NOT b.attisdropped) ORDER BY a.attnum")
+                     .arg(copy, shared, table));
         QStringList kept;
         while (common.next())
             kept << common.value(0).toString();
@@ -317,7 +317,8 @@ void Database::checkServerSchema(DatabaseFile file, const QString &schemaName)
         QSqlQuery(m_db).exec(QStringLiteral("SET search_path TO %1").arg(schemaName));
         QString error;
         if (!schema::upgrade(m_db, file, schemaName, version, &error, StoreKind::Server))
-            throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder, m_serverName + QStringLiteral(": ") + error);
+            throw DatabaseError(DatabaseError::Kind::Failed, fileName, m_folder,
+                                m_serverName + QStringLiteral(": ") + error);
     }
 }
 
@@ -335,8 +336,7 @@ void Database::attach(DatabaseFile file, const QString &alias)
     }
     const QString path = filePath(file, m_folder);
     if (!QFileInfo(path).isFile())
-        throw DatabaseError(DatabaseError::Kind::Missing, databaseFileName(file), m_folder,
-                            QStringLiteral("missing"));
+        throw DatabaseError(DatabaseError::Kind::Missing, databaseFileName(file), m_folder, QStringLiteral("missing"));
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
     q.addBindValue(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
@@ -397,8 +397,8 @@ void Database::fail(const QString &detail) const
 void Database::fail(const QSqlError &error) const
 {
     const DatabaseError::Kind kind = m_kind == StoreKind::Server ? serverKindOf(error) : kindOf(error);
-    const QString detail = m_kind == StoreKind::Server ? m_serverName + QStringLiteral(": ") + error.text()
-                                                       : error.text();
+    const QString detail =
+        m_kind == StoreKind::Server ? m_serverName + QStringLiteral(": ") + error.text() : error.text();
     throw DatabaseError(kind, databaseFileName(m_file), m_folder, detail);
 }
 
@@ -423,10 +423,11 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 
 QStringList Database::columnsOf(const QString &table)
 {
-    const QString sql = m_kind == StoreKind::Server
-        ? QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
-                         "AND NOT attisdropped AND attname <> 'rowid' ORDER BY attnum")
-        : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    const QString sql =
+        m_kind == StoreKind::Server
+            ? QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                             "AND NOT attisdropped AND attname <> 'rowid' ORDER BY attnum")
+            : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
     QString name = table;
     if (m_kind == StoreKind::Server) {
         // schema.table or table, each part quoted, as the server names it.
@@ -701,8 +702,8 @@ void createDatabaseFiles(const QString &folder)
                                 QStringLiteral("already exists; nothing was created"));
     }
     if (!QDir().mkpath(absolute))
-        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes),
-                            absolute, QStringLiteral("the folder cannot be created"));
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes), absolute,
+                            QStringLiteral("the folder cannot be created"));
 
     // The password of a new installation is empty, kept as its hash like any
     // other, so that an empty password opens the queries until the
@@ -733,9 +734,9 @@ void createDatabaseFiles(const QString &folder)
                     }
                     // The one settings row.
                     if (error.isEmpty() && file == DatabaseFile::Definicoes) {
-                        const QString sql = QStringLiteral(
-                            "INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
-                            "VALUES (1, 'PT', ?, 1)");
+                        const QString sql =
+                            QStringLiteral("INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
+                                           "VALUES (1, 'PT', ?, 1)");
                         q.prepare(sql);
                         q.addBindValue(emptyPasswordHash);
                         if (!q.exec())

@@ -53,8 +53,7 @@ const char *userTextOf(DatabaseError::Kind kind)
         return QT_TRANSLATE_NOOP("DatabaseError",
                                  "Não é possível ligar ao servidor de dados da pasta de trabalho \"%2\", onde está "
                                  "\"%1\": %3\nVerifique o ficheiro servidor.conf e se o servidor está a funcionar.");
-    case DatabaseError::Kind::Failed:
-        break;
+    case DatabaseError::Kind::Failed: break;
     }
     return QT_TRANSLATE_NOOP("DatabaseError",
                              "Não foi possível usar o ficheiro de dados \"%1\" da pasta de trabalho \"%2\": %3");

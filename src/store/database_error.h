@@ -12,15 +12,15 @@ namespace brisvana {
 class DatabaseError : public std::exception {
 public:
     enum class Kind {
-        Missing,        // the file is not in the working folder
-        NotADatabase,   // the file is there but is not one of our databases
-        TooNew,         // written by a later version of the program
-        Unreadable,     // the file cannot be opened (its permissions)
-        ReadOnly,       // the program may read the file but not write to it
-        Locked,         // another program holds the file
-        DiskFull,       // the disk that holds the file is full
-        Unreachable,    // the working folder's database server cannot be reached
-        Failed,         // any other failure of a statement (a bad value...)
+        Missing,      // the file is not in the working folder
+        NotADatabase, // the file is there but is not one of our databases
+        TooNew,       // written by a later version of the program
+        Unreadable,   // the file cannot be opened (its permissions)
+        ReadOnly,     // the program may read the file but not write to it
+        Locked,       // another program holds the file
+        DiskFull,     // the disk that holds the file is full
+        Unreachable,  // the working folder's database server cannot be reached
+        Failed,       // any other failure of a statement (a bad value...)
     };
 
     DatabaseError(Kind kind, QString fileName, QString folder, QString detail);

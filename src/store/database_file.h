@@ -10,8 +10,7 @@ enum class DatabaseFile { Definicoes, Dados, Reports };
 
 inline const QList<DatabaseFile> &allDatabaseFiles()
 {
-    static const QList<DatabaseFile> files{DatabaseFile::Definicoes, DatabaseFile::Dados,
-                                           DatabaseFile::Reports};
+    static const QList<DatabaseFile> files{DatabaseFile::Definicoes, DatabaseFile::Dados, DatabaseFile::Reports};
     return files;
 }
 

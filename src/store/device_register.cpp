@@ -35,8 +35,8 @@ QStringList serialNumbers(Database &definicoes)
 
 QStringList fieldValues(Database &definicoes, RegisterListField field)
 {
-    return firstColumn(definicoes.run(
-        QStringLiteral("SELECT \"%1\" FROM Tbdef ORDER BY rowid").arg(QLatin1String(columnOf(field)))));
+    return firstColumn(
+        definicoes.run(QStringLiteral("SELECT \"%1\" FROM Tbdef ORDER BY rowid").arg(QLatin1String(columnOf(field)))));
 }
 
 bool containsSerial(Database &definicoes, const QString &sn)
@@ -100,21 +100,21 @@ std::vector<ClientDetails> clientRecords(Database &definicoes, const QString &na
         {name});
     std::vector<ClientDetails> records;
     while (q.next()) {
-        records.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+        records.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                           q.value(4).toString(), q.value(5).toString()});
     }
     return records;
 }
 
 void addDevice(Database &definicoes, const RegisterEntry &e)
 {
-    definicoes.run(QStringLiteral(
-                       "INSERT INTO Tbdef (tipo, sn, percentagem, Cliente_Nome, Cliente_morada, Cliente_telefone, "
+    definicoes.run(
+        QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, Cliente_Nome, Cliente_morada, Cliente_telefone, "
                        "Cliente_telemovel, Cliente_localidade, Cliente_contacto, descricao, nc, obs, Activo, "
                        "Data_ult_act, total_hor0, total_hor1, total_hor2, total_hor3, total_hor4, nresets, "
                        "njogos, nprogs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                   {e.tipo, e.sn, e.percentagem, e.nome, e.morada, e.telefone, e.telemovel, e.localidade,
-                    e.contacto, e.descricao, e.nc, e.obs, e.activo, e.dataUltAct});
+        {e.tipo, e.sn, e.percentagem, e.nome, e.morada, e.telefone, e.telemovel, e.localidade, e.contacto, e.descricao,
+         e.nc, e.obs, e.activo, e.dataUltAct});
 }
 
 int changeDevice(Database &definicoes, const RegisterEntry &e, const RegisterEntry *expected)

@@ -97,12 +97,12 @@ void compareCopy(Database &source, Database &target, DatabaseFile file, const QS
     const QList<double> was = countAndSums(source, QStringLiteral("\"%1\"").arg(table), numbers);
     const QList<double> is = countAndSums(target, there, numbers);
     if (const int at = firstDifference(was, is); at >= 0)
-        throw MigrationError(QStringLiteral("%1 differs after the copy: %2 is %3 in the file, %4 on the server")
-                                 .arg(fileTitle(file, table),
-                                      at == 0 ? QStringLiteral("the count of rows")
-                                              : QStringLiteral("the sum of %1").arg(numbers.value(at - 1)))
-                                 .arg(was.value(at), 0, 'f', 2)
-                                 .arg(is.value(at), 0, 'f', 2));
+        throw MigrationError(
+            QStringLiteral("%1 differs after the copy: %2 is %3 in the file, %4 on the server")
+                .arg(fileTitle(file, table), at == 0 ? QStringLiteral("the count of rows")
+                                                     : QStringLiteral("the sum of %1").arg(numbers.value(at - 1)))
+                .arg(was.value(at), 0, 'f', 2)
+                .arg(is.value(at), 0, 'f', 2));
     report << QStringLiteral("%1: %2 rows, sums of %3 number columns equal")
                   .arg(fileTitle(file, table))
                   .arg(qint64(was.value(0)))

@@ -43,7 +43,7 @@ std::optional<RegisterData> lookUp(Database &db, const QString &sn)
 }
 
 // The reading was stored by another workstation while this one recorded it.
-struct StoredMeanwhile {};
+struct StoredMeanwhile { };
 
 bool alreadyStored(Database &db, const RegistoRecolha &r, const QString &sn)
 {

@@ -30,18 +30,15 @@ QString columnSql(const Column &c)
         if (c.width > 0)
             return QStringLiteral("%1 TEXT CHECK (length(%1) <= %2)").arg(n).arg(c.width);
         return n + QStringLiteral(" TEXT");
-    case Kind::Byte:
-        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 255)").arg(n);
+    case Kind::Byte: return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 255)").arg(n);
     case Kind::Integer:
         return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
     case Kind::Word:
         // A device's own 16-bit count, unsigned.
         return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN 0 AND 65535)").arg(n);
     case Kind::Long:
-        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)")
-            .arg(n);
-    case Kind::Single:
-        return n + QStringLiteral(" REAL NOT NULL DEFAULT 0");
+        return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)").arg(n);
+    case Kind::Single: return n + QStringLiteral(" REAL NOT NULL DEFAULT 0");
     case Kind::Date:
         // A day without time, as ISO text; anything else is refused.
         return QStringLiteral("%1 TEXT CHECK (%1 IS NULL OR %1 IS date(%1, '+0 days'))").arg(n);
@@ -71,17 +68,16 @@ QString qualified(const QString &schema, const char *name)
 // are added. FILL, for an existing file, lists the readings it holds.
 QStringList updateList(const QString &schema, bool fill)
 {
-    QStringList statements{
-        QStringLiteral("CREATE TABLE %1 (datasis TEXT PRIMARY KEY, NActualizacao INTEGER NOT NULL, "
-                       "linha INTEGER NOT NULL) STRICT")
-            .arg(qualified(schema, "TbListaActualizacoes")),
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON TbActualizacoes BEGIN "
-                       "INSERT INTO TbListaActualizacoes (datasis, NActualizacao, linha) "
-                       "VALUES (coalesce(new.datasis, ''), new.NActualizacao, new.rowid) "
-                       "ON CONFLICT (datasis) DO UPDATE SET NActualizacao = excluded.NActualizacao, "
-                       "linha = excluded.linha WHERE excluded.NActualizacao > NActualizacao "
-                       "OR (excluded.NActualizacao = NActualizacao AND excluded.linha > linha); END")
-            .arg(qualified(schema, "TbActualizacoes_lista"))};
+    QStringList statements{QStringLiteral("CREATE TABLE %1 (datasis TEXT PRIMARY KEY, NActualizacao INTEGER NOT NULL, "
+                                          "linha INTEGER NOT NULL) STRICT")
+                               .arg(qualified(schema, "TbListaActualizacoes")),
+                           QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON TbActualizacoes BEGIN "
+                                          "INSERT INTO TbListaActualizacoes (datasis, NActualizacao, linha) "
+                                          "VALUES (coalesce(new.datasis, ''), new.NActualizacao, new.rowid) "
+                                          "ON CONFLICT (datasis) DO UPDATE SET NActualizacao = excluded.NActualizacao, "
+                                          "linha = excluded.linha WHERE excluded.NActualizacao > NActualizacao "
+                                          "OR (excluded.NActualizacao = NActualizacao AND excluded.linha > linha); END")
+                               .arg(qualified(schema, "TbActualizacoes_lista"))};
     if (fill) {
         statements << QStringLiteral("INSERT INTO %1 (datasis, NActualizacao, linha) "
                                      "SELECT datasis, NActualizacao, linha FROM (SELECT coalesce(datasis, '') AS "
@@ -128,24 +124,45 @@ QString portDevicesTable(const QString &schema = {})
 QStringList definicoes()
 {
     return {
-        tableSql("TbComunicações", {{"Porta", Kind::Integer}, {"idioma", Kind::Text},
-                                    {"pwd", Kind::Text}, {"NActualizacoes", Kind::Long}}),
-        tableSql("Tbdef", {{"tipo", Kind::Text, 1}, {"sn", Kind::Text, 7}, {"percentagem", Kind::Byte},
-                           {"descricao", Kind::Text}, {"Activo", Kind::Integer},
-                           {"Cliente_Nome", Kind::Text}, {"Cliente_localidade", Kind::Text},
-                           {"Cliente_morada", Kind::Text}, {"Cliente_telefone", Kind::Text},
-                           {"Cliente_telemovel", Kind::Text}, {"Cliente_contacto", Kind::Text},
-                           {"nc", Kind::Text}, {"obs", Kind::Text}, {"Data_ult_act", Kind::Text},
-                           {"Total_acumulado", Kind::Long}, {"total_hor0", Kind::Long},
-                           {"total_hor1", Kind::Long}, {"total_hor2", Kind::Long},
-                           {"total_hor3", Kind::Long}, {"total_hor4", Kind::Long},
+        tableSql(
+            "TbComunicações",
+            {{"Porta", Kind::Integer}, {"idioma", Kind::Text}, {"pwd", Kind::Text}, {"NActualizacoes", Kind::Long}}),
+        tableSql("Tbdef", {{"tipo", Kind::Text, 1},
+                           {"sn", Kind::Text, 7},
+                           {"percentagem", Kind::Byte},
+                           {"descricao", Kind::Text},
+                           {"Activo", Kind::Integer},
+                           {"Cliente_Nome", Kind::Text},
+                           {"Cliente_localidade", Kind::Text},
+                           {"Cliente_morada", Kind::Text},
+                           {"Cliente_telefone", Kind::Text},
+                           {"Cliente_telemovel", Kind::Text},
+                           {"Cliente_contacto", Kind::Text},
+                           {"nc", Kind::Text},
+                           {"obs", Kind::Text},
+                           {"Data_ult_act", Kind::Text},
+                           {"Total_acumulado", Kind::Long},
+                           {"total_hor0", Kind::Long},
+                           {"total_hor1", Kind::Long},
+                           {"total_hor2", Kind::Long},
+                           {"total_hor3", Kind::Long},
+                           {"total_hor4", Kind::Long},
                            // Running sums over every reading: they outgrow 16 bits.
-                           {"nresets", Kind::Long}, {"njogos", Kind::Long},
-                           {"nprogs", Kind::Long}, {"Out1", Kind::Long}, {"Out2", Kind::Long}}),
-        tableSql("TbAuxiliar", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
-                                {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text}}),
-        tableSql("TbAparelhos", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
-                                 {"descricao", Kind::Text}, {"Data_ult_act", Kind::Text},
+                           {"nresets", Kind::Long},
+                           {"njogos", Kind::Long},
+                           {"nprogs", Kind::Long},
+                           {"Out1", Kind::Long},
+                           {"Out2", Kind::Long}}),
+        tableSql("TbAuxiliar", {{"Nome", Kind::Text},
+                                {"Localidade", Kind::Text},
+                                {"sn", Kind::Text},
+                                {"descricao", Kind::Text},
+                                {"Data_ult_act", Kind::Text}}),
+        tableSql("TbAparelhos", {{"Nome", Kind::Text},
+                                 {"Localidade", Kind::Text},
+                                 {"sn", Kind::Text},
+                                 {"descricao", Kind::Text},
+                                 {"Data_ult_act", Kind::Text},
                                  {"n_dias", Kind::Text}}),
         QStringLiteral("CREATE INDEX Tbdef_sn ON Tbdef (sn)"),
         portDevicesTable(),
@@ -159,10 +176,18 @@ QStringList definicoes()
 QString settlementTable(const QString &schema = {})
 {
     return tableSql("TbAcertoContas",
-                    {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
-                     {"descricao", Kind::Text}, {"Ndias", Kind::Long}, {"Leituras", Kind::Text},
-                     {"apuro", Kind::Long}, {"percentagem", Kind::Text}, {"receita", Kind::Long},
-                     {"parte_cliente", Kind::Long}, {"data_inicial", Kind::Date}, {"data_final", Kind::Date}},
+                    {{"Nome", Kind::Text},
+                     {"Localidade", Kind::Text},
+                     {"sn", Kind::Text},
+                     {"descricao", Kind::Text},
+                     {"Ndias", Kind::Long},
+                     {"Leituras", Kind::Text},
+                     {"apuro", Kind::Long},
+                     {"percentagem", Kind::Text},
+                     {"receita", Kind::Long},
+                     {"parte_cliente", Kind::Long},
+                     {"data_inicial", Kind::Date},
+                     {"data_final", Kind::Date}},
                     schema);
 }
 
@@ -176,9 +201,15 @@ QStringList alertsTables(const QString &schema = {})
     const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     return {
         tableSql("TbAlertas",
-                 {{"sn", Kind::Text, 7}, {"datasis", Kind::Text}, {"NActualizacao", Kind::Long},
-                  {"DataHora", Kind::Text}, {"dia", Kind::Date}, {"leitura", Kind::Long},
-                  {"tipo", Kind::Text}, {"esperado", Kind::Long}, {"lido", Kind::Long}},
+                 {{"sn", Kind::Text, 7},
+                  {"datasis", Kind::Text},
+                  {"NActualizacao", Kind::Long},
+                  {"DataHora", Kind::Text},
+                  {"dia", Kind::Date},
+                  {"leitura", Kind::Long},
+                  {"tipo", Kind::Text},
+                  {"esperado", Kind::Long},
+                  {"lido", Kind::Long}},
                  schema),
         QStringLiteral("CREATE UNIQUE INDEX %1TbAlertas_leitura ON TbAlertas (leitura, tipo)").arg(prefix),
         QStringLiteral("CREATE INDEX %1TbAlertas_dia ON TbAlertas (dia)").arg(prefix),
@@ -191,67 +222,97 @@ QStringList alertsTables(const QString &schema = {})
 QStringList dados()
 {
     return QStringList{
-        tableSql("TbActualizacoes",
-                 {{"NActualizacao", Kind::Long}, {"datasis", Kind::Text}, {"Nome", Kind::Text},
-                  {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7}, {"descricao", Kind::Text},
-                  {"percentagem", Kind::Byte}, {"apuro", Kind::Long}, {"receita", Kind::Single},
-                  {"Total_acumulado", Kind::Long}, {"DataHora", Kind::Text}, {"Ndias", Kind::Byte},
-                  {"total_hor0", Kind::Long}, {"total_hor1", Kind::Long}, {"total_hor2", Kind::Long},
-                  {"total_hor3", Kind::Long}, {"total_hor4", Kind::Long}, {"keysn", Kind::Text, 12},
-                  {"tars0", Kind::Long}, {"tars1", Kind::Long}, {"tars2", Kind::Long},
-                  {"tars3", Kind::Long}, {"tars4", Kind::Long}, {"tarf0", Kind::Long},
-                  {"tarf1", Kind::Long}, {"tarf2", Kind::Long}, {"tarf3", Kind::Long},
-                  {"tarf4", Kind::Long}, {"nresets", Kind::Word}, {"njogos", Kind::Word},
-                  {"nprogs", Kind::Byte},
-                  {"DOM_INI", Kind::Byte}, {"DOM_FIM", Kind::Byte}, {"DOM_HH", Kind::Byte},
-                  {"SEG_INI", Kind::Byte}, {"SEG_FIM", Kind::Byte}, {"SEG_HH", Kind::Byte},
-                  {"TER_INI", Kind::Byte}, {"TER_FIM", Kind::Byte}, {"TER_HH", Kind::Byte},
-                  {"QUA_INI", Kind::Byte}, {"QUA_FIM", Kind::Byte}, {"QUA_HH", Kind::Byte},
-                  {"QUI_INI", Kind::Byte}, {"QUI_FIM", Kind::Byte}, {"QUI_HH", Kind::Byte},
-                  {"SEX_INI", Kind::Byte}, {"SEX_FIM", Kind::Byte}, {"SEX_HH", Kind::Byte},
-                  {"SAB_INI", Kind::Byte}, {"SAB_FIM", Kind::Byte}, {"SAB_HH", Kind::Byte},
-                  {"IN_50", Kind::Byte}, {"IN_100", Kind::Byte}, {"IN_200", Kind::Byte},
-                  {"OUT_50", Kind::Byte}, {"OUT_100", Kind::Byte}, {"OUT_200", Kind::Byte},
-                  {"n50", Kind::Word}, {"n100", Kind::Word}, {"n200", Kind::Word},
-                  {"Out1", Kind::Word}, {"Out2", Kind::Word}}),
-        tableSql("TbDiario", {{"tipo", Kind::Text, 1}, {"Cliente_Nome", Kind::Text},
-                              {"Cliente_localidade", Kind::Text}, {"sn", Kind::Text, 7},
-                              {"data", Kind::Date}, {"Valor", Kind::Long},
-                              {"Data_Actualizacao", Kind::Date}, {"Dia", Kind::Integer},
-                              {"percentagem", Kind::Byte}}),
-        tableSql("TbAuxiliar", {{"data", Kind::Date}, {"sn", Kind::Text}, {"percentagem", Kind::Text},
-                                {"apuro", Kind::Text}, {"Nome", Kind::Text}, {"Localidade", Kind::Text}}),
-        tableSql("TbAuxiliar1", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
-                                 {"total", Kind::Single}}),
-        tableSql("TbAuxiliar2", {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text},
-                                 {"total", Kind::Long}, {"data_inicial", Kind::Date},
-                                 {"data_final", Kind::Date}}),
-        QStringLiteral("CREATE INDEX TbDiario_sn_data ON TbDiario (sn, data)"),
-        QStringLiteral("CREATE INDEX TbDiario_cliente_data ON TbDiario "
-                       "(Cliente_Nome, Cliente_localidade, data)"),
-        // By reading day: the rows of one reading sit side by side at the end
-        // of it, so a recording touches few of its pages. A day of takings
-        // lies within the 40 days up to its reading day.
-        QStringLiteral("CREATE INDEX TbDiario_actualizacao ON TbDiario (Data_Actualizacao)"),
-        QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
-        QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
-        QStringLiteral("CREATE INDEX TbActualizacoes_leitura ON TbActualizacoes (sn, DataHora)"),
-        // Every device record as it was received: the six pages of 64
-        // hexadecimal digits, one after the other, so that a reading can be
-        // checked or decoded again.
-        tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long}, {"sn", Kind::Text, 10},
-                                      {"paginas", Kind::Text}, {"recebido", Kind::Text}}),
-        settlementTable(),
-    } + updateList({}, false)
-        + alertsTables();
+               tableSql("TbActualizacoes", {{"NActualizacao", Kind::Long}, {"datasis", Kind::Text},
+                                            {"Nome", Kind::Text},          {"Cliente_localidade", Kind::Text},
+                                            {"sn", Kind::Text, 7},         {"descricao", Kind::Text},
+                                            {"percentagem", Kind::Byte},   {"apuro", Kind::Long},
+                                            {"receita", Kind::Single},     {"Total_acumulado", Kind::Long},
+                                            {"DataHora", Kind::Text},      {"Ndias", Kind::Byte},
+                                            {"total_hor0", Kind::Long},    {"total_hor1", Kind::Long},
+                                            {"total_hor2", Kind::Long},    {"total_hor3", Kind::Long},
+                                            {"total_hor4", Kind::Long},    {"keysn", Kind::Text, 12},
+                                            {"tars0", Kind::Long},         {"tars1", Kind::Long},
+                                            {"tars2", Kind::Long},         {"tars3", Kind::Long},
+                                            {"tars4", Kind::Long},         {"tarf0", Kind::Long},
+                                            {"tarf1", Kind::Long},         {"tarf2", Kind::Long},
+                                            {"tarf3", Kind::Long},         {"tarf4", Kind::Long},
+                                            {"nresets", Kind::Word},       {"njogos", Kind::Word},
+                                            {"nprogs", Kind::Byte},        {"DOM_INI", Kind::Byte},
+                                            {"DOM_FIM", Kind::Byte},       {"DOM_HH", Kind::Byte},
+                                            {"SEG_INI", Kind::Byte},       {"SEG_FIM", Kind::Byte},
+                                            {"SEG_HH", Kind::Byte},        {"TER_INI", Kind::Byte},
+                                            {"TER_FIM", Kind::Byte},       {"TER_HH", Kind::Byte},
+                                            {"QUA_INI", Kind::Byte},       {"QUA_FIM", Kind::Byte},
+                                            {"QUA_HH", Kind::Byte},        {"QUI_INI", Kind::Byte},
+                                            {"QUI_FIM", Kind::Byte},       {"QUI_HH", Kind::Byte},
+                                            {"SEX_INI", Kind::Byte},       {"SEX_FIM", Kind::Byte},
+                                            {"SEX_HH", Kind::Byte},        {"SAB_INI", Kind::Byte},
+                                            {"SAB_FIM", Kind::Byte},       {"SAB_HH", Kind::Byte},
+                                            {"IN_50", Kind::Byte},         {"IN_100", Kind::Byte},
+                                            {"IN_200", Kind::Byte},        {"OUT_50", Kind::Byte},
+                                            {"OUT_100", Kind::Byte},       {"OUT_200", Kind::Byte},
+                                            {"n50", Kind::Word},           {"n100", Kind::Word},
+                                            {"n200", Kind::Word},          {"Out1", Kind::Word},
+                                            {"Out2", Kind::Word}}),
+               tableSql("TbDiario", {{"tipo", Kind::Text, 1},
+                                     {"Cliente_Nome", Kind::Text},
+                                     {"Cliente_localidade", Kind::Text},
+                                     {"sn", Kind::Text, 7},
+                                     {"data", Kind::Date},
+                                     {"Valor", Kind::Long},
+                                     {"Data_Actualizacao", Kind::Date},
+                                     {"Dia", Kind::Integer},
+                                     {"percentagem", Kind::Byte}}),
+               tableSql("TbAuxiliar", {{"data", Kind::Date},
+                                       {"sn", Kind::Text},
+                                       {"percentagem", Kind::Text},
+                                       {"apuro", Kind::Text},
+                                       {"Nome", Kind::Text},
+                                       {"Localidade", Kind::Text}}),
+               tableSql(
+                   "TbAuxiliar1",
+                   {{"Nome", Kind::Text}, {"Localidade", Kind::Text}, {"sn", Kind::Text}, {"total", Kind::Single}}),
+               tableSql("TbAuxiliar2", {{"Nome", Kind::Text},
+                                        {"Localidade", Kind::Text},
+                                        {"sn", Kind::Text},
+                                        {"total", Kind::Long},
+                                        {"data_inicial", Kind::Date},
+                                        {"data_final", Kind::Date}}),
+               QStringLiteral("CREATE INDEX TbDiario_sn_data ON TbDiario (sn, data)"),
+               QStringLiteral("CREATE INDEX TbDiario_cliente_data ON TbDiario "
+                              "(Cliente_Nome, Cliente_localidade, data)"),
+               // By reading day: the rows of one reading sit side by side at the end
+               // of it, so a recording touches few of its pages. A day of takings
+               // lies within the 40 days up to its reading day.
+               QStringLiteral("CREATE INDEX TbDiario_actualizacao ON TbDiario (Data_Actualizacao)"),
+               QStringLiteral("CREATE INDEX TbActualizacoes_numero ON TbActualizacoes (NActualizacao)"),
+               QStringLiteral("CREATE INDEX TbActualizacoes_datasis ON TbActualizacoes (datasis)"),
+               QStringLiteral("CREATE INDEX TbActualizacoes_leitura ON TbActualizacoes (sn, DataHora)"),
+               // Every device record as it was received: the six pages of 64
+               // hexadecimal digits, one after the other, so that a reading can be
+               // checked or decoded again.
+               tableSql("TbRegistosBrutos", {{"NActualizacao", Kind::Long},
+                                             {"sn", Kind::Text, 10},
+                                             {"paginas", Kind::Text},
+                                             {"recebido", Kind::Text}}),
+               settlementTable(),
+           }
+           + updateList({}, false) + alertsTables();
 }
 
 QString reportRowsTable(const char *name)
 {
-    return tableSql(name, {{"Datasys", Kind::Text}, {"Nome", Kind::Text}, {"Localidade", Kind::Text},
-                           {"sn", Kind::Text, 7}, {"descricao", Kind::Text}, {"apuro", Kind::Text},
-                           {"percentagem", Kind::Byte}, {"receita", Kind::Single},
-                           {"Acumulado", Kind::Text}, {"Data_hora", Kind::Text}, {"Ndias", Kind::Byte}});
+    return tableSql(name, {{"Datasys", Kind::Text},
+                           {"Nome", Kind::Text},
+                           {"Localidade", Kind::Text},
+                           {"sn", Kind::Text, 7},
+                           {"descricao", Kind::Text},
+                           {"apuro", Kind::Text},
+                           {"percentagem", Kind::Byte},
+                           {"receita", Kind::Single},
+                           {"Acumulado", Kind::Text},
+                           {"Data_hora", Kind::Text},
+                           {"Ndias", Kind::Byte}});
 }
 
 // The report rows of the update being received, with its number, kept until
@@ -261,17 +322,25 @@ QString reportRowsTable(const char *name)
 QString reportInProgressTable(const QString &schema = {})
 {
     return tableSql("TbRelatorioEmCurso",
-                    {{"NActualizacao", Kind::Long}, {"Datasys", Kind::Text}, {"Nome", Kind::Text},
-                     {"Localidade", Kind::Text}, {"sn", Kind::Text, 7}, {"descricao", Kind::Text},
-                     {"apuro", Kind::Long}, {"percentagem", Kind::Byte}, {"receita", Kind::Single},
-                     {"Acumulado", Kind::Long}, {"Data_hora", Kind::Text}, {"Ndias", Kind::Byte}},
+                    {{"NActualizacao", Kind::Long},
+                     {"Datasys", Kind::Text},
+                     {"Nome", Kind::Text},
+                     {"Localidade", Kind::Text},
+                     {"sn", Kind::Text, 7},
+                     {"descricao", Kind::Text},
+                     {"apuro", Kind::Long},
+                     {"percentagem", Kind::Byte},
+                     {"receita", Kind::Single},
+                     {"Acumulado", Kind::Long},
+                     {"Data_hora", Kind::Text},
+                     {"Ndias", Kind::Byte}},
                     schema);
 }
 
 QStringList reports()
 {
     return QStringList{reportRowsTable("TbActualização"), reportRowsTable("Total"), reportInProgressTable()}
-        + reportList({}, false);
+           + reportList({}, false);
 }
 
 // What brings FILE, attached as SCHEMA, from version FROM to FROM + 1.
@@ -330,7 +399,7 @@ QStringList createServerStatements(DatabaseFile file)
         statements << dialect::serverDefinition(sql);
     statements << dialect::serverOnlyDefinitions(file);
     statements << dialect::serverDefinition(
-                      QStringLiteral("create table brisvana_versao (aplicacao integer not null, versao integer not null)"))
+        QStringLiteral("create table brisvana_versao (aplicacao integer not null, versao integer not null)"))
                << QStringLiteral("insert into brisvana_versao (aplicacao, versao) values (%1, %2)")
                       .arg(kApplicationId)
                       .arg(kCurrentVersion);
@@ -390,9 +459,9 @@ bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fro
         q.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    const QString version = onServer
-        ? QStringLiteral("UPDATE %1.brisvana_versao SET versao = %2").arg(schema).arg(kCurrentVersion)
-        : QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
+    const QString version =
+        onServer ? QStringLiteral("UPDATE %1.brisvana_versao SET versao = %2").arg(schema).arg(kCurrentVersion)
+                 : QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
     if (!q.exec(version))
         return failed(version);
     if (!q.exec(QStringLiteral("COMMIT")))

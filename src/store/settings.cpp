@@ -15,8 +15,8 @@ const QString kFirstRow = QStringLiteral("(SELECT min(rowid) FROM \"TbComunicaç
 
 CommunicationSettings readCommunicationSettings(Database &definicoes)
 {
-    QSqlQuery q = definicoes.run(QStringLiteral(
-        "SELECT Porta, idioma, pwd, NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("SELECT Porta, idioma, pwd, NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
     if (!q.next())
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
     CommunicationSettings s;
@@ -41,16 +41,16 @@ void storePort(Database &definicoes, int porta)
                        {porta});
         return;
     }
-    QSqlQuery q = definicoes.run(
-        QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + kFirstRow, {porta});
+    QSqlQuery q =
+        definicoes.run(QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + kFirstRow, {porta});
     if (q.numRowsAffected() != 1)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
 void storePasswordHash(Database &definicoes, const QString &hash)
 {
-    QSqlQuery q = definicoes.run(
-        QStringLiteral("UPDATE \"TbComunicações\" SET pwd = ? WHERE rowid = ") + kFirstRow, {hash});
+    QSqlQuery q =
+        definicoes.run(QStringLiteral("UPDATE \"TbComunicações\" SET pwd = ? WHERE rowid = ") + kFirstRow, {hash});
     if (q.numRowsAffected() != 1)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
@@ -66,8 +66,10 @@ static qint32 reservedUpdateNumber(Database &definicoes)
         return kept.toInt();
     const QVariant taken = definicoes.value(
         QStringLiteral("WITH taken AS (UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 "
-                       "WHERE rowid = ") + kFirstRow + QStringLiteral(" RETURNING NActualizacoes - 1 AS numero) "
-                       "INSERT INTO TbNumeroReservado (numero) SELECT numero FROM taken RETURNING numero"));
+                       "WHERE rowid = ")
+        + kFirstRow
+        + QStringLiteral(" RETURNING NActualizacoes - 1 AS numero) "
+                         "INSERT INTO TbNumeroReservado (numero) SELECT numero FROM taken RETURNING numero"));
     if (!taken.isValid())
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
     return taken.toInt();
@@ -91,8 +93,8 @@ qint32 readUpdateNumber(Database &definicoes)
     if (definicoes.storeKind() == StoreKind::Server)
         return reservedUpdateNumber(definicoes);
     // Asked at every frame of a transfer.
-    const QVariant v = definicoes.keptValue(
-        QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
+    const QVariant v =
+        definicoes.keptValue(QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));
     if (!v.isValid())
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
     return v.toInt();

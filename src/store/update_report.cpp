@@ -40,8 +40,8 @@ void insertReportRow(Database &db, const QString &table, const UpdateReportRow &
     db.runKept(QStringLiteral("INSERT INTO %1 (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, "
                               "receita, Acumulado, Data_hora, Ndias) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                    .arg(table),
-           {datasys, row.nome, row.localidade, row.sn, row.descricao, formata_valor(row.apuro), row.percentagem,
-            eurosRounded(row.receita), formata_valor(row.acumulado), row.dataHora, row.ndias});
+               {datasys, row.nome, row.localidade, row.sn, row.descricao, formata_valor(row.apuro), row.percentagem,
+                eurosRounded(row.receita), formata_valor(row.acumulado), row.dataHora, row.ndias});
 }
 
 } // namespace
@@ -54,8 +54,8 @@ void addRow(Database &db, const QString &schema, qint32 numero, const UpdateRepo
                               "descricao, apuro, percentagem, receita, Acumulado, Data_hora, Ndias) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                    .arg(schema),
-           {numero, datasys, row.nome, row.localidade, row.sn, row.descricao, row.apuro, row.percentagem,
-            double(row.receita), row.acumulado, row.dataHora, row.ndias});
+               {numero, datasys, row.nome, row.localidade, row.sn, row.descricao, row.apuro, row.percentagem,
+                double(row.receita), row.acumulado, row.dataHora, row.ndias});
 }
 
 std::vector<UpdateReportRow> begin(Database &reports, qint32 numero)

@@ -14,7 +14,8 @@ namespace brisvana::test {
 // end frame. Every answer comes a moment after the command, as on a line.
 class ScriptedTerminal {
 public:
-    explicit ScriptedTerminal(FakeSerialPort &port) : m_port(port)
+    explicit ScriptedTerminal(FakeSerialPort &port)
+        : m_port(port)
     {
         m_port.onOutput = [this](const QByteArray &command) { answer(command); };
     }

@@ -225,9 +225,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"update", update}, {"client", client},     {"revenue", revenue},
-    {"route", route},   {"priority", priority}, {"settlement", settlement},
-    {"alerts", alerts},
+    {"update", update},     {"client", client},         {"revenue", revenue}, {"route", route},
+    {"priority", priority}, {"settlement", settlement}, {"alerts", alerts},
 };
 
 } // namespace

@@ -40,11 +40,11 @@ QString isoDay(const QDate &day)
 // readings and the share of the last one in table order.
 QHash<DayKey, DayTakings> dailyTakings(Database &dados, const Request &request, bool oneDevice)
 {
-    const QString sql = QStringLiteral(
-                            "SELECT g.sn, g.data, g.total, d.percentagem FROM (SELECT sn, data, sum(Valor) AS total, "
-                            "max(rowid) AS ultima FROM TbDiario WHERE %1Cliente_Nome = ? AND Cliente_localidade = ? "
-                            "AND data BETWEEN ? AND ? GROUP BY sn, data) g JOIN TbDiario d ON d.rowid = g.ultima")
-                            .arg(oneDevice ? QStringLiteral("sn = ? AND ") : QString());
+    const QString sql =
+        QStringLiteral("SELECT g.sn, g.data, g.total, d.percentagem FROM (SELECT sn, data, sum(Valor) AS total, "
+                       "max(rowid) AS ultima FROM TbDiario WHERE %1Cliente_Nome = ? AND Cliente_localidade = ? "
+                       "AND data BETWEEN ? AND ? GROUP BY sn, data) g JOIN TbDiario d ON d.rowid = g.ultima")
+            .arg(oneDevice ? QStringLiteral("sn = ? AND ") : QString());
     QVariantList values;
     if (oneDevice)
         values << request.sn;
@@ -63,13 +63,12 @@ QHash<DayKey, DayTakings> dailyTakings(Database &dados, const Request &request, 
 // inside the range, in the order of their first such reading.
 QStringList listedDevices(Database &dados, const Request &request)
 {
-    QSqlQuery q = dados.run(
-        QStringLiteral("SELECT sn FROM TbDiario "
-                       "WHERE Cliente_Nome = ? AND Cliente_localidade = ? AND data BETWEEN ? AND ? "
-                       "AND ((tipo = 'A' AND ? = 1) OR (tipo = 'B' AND ? = 1)) "
-                       "GROUP BY sn ORDER BY min(rowid)"),
-        {request.client, request.locality, isoDay(request.first), isoDay(request.last), request.poolTimers ? 1 : 0,
-         request.machines ? 1 : 0});
+    QSqlQuery q = dados.run(QStringLiteral("SELECT sn FROM TbDiario "
+                                           "WHERE Cliente_Nome = ? AND Cliente_localidade = ? AND data BETWEEN ? AND ? "
+                                           "AND ((tipo = 'A' AND ? = 1) OR (tipo = 'B' AND ? = 1)) "
+                                           "GROUP BY sn ORDER BY min(rowid)"),
+                            {request.client, request.locality, isoDay(request.first), isoDay(request.last),
+                             request.poolTimers ? 1 : 0, request.machines ? 1 : 0});
     QStringList devices;
     QSet<QString> seen;
     while (q.next()) {
@@ -165,19 +164,19 @@ QStringList localities(Database &definicoes, const QString &client)
 
 Place place(Database &definicoes, const QString &client, const QString &locality)
 {
-    QSqlQuery q = definicoes.run(
-        QStringLiteral("SELECT sn, Cliente_morada, Cliente_telefone, Cliente_telemovel, nc FROM Tbdef "
-                       "WHERE Cliente_Nome = ? AND Cliente_localidade = ? ORDER BY rowid"),
-        {client, locality});
+    QSqlQuery q =
+        definicoes.run(QStringLiteral("SELECT sn, Cliente_morada, Cliente_telefone, Cliente_telemovel, nc FROM Tbdef "
+                                      "WHERE Cliente_Nome = ? AND Cliente_localidade = ? ORDER BY rowid"),
+                       {client, locality});
     Place result;
     while (q.next()) {
         const QString sn = q.value(0).toString();
         if (!sn.isEmpty())
             result.serials << sn;
-        result.details = QStringList{q.value(1).toString(), QStringLiteral("Tel: ") + q.value(2).toString(),
-                                     QStringLiteral("Tlm: ") + q.value(3).toString(),
-                                     QStringLiteral("NIF:") + q.value(4).toString()}
-                             .join(QStringLiteral("\r\n"));
+        result.details =
+            QStringList{q.value(1).toString(), QStringLiteral("Tel: ") + q.value(2).toString(),
+                        QStringLiteral("Tlm: ") + q.value(3).toString(), QStringLiteral("NIF:") + q.value(4).toString()}
+                .join(QStringLiteral("\r\n"));
     }
     return result;
 }

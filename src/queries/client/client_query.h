@@ -60,9 +60,9 @@ struct Row {
 struct Result {
     std::vector<Row> rows;
     int rowsWithTakings = 0;
-    qint64 maximum = 0;       // cents; meaningful when rowsWithTakings > 0
+    qint64 maximum = 0; // cents; meaningful when rowsWithTakings > 0
     qint64 minimum = 0;
-    float totalIncome = 0.0f; // euros, summed in single precision as the rows are shown
+    float totalIncome = 0.0f;   // euros, summed in single precision as the rows are shown
     double averageIncome = 0.0; // euros, rounded to 3 decimals; 0 without takings
 };
 

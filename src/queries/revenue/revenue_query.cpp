@@ -63,8 +63,7 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
 
     QList<QVariantList> result;
     for (const RevenueRow &r : rows)
-        result.append(
-            {r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        result.append({r.nome, r.localidade, r.sn, r.total, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
     db.insertRows(QStringLiteral("TbAuxiliar2"),
                   {QStringLiteral("Nome"), QStringLiteral("Localidade"), QStringLiteral("sn"), QStringLiteral("total"),
                    QStringLiteral("data_inicial"), QStringLiteral("data_final")},
