@@ -16,15 +16,17 @@
 namespace {
 
 // The floor of every room, bottom to top. Rooms are the folders of src/;
-// "tools", "bench" and "tests" are the folders of the same names.
+// "tools", "bench" and "tests" are the folders of the same names, and
+// "tests/support" the harness that tests and benchmarks share (the
+// throwaway PostgreSQL server, recorders, file faults).
 const QHash<QString, int> &floors()
 {
     static const QHash<QString, int> floor{
-        {QStringLiteral("platform"), 0}, {QStringLiteral("store"), 0},    {QStringLiteral("context"), 1},
-        {QStringLiteral("link"), 2},     {QStringLiteral("reports"), 3},  {QStringLiteral("register"), 4},
-        {QStringLiteral("queries"), 4},  {QStringLiteral("transfer"), 5}, {QStringLiteral("shell"), 6},
-        {QStringLiteral("app"), 7},      {QStringLiteral("tools"), 7},    {QStringLiteral("bench"), 7},
-        {QStringLiteral("tests"), 8},
+        {QStringLiteral("platform"), 0},      {QStringLiteral("store"), 0},    {QStringLiteral("context"), 1},
+        {QStringLiteral("link"), 2},          {QStringLiteral("reports"), 3},  {QStringLiteral("register"), 4},
+        {QStringLiteral("queries"), 4},       {QStringLiteral("transfer"), 5}, {QStringLiteral("shell"), 6},
+        {QStringLiteral("tests/support"), 7}, {QStringLiteral("app"), 8},      {QStringLiteral("tools"), 8},
+        {QStringLiteral("bench"), 8},         {QStringLiteral("tests"), 9},
     };
     return floor;
 }
@@ -35,21 +37,23 @@ QStringList sourceRooms()
     QStringList rooms;
     for (auto it = floors().cbegin(); it != floors().cend(); ++it)
         if (it.key() != QLatin1String("tools") && it.key() != QLatin1String("bench")
-            && it.key() != QLatin1String("tests"))
+            && !it.key().startsWith(QLatin1String("tests")))
             rooms << it.key();
     rooms.sort();
     return rooms;
 }
 
 // Rooms that stay apart although one stands above the other or both on
-// one floor: the queries read stored data and never the line.
+// one floor: the queries read stored data and never the line; the
+// program and its tools never use the tests' harness.
 bool neverMeet(const QString &a, const QString &b)
 {
     const auto pair = [&](const char *x, const char *y) {
         return (a == QLatin1String(x) && b == QLatin1String(y)) || (a == QLatin1String(y) && b == QLatin1String(x));
     };
     return pair("register", "queries") || pair("platform", "store") || pair("queries", "link") || pair("app", "tools")
-           || pair("app", "bench") || pair("tools", "bench");
+           || pair("app", "bench") || pair("tools", "bench") || pair("app", "tests/support")
+           || pair("tools", "tests/support");
 }
 
 // What is wrong with a file of room FROM including a file of room TO, or
@@ -88,6 +92,8 @@ QString roomOf(const QString &path)
         return parts.at(1);
     if (parts.size() > 1 && parts.first() == QLatin1String("src"))
         return QStringLiteral("src");
+    if (parts.size() > 2 && parts.first() == QLatin1String("tests") && parts.at(1) == QLatin1String("support"))
+        return QStringLiteral("tests/support");
     return parts.first();
 }
 
@@ -268,6 +274,12 @@ private slots:
                                                   << "queries" << true;
         QTest::newRow("a test reads a tool") << "tests"
                                              << "tools" << true;
+        QTest::newRow("a bench starts the test server") << "bench"
+                                                        << "tests/support" << true;
+        QTest::newRow("a tool and the test harness") << "tools"
+                                                     << "tests/support" << false;
+        QTest::newRow("the harness and a tool") << "tests/support"
+                                                << "tools" << false;
         QTest::newRow("a room above") << "link"
                                       << "transfer" << false;
         QTest::newRow("the shell from a query") << "queries"
@@ -323,6 +335,9 @@ private slots:
         QTest::newRow("a test's support") << "tests/tst_x.cpp"
                                           << "#include \"support/s.h\"\n"
                                           << false;
+        QTest::newRow("a bench's test server") << "bench/b.cpp"
+                                               << "#include \"support/s.h\"\n"
+                                               << false;
         QTest::newRow("angle brackets, up") << "src/queries/q.cpp"
                                             << "#include <shell/form_inicio.h>\n"
                                             << true;
@@ -341,6 +356,9 @@ private slots:
         QTest::newRow("a bench and a tool") << "bench/b.cpp"
                                             << "#include \"report/r.h\"\n"
                                             << true;
+        QTest::newRow("a tool and the harness") << "tools/h.cpp"
+                                                << "#include \"support/s.h\"\n"
+                                                << true;
         QTest::newRow("a test helper from a room") << "src/store/v.cpp"
                                                    << "#include \"support/s.h\"\n#include \"../../tests/support/s.h\"\n"
                                                    << true;
