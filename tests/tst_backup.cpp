@@ -4,6 +4,8 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/folder_check.h"
+#include "store/folder_lock.h"
+#include "store/server_config.h"
 #include "support/recorded_route.h"
 #include "support/working_folder.h"
 
@@ -86,6 +88,49 @@ private slots:
         reports.close();
         const QByteArray before = contents(folder.path());
         QVERIFY_THROWS_EXCEPTION(BackupError, restoreBackup(backup, folder.path()));
+        QCOMPARE(contents(folder.path()), before);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
+    }
+
+    // While a program holds a working folder, brisvana-db neither puts a
+    // backup back into it nor moves it to a server: it names the folder and
+    // the program that holds it, and nothing changes.
+    void aFolderInUseIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("serverFolderHeld");
+        QTest::newRow("restore into it") << "restore" << false;
+        QTest::newRow("migrate from it") << "migrate" << false;
+        QTest::newRow("migrate to it") << "migrate" << true;
+    }
+
+    void aFolderInUseIsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, serverFolderHeld);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(folder.path(), backups.path());
+        recordRouteUpdate(folder.path(), 2);
+        const QByteArray before = contents(folder.path());
+        // A server folder whose server is never reached.
+        QTemporaryDir server;
+        writeServerConfig(server.path(), parseServerConfig(QStringLiteral("host=/nowhere dbname=brisvana")));
+
+        const QString held = serverFolderHeld ? server.path() : folder.path();
+        const FolderLock program(held, QStringLiteral("brisvana"));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), command == QLatin1String("restore")
+                                                         ? QStringList{command, backup, folder.path()}
+                                                         : QStringList{command, folder.path(), server.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(
+                     held + QStringLiteral(" is in use by brisvana (pid %1 ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(said));
         QCOMPARE(contents(folder.path()), before);
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
     }

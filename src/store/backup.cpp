@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/folder_lock.h"
 #include "store/server_config.h"
 
 #include <QDir>
@@ -209,6 +210,12 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
         checkBackupFile(backup, file);
     if (!QDir().mkpath(folder))
         throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    std::optional<FolderLock> held;
+    try {
+        held.emplace(folder, QStringLiteral("brisvana-db restore"));
+    } catch (const FolderInUse &inUse) {
+        throw BackupError(inUse.text());
+    }
 
     // The backup's files first go beside their places, then the current
     // files step aside and the copies take their names.
