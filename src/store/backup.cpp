@@ -95,6 +95,14 @@ void dumpServer(const ServerConfig &config, const QString &file)
         args << QStringLiteral("--username=") + config.user;
     for (DatabaseFile f : allDatabaseFiles())
         args << QStringLiteral("--schema=") + dialect::schemaOf(f);
+    // The dump holds the password hash and the clients' addresses and tax
+    // numbers: made empty for its owner only, whatever the umask, before
+    // pg_dump writes into it (pg_dump keeps an existing file's permissions).
+    QFile blank(file);
+    if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || !blank.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw BackupError(QStringLiteral("%1: %2").arg(file, blank.errorString()));
+    blank.close();
     QProcess dump;
     dump.setProcessChannelMode(QProcess::MergedChannels);
     dump.start(QStringLiteral("pg_dump"), args);
