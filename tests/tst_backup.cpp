@@ -135,6 +135,27 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
     }
 
+    // A folder whose data is on a server uses no files: a backup of files
+    // put there would be left unused while the program goes on with the
+    // server. Refused, saying why; nothing changes.
+    void noFilesAreRestoredIntoAServerFolder()
+    {
+        WorkingFolder folder;
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(folder.path(), backups.path());
+        QTemporaryDir server;
+        writeServerConfig(server.path(), parseServerConfig(QStringLiteral("host=/nowhere dbname=brisvana")));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("restore"), backup, server.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("servidor.conf")) && said.contains(QStringLiteral("pg_restore")),
+                 qPrintable(said));
+        QCOMPARE(QDir(server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{serverConfigFileName()});
+    }
+
     void oldBackupsArePruned()
     {
         WorkingFolder folder;

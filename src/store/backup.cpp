@@ -214,6 +214,12 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
 {
     if (QFileInfo::exists(QDir(backup).filePath(QStringLiteral("brisvana.dump"))))
         throw BackupError(QStringLiteral("%1 is a backup of a server: put it back with pg_restore").arg(backup));
+    // The program on such a folder would go on with the server, and never
+    // see the files.
+    if (QFileInfo::exists(serverConfigPath(folder)))
+        throw BackupError(QStringLiteral("%1 keeps its data on the server that its %2 names, not in files: the "
+                                         "files would not be used; a server is put back with pg_restore")
+                              .arg(folder, serverConfigFileName()));
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
     if (!QDir().mkpath(folder))
