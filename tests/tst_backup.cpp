@@ -42,6 +42,28 @@ QByteArray contents(const QString &folder)
     return hash.result();
 }
 
+// Another program writes into the three files of FOLDER in one transaction
+// and is killed (SIGKILL) once part of its writing has reached the files:
+// each file keeps the journal of what that writing replaced.
+void killInTheMiddleOfAWrite(const QString &folder)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(BRISVANA_FILE_HOLDER), {QStringLiteral("spill"), folder});
+    QVERIFY(writer.waitForReadyRead(60000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("held"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(60000));
+    for (DatabaseFile file : allDatabaseFiles())
+        QVERIFY(QFileInfo(QDir(folder).filePath(databaseFileName(file) + QStringLiteral("-journal"))).size() > 1024);
+}
+
+// What the engine keeps beside the files of FOLDER: journals, logs,
+// super-journals.
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.mdb-*")}, QDir::Files | QDir::Hidden);
+}
+
 int readings(const QString &folder)
 {
     Database dados(DatabaseFile::Dados, folder);
@@ -154,6 +176,48 @@ private slots:
                  qPrintable(said));
         QCOMPARE(QDir(server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{serverConfigFileName()});
+    }
+
+    // A program killed in the middle of a recording leaves a journal beside
+    // each file, which the engine plays back into that file when it next
+    // opens it. A backup taken then holds the files as they were before that
+    // recording; a backup put back stays as it was, with no journal of the
+    // files it replaced beside it, and the files it replaced are whole.
+    void aKilledWritersJournalsStayWithTheirFiles_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void aKilledWritersJournalsStayWithTheirFiles()
+    {
+        QFETCH(bool, restore);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        QTemporaryDir backups;
+        const QString backup =
+            backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        recordRouteUpdate(folder.path(), 2);
+        const QByteArray beforeTheKill = contents(folder.path());
+        killInTheMiddleOfAWrite(folder.path());
+
+        if (!restore) {
+            const QString taken =
+                backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+            QCOMPARE(journalsIn(taken), QStringList());
+            QCOMPARE(checkWorkingFolder(taken), QStringList());
+            QCOMPARE(contents(taken), beforeTheKill);
+            QCOMPARE(contents(folder.path()), beforeTheKill);
+            return;
+        }
+        const QString replaced = restoreBackup(backup, folder.path());
+        QCOMPARE(journalsIn(folder.path()), QStringList());
+        QCOMPARE(checkWorkingFolder(folder.path()), QStringList());
+        QCOMPARE(contents(folder.path()), contents(backup));
+        QCOMPARE(checkWorkingFolder(replaced), QStringList());
+        QCOMPARE(contents(replaced), beforeTheKill);
     }
 
     void oldBackupsArePruned()
