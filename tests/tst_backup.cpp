@@ -4,6 +4,8 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/folder_check.h"
+#include "store/folder_lock.h"
+#include "store/server_config.h"
 #include "support/recorded_route.h"
 #include "support/working_folder.h"
 
@@ -38,6 +40,28 @@ QByteArray contents(const QString &folder)
         }
     }
     return hash.result();
+}
+
+// Another program writes into the three files of FOLDER in one transaction
+// and is killed (SIGKILL) once part of its writing has reached the files:
+// each file keeps the journal of what that writing replaced.
+void killInTheMiddleOfAWrite(const QString &folder)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(BRISVANA_FILE_HOLDER), {QStringLiteral("spill"), folder});
+    QVERIFY(writer.waitForReadyRead(60000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("held"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(60000));
+    for (DatabaseFile file : allDatabaseFiles())
+        QVERIFY(QFileInfo(QDir(folder).filePath(databaseFileName(file) + QStringLiteral("-journal"))).size() > 1024);
+}
+
+// What the engine keeps beside the files of FOLDER: journals, logs,
+// super-journals.
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.mdb-*")}, QDir::Files | QDir::Hidden);
 }
 
 int readings(const QString &folder)
@@ -88,6 +112,112 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BackupError, restoreBackup(backup, folder.path()));
         QCOMPARE(contents(folder.path()), before);
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
+    }
+
+    // While a program holds a working folder, brisvana-db neither puts a
+    // backup back into it nor moves it to a server: it names the folder and
+    // the program that holds it, and nothing changes.
+    void aFolderInUseIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("serverFolderHeld");
+        QTest::newRow("restore into it") << "restore" << false;
+        QTest::newRow("migrate from it") << "migrate" << false;
+        QTest::newRow("migrate to it") << "migrate" << true;
+    }
+
+    void aFolderInUseIsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, serverFolderHeld);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(folder.path(), backups.path());
+        recordRouteUpdate(folder.path(), 2);
+        const QByteArray before = contents(folder.path());
+        // A server folder whose server is never reached.
+        QTemporaryDir server;
+        writeServerConfig(server.path(), parseServerConfig(QStringLiteral("host=/nowhere dbname=brisvana")));
+
+        const QString held = serverFolderHeld ? server.path() : folder.path();
+        const FolderLock program(held, QStringLiteral("brisvana"));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), command == QLatin1String("restore")
+                                                         ? QStringList{command, backup, folder.path()}
+                                                         : QStringList{command, folder.path(), server.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(
+                     held + QStringLiteral(" is in use by brisvana (pid %1 ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(said));
+        QCOMPARE(contents(folder.path()), before);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("replaced-*")}, QDir::Dirs).size(), 0);
+    }
+
+    // A folder whose data is on a server uses no files: a backup of files
+    // put there would be left unused while the program goes on with the
+    // server. Refused, saying why; nothing changes.
+    void noFilesAreRestoredIntoAServerFolder()
+    {
+        WorkingFolder folder;
+        QTemporaryDir backups;
+        const QString backup = backupWorkingFolder(folder.path(), backups.path());
+        QTemporaryDir server;
+        writeServerConfig(server.path(), parseServerConfig(QStringLiteral("host=/nowhere dbname=brisvana")));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("restore"), backup, server.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("servidor.conf")) && said.contains(QStringLiteral("pg_restore")),
+                 qPrintable(said));
+        QCOMPARE(QDir(server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{serverConfigFileName()});
+    }
+
+    // A program killed in the middle of a recording leaves a journal beside
+    // each file, which the engine plays back into that file when it next
+    // opens it. A backup taken then holds the files as they were before that
+    // recording; a backup put back stays as it was, with no journal of the
+    // files it replaced beside it, and the files it replaced are whole.
+    void aKilledWritersJournalsStayWithTheirFiles_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void aKilledWritersJournalsStayWithTheirFiles()
+    {
+        QFETCH(bool, restore);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        QTemporaryDir backups;
+        const QString backup =
+            backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        recordRouteUpdate(folder.path(), 2);
+        const QByteArray beforeTheKill = contents(folder.path());
+        killInTheMiddleOfAWrite(folder.path());
+
+        if (!restore) {
+            const QString taken =
+                backupWorkingFolder(folder.path(), backups.path(), QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+            QCOMPARE(journalsIn(taken), QStringList());
+            QCOMPARE(checkWorkingFolder(taken), QStringList());
+            QCOMPARE(contents(taken), beforeTheKill);
+            QCOMPARE(contents(folder.path()), beforeTheKill);
+            return;
+        }
+        const QString replaced = restoreBackup(backup, folder.path());
+        QCOMPARE(journalsIn(folder.path()), QStringList());
+        QCOMPARE(checkWorkingFolder(folder.path()), QStringList());
+        QCOMPARE(contents(folder.path()), contents(backup));
+        QCOMPARE(checkWorkingFolder(replaced), QStringList());
+        QCOMPARE(contents(replaced), beforeTheKill);
     }
 
     void oldBackupsArePruned()

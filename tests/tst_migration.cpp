@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace brisvana;
 using namespace brisvana::test;
 
@@ -130,6 +132,24 @@ private slots:
         // The new numbers go on from the copied ones.
         Database definicoes(DatabaseFile::Definicoes, server.path());
         QCOMPARE(readUpdateNumber(definicoes), 3);
+    }
+
+    // The server's backup holds the password hash and the clients'
+    // addresses and tax numbers, as the files' backups do: whatever the
+    // umask, only its owner may read it.
+    void serverBackupIsForItsOwnerOnly()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a server's backup needs one");
+        WorkingFolder server;
+        QTemporaryDir backups;
+        const mode_t before = ::umask(022);
+        const QString backup = backupWorkingFolder(server.path(), backups.path());
+        ::umask(before);
+        struct stat status { };
+        QCOMPARE(::stat(QFile::encodeName(QDir(backup).filePath(QStringLiteral("brisvana.dump"))).constData(), &status),
+                 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
     }
 
     void initOnAServerAndItsRefusals()

@@ -3,6 +3,7 @@
 
 #include "shell/start_folder.h"
 #include "store/database.h"
+#include "store/folder_lock.h"
 #include "support/message_recorder.h"
 
 #include <QtTest>
@@ -92,6 +93,29 @@ private slots:
         }
         checkDatabaseFiles(folder); // throws when one cannot be used
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("acerto.rpt"))));
+    }
+
+    // A second program on a working folder in use is refused, told which
+    // program holds the folder; once that one ends, the folder is free.
+    void aFolderInUseIsRefused()
+    {
+        QTemporaryDir folder;
+        MessageRecorder messages;
+        {
+            const std::unique_ptr<FolderLock> first = holdWorkingFolder(folder.path(), messages);
+            QVERIFY(first && first->isHeld());
+            QCOMPARE(messages.messages.size(), 0);
+            QVERIFY(!holdWorkingFolder(folder.path(), messages));
+            QCOMPARE(messages.messages.size(), 1);
+            const QString text = messages.messages[0].text;
+            QVERIFY2(
+                text.contains(QDir::toNativeSeparators(folder.path()))
+                    && text.contains(QStringLiteral("brisvana (processo %1 ").arg(QCoreApplication::applicationPid())),
+                qPrintable(text));
+            QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
+        }
+        QVERIFY(holdWorkingFolder(folder.path(), messages));
+        QCOMPARE(messages.messages.size(), 1);
     }
 };
 

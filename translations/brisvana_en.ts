@@ -228,6 +228,18 @@ Create them now?</translation>
         <source>Não foi possível criar as bases de dados: %1</source>
         <translation>The databases could not be created: %1</translation>
     </message>
+    <message>
+        <source>A pasta de trabalho &quot;%1&quot; já está a ser usada pelo programa %2 (processo %3 no computador %4, desde %5).
+Feche esse programa antes de iniciar outro nesta pasta.</source>
+        <translation>The working folder &quot;%1&quot; is already in use by the program %2 (process %3 on the computer %4, since %5).
+Close that program before starting another one in this folder.</translation>
+    </message>
+    <message>
+        <source>A pasta de trabalho &quot;%1&quot; já está a ser usada por outro programa.
+Feche esse programa antes de iniciar outro nesta pasta.</source>
+        <translation>The working folder &quot;%1&quot; is already in use by another program.
+Close that program before starting another one in this folder.</translation>
+    </message>
 </context>
 <context>
     <name>TableReport</name>

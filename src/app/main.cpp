@@ -5,6 +5,7 @@
 #include "platform/widget_print_service.h"
 #include "shell/form_inicio.h"
 #include "shell/start_folder.h"
+#include "store/folder_lock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,10 @@ int main(int argc, char *argv[])
     // and offers to make it on the first start.
     if (start.desktop && !brisvana::offerWorkingFolder(start.folder, messages))
         return 0;
+    // One program at a time in a working folder, for the whole run.
+    const std::unique_ptr<brisvana::FolderLock> folderHeld = brisvana::holdWorkingFolder(start.folder, messages);
+    if (!folderHeld)
+        return 1;
     brisvana::QtSerialPort port;
     brisvana::WidgetPrintService printing;
     brisvana::WidgetFileChooser files;

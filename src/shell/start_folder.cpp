@@ -1,10 +1,12 @@
 #include "shell/start_folder.h"
 
 #include "platform/message_service.h"
+#include "store/folder_lock.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 
 namespace brisvana {
 
@@ -65,6 +67,30 @@ bool offerWorkingFolder(const QString &folder, MessageService &messages)
                             .arg(error.text()),
                         MessageIcon::Error);
         return false;
+    }
+}
+
+std::unique_ptr<FolderLock> holdWorkingFolder(const QString &folder, MessageService &messages)
+{
+    try {
+        return std::make_unique<FolderLock>(folder, QStringLiteral("brisvana"));
+    } catch (const FolderInUse &inUse) {
+        const FolderHolder &holder = inUse.holder();
+        const QString where = QDir::toNativeSeparators(inUse.folder());
+        const QString text =
+            holder.isKnown()
+                ? QCoreApplication::translate("StartFolder",
+                                              "A pasta de trabalho \"%1\" já está a ser usada pelo programa %2 "
+                                              "(processo %3 no computador %4, desde %5).\n"
+                                              "Feche esse programa antes de iniciar outro nesta pasta.")
+                      .arg(where, holder.program, QString::number(holder.pid), holder.host,
+                           QLocale::system().toString(holder.since, QLocale::ShortFormat))
+                : QCoreApplication::translate("StartFolder",
+                                              "A pasta de trabalho \"%1\" já está a ser usada por outro programa.\n"
+                                              "Feche esse programa antes de iniciar outro nesta pasta.")
+                      .arg(where);
+        messages.inform(errorTitle(), text, MessageIcon::Error);
+        return nullptr;
     }
 }
 

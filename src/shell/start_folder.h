@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace brisvana {
 
+class FolderLock;
 class MessageService;
 
 // Where a run of the program works, from its command line: the current
@@ -26,5 +29,10 @@ QString userDataFolder();
 // databases now, or held some already (the start-up tells what is wrong
 // with them); false when the user declined or they could not be made (told).
 bool offerWorkingFolder(const QString &folder, MessageService &messages);
+
+// Holds FOLDER for this run of the program, so that no other program works
+// there meanwhile. When another one holds it already, tells the user which
+// one and gives null: the program must not go on.
+std::unique_ptr<FolderLock> holdWorkingFolder(const QString &folder, MessageService &messages);
 
 } // namespace brisvana

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/folder_lock.h"
 #include "store/server_config.h"
 
 #include <QDir>
@@ -94,6 +95,14 @@ void dumpServer(const ServerConfig &config, const QString &file)
         args << QStringLiteral("--username=") + config.user;
     for (DatabaseFile f : allDatabaseFiles())
         args << QStringLiteral("--schema=") + dialect::schemaOf(f);
+    // The dump holds the password hash and the clients' addresses and tax
+    // numbers: made empty for its owner only, whatever the umask, before
+    // pg_dump writes into it (pg_dump keeps an existing file's permissions).
+    QFile blank(file);
+    if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || !blank.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw BackupError(QStringLiteral("%1: %2").arg(file, blank.errorString()));
+    blank.close();
     QProcess dump;
     dump.setProcessChannelMode(QProcess::MergedChannels);
     dump.start(QStringLiteral("pg_dump"), args);
@@ -102,6 +111,42 @@ void dumpServer(const ServerConfig &config, const QString &file)
     if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
         throw BackupError(QStringLiteral("pg_dump of %1 failed: %2")
                               .arg(config.describe(), QString::fromLocal8Bit(dump.readAll()).trimmed()));
+}
+
+// What the engine keeps beside the file NAME of FOLDER: its rollback
+// journal, its write-ahead log and that log's index, and the super-journals
+// of transactions over several files that began on it.
+QStringList companionsOf(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QStringList found;
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(dir.filePath(name + QLatin1String(suffix))))
+            found << name + QLatin1String(suffix);
+    }
+    return found + dir.entryList({name + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden);
+}
+
+// A program killed in the middle of a write leaves a journal beside each
+// file it was writing, which the engine plays back into that file the next
+// time it opens it. Each file of FOLDER that has one is opened and read, so
+// that this happens now, while the journals stand beside the files they
+// belong to. A file the engine cannot settle (damaged, read-only, held by
+// another program) keeps its journal, which then goes wherever it goes.
+void settleJournals(const QString &folder)
+{
+    for (DatabaseFile file : allDatabaseFiles()) {
+        const QString name = databaseFileName(file);
+        const QString path = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(path) || companionsOf(folder, name).isEmpty())
+            continue;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
 }
 
 } // namespace
@@ -205,10 +250,22 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
 {
     if (QFileInfo::exists(QDir(backup).filePath(QStringLiteral("brisvana.dump"))))
         throw BackupError(QStringLiteral("%1 is a backup of a server: put it back with pg_restore").arg(backup));
+    // The program on such a folder would go on with the server, and never
+    // see the files.
+    if (QFileInfo::exists(serverConfigPath(folder)))
+        throw BackupError(QStringLiteral("%1 keeps its data on the server that its %2 names, not in files: the "
+                                         "files would not be used; a server is put back with pg_restore")
+                              .arg(folder, serverConfigFileName()));
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
     if (!QDir().mkpath(folder))
         throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    std::optional<FolderLock> held;
+    try {
+        held.emplace(folder, QStringLiteral("brisvana-db restore"));
+    } catch (const FolderInUse &inUse) {
+        throw BackupError(inUse.text());
+    }
 
     // The backup's files first go beside their places, then the current
     // files step aside and the copies take their names.
@@ -228,27 +285,32 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         staged << copy;
     }
+    // The current files step aside with what the engine keeps beside them,
+    // once it has played back what it could: no journal of theirs may stay
+    // beside the files that take their names.
+    settleJournals(folder);
+    QStringList current;
+    for (DatabaseFile file : allDatabaseFiles()) {
+        const QString name = databaseFileName(file);
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            current << name;
+        current += companionsOf(folder, name);
+    }
     QString replaced;
-    bool anyCurrent = false;
-    for (DatabaseFile file : allDatabaseFiles())
-        anyCurrent = anyCurrent || QFileInfo::exists(QDir(folder).filePath(databaseFileName(file)));
-    if (anyCurrent) {
+    if (!current.isEmpty()) {
         replaced = QDir(folder).filePath(QStringLiteral("replaced-") + stamp(now));
         if (!QDir().mkpath(replaced)) {
             unstage();
             throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(replaced));
         }
         QStringList moved;
-        for (DatabaseFile file : allDatabaseFiles()) {
-            const QString name = databaseFileName(file);
-            const QString current = QDir(folder).filePath(name);
-            if (!QFileInfo::exists(current))
-                continue;
-            if (!QFile::rename(current, QDir(replaced).filePath(name))) {
-                for (const QString &m : moved)
+        for (const QString &name : std::as_const(current)) {
+            if (!QFile::rename(QDir(folder).filePath(name), QDir(replaced).filePath(name))) {
+                for (const QString &m : std::as_const(moved))
                     QFile::rename(QDir(replaced).filePath(m), QDir(folder).filePath(m));
                 unstage();
-                throw BackupError(QStringLiteral("%1 cannot be moved into %2").arg(current, replaced));
+                throw BackupError(
+                    QStringLiteral("%1 cannot be moved into %2").arg(QDir(folder).filePath(name), replaced));
             }
             moved << name;
         }

@@ -46,8 +46,10 @@ void backupBeforeTransfer(const QString &folder);
 // Puts BACKUP's three files in FOLDER, after checking that each is a sound
 // database of the program. The files it replaces are moved, not deleted,
 // into a folder of FOLDER named replaced-YYYY-MM-DD_HHMMSS, whose path it
-// returns (empty when FOLDER held none). Throws BackupError; FOLDER is then
-// as it was.
+// returns (empty when FOLDER held none), each with what the engine keeps
+// beside it once the journals a killed program left were played back into
+// their files. Refuses a folder whose data is on a server, and one that a
+// program holds (FolderLock). Throws BackupError; FOLDER is then as it was.
 QString restoreBackup(const QString &backup, const QString &folder,
                       const QDateTime &now = QDateTime::currentDateTime());
 

@@ -2,6 +2,7 @@
 
 #include "store/backup.h"
 #include "store/database.h"
+#include "store/folder_lock.h"
 #include "store/server_config.h"
 #include "store/working_folder_setup.h"
 
@@ -123,6 +124,16 @@ QStringList migrateToServer(const QString &from, const QString &to)
         throw MigrationError(QStringLiteral("%1 has no %2: it names no server").arg(to, serverConfigFileName()));
     if (holdsNoDatabase(from) || serverConfigOf(from))
         throw MigrationError(QStringLiteral("%1 holds no database files").arg(from));
+    // Neither folder may be in use: what a program recorded in FROM meanwhile
+    // would stay behind, and one in TO works on the server already.
+    std::optional<FolderLock> heldFrom;
+    std::optional<FolderLock> heldTo;
+    try {
+        heldFrom.emplace(from, QStringLiteral("brisvana-db migrate"));
+        heldTo.emplace(to, QStringLiteral("brisvana-db migrate"));
+    } catch (const FolderInUse &inUse) {
+        throw MigrationError(inUse.text());
+    }
 
     QStringList report;
     try {
