@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -130,38 +131,72 @@ private slots:
         qInfo() << taken << "backups, reading counts" << counts.values();
     }
 
+    // Each fault planted in a folder of two route updates; every line the
+    // check prints starts with one of SAYS, and each of them is printed.
     void checkFindsEachPlantedFault_data()
     {
         QTest::addColumn<int>("file");
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QStringList>("says");
         const int dados = int(DatabaseFile::Dados);
         const int definicoes = int(DatabaseFile::Definicoes);
         const int reports = int(DatabaseFile::Reports);
+        const QString orphanDays = QStringLiteral("daily takings without their reading: ");
+        const QString orphanRaw = QStringLiteral("raw record without its reading: ");
+        const QString orphanReport = QStringLiteral("report row without its reading: ");
+        const QString orphanAlert = QStringLiteral("alert without its reading: ");
+        const QString dayRows = QStringLiteral("daily takings rows not matching their readings");
+        const QString sums = QStringLiteral("daily takings not adding up to the reading's takings");
         QTest::newRow("daily takings lost") << dados << "DELETE FROM TbDiario WHERE sn = 'A000007'"
-                                            << "reading without its daily takings: A000007";
+                                            << QStringList{"reading without its daily takings: A000007"};
         QTest::newRow("report row lost") << reports << "DELETE FROM Total WHERE sn = 'B010101'"
-                                         << "reading without its report row: B010101";
+                                         << QStringList{"reading without its report row: B010101"};
         QTest::newRow("raw record lost") << dados << "DELETE FROM TbRegistosBrutos WHERE sn = 'A051203'"
-                                         << "reading without its raw record: A051203";
+                                         << QStringList{"reading without its raw record: A051203"};
         QTest::newRow("reading twice")
             << dados << "INSERT INTO TbActualizacoes SELECT * FROM TbActualizacoes WHERE sn = 'A000007'"
-            << "reading stored more than once: A000007";
+            << QStringList{"reading stored more than once: A000007"};
         QTest::newRow("resets not counted")
             << definicoes << "UPDATE Tbdef SET nresets = nresets + 1 WHERE sn = 'A051203'"
-            << "pool timer's counters";
+            << QStringList{"pool timer's counters"};
         QTest::newRow("outputs not counted") << definicoes << "UPDATE Tbdef SET Out2 = Out2 + 3 WHERE sn = 'B010101'"
-                                             << "machine's outputs";
+                                             << QStringList{"machine's outputs"};
         QTest::newRow("accumulated counter")
             << definicoes << "UPDATE Tbdef SET Total_acumulado = 1 WHERE sn = 'A000007'"
-            << "accumulated counter (register, last reading): A000007, 1,";
+            << QStringList{"accumulated counter (register, last reading): A000007, 1,"};
+        QTest::newRow("a reading deleted")
+            << dados << "DELETE FROM TbActualizacoes WHERE sn = 'A000007' AND NActualizacao = 1"
+            << QStringList{orphanDays + "A000007, 2026-03-10, 4", orphanRaw + "A000007, 1",
+                           orphanReport + "A000007, 10-03-2026 às 11:07"};
+        QTest::newRow("every reading of a device deleted")
+            << dados << "DELETE FROM TbActualizacoes WHERE sn = 'B010101'"
+            << QStringList{orphanDays + "B010101, 2026-03-10",
+                           orphanDays + "B010101, 2026-03-19",
+                           orphanRaw + "B010101, 1",
+                           orphanRaw + "B010101, 2",
+                           orphanReport + "B010101",
+                           orphanAlert + "B010101, 19-03-2026 às 10:07",
+                           "accumulated counter (register, last reading): B010101, 102014, 0"};
+        QTest::newRow("a day's takings changed")
+            << dados
+            << "UPDATE TbDiario SET Valor = Valor + 100 WHERE sn = 'A051203' AND data = '2026-03-18' "
+               "AND Data_Actualizacao = '2026-03-19'"
+            << QStringList{sums + " (expected, found): A051203, 19-03-2026 às 09:07, "};
+        QTest::newRow("a day's row deleted")
+            << dados << "DELETE FROM TbDiario WHERE sn = 'A000007' AND Data_Actualizacao = '2026-03-10' AND Dia = 2"
+            << QStringList{dayRows + " (day, rows expected, rows found): A000007, 2026-03-10, 4, 3"};
+        QTest::newRow("a day's row twice")
+            << dados
+            << "INSERT INTO TbDiario SELECT * FROM TbDiario WHERE sn = 'B010101' "
+               "AND Data_Actualizacao = '2026-03-19' AND Dia = 0"
+            << QStringList{dayRows + " (day, rows expected, rows found): B010101, 2026-03-19, 4, 5"};
     }
 
     void checkFindsEachPlantedFault()
     {
         QFETCH(int, file);
         QFETCH(QString, sql);
-        QFETCH(QString, says);
+        QFETCH(QStringList, says);
         WorkingFolder folder;
         registerRoute(folder.path());
         recordRouteUpdate(folder.path(), 1);
@@ -173,8 +208,16 @@ private slots:
         }
         const QStringList problems = checkWorkingFolder(folder.path());
         QVERIFY(!problems.isEmpty());
-        for (const QString &problem : problems)
-            QVERIFY2(problem.startsWith(says), qPrintable(problem));
+        for (const QString &problem : problems) {
+            const bool expected =
+                std::any_of(says.begin(), says.end(), [&](const QString &start) { return problem.startsWith(start); });
+            QVERIFY2(expected, qPrintable(problem));
+        }
+        for (const QString &start : says) {
+            const bool found = std::any_of(problems.begin(), problems.end(),
+                                           [&](const QString &problem) { return problem.startsWith(start); });
+            QVERIFY2(found, qPrintable(start + QStringLiteral(" is missing from:\n") + problems.join('\n')));
+        }
 
         // The command line says the same, with exit code 1.
         QProcess tool;
