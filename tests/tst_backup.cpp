@@ -103,6 +103,35 @@ private slots:
         QVERIFY(kept[0].endsWith(QStringLiteral("2026-12-03_090000")));
     }
 
+    // Pruning removes only the folders it made: a link that carries a
+    // backup's name, and what it leads to, stay, as does a folder of
+    // another name.
+    void pruningRemovesOnlyItsOwnFolders()
+    {
+        WorkingFolder folder;
+        const QDir backups(QDir(folder.path()).filePath(QStringLiteral("backups")));
+        QVERIFY(backups.mkpath(QStringLiteral(".")));
+        QTemporaryDir elsewhere;
+        QFile kept(QDir(elsewhere.path()).filePath(QStringLiteral("kept.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        const QStringList links{QStringLiteral("brisvana-0000-00-00_000000"),
+                                QStringLiteral("brisvana-2000-01-01_000000")};
+        for (const QString &link : links)
+            QVERIFY(QFile::link(elsewhere.path(), backups.filePath(link)));
+        const QString other = backups.filePath(QStringLiteral("brisvana-notes"));
+        QVERIFY(QDir().mkpath(other));
+        qputenv("BRISVANA_BACKUPS", "1");
+        backupBeforeTransfer(folder.path());
+        backupBeforeTransfer(folder.path());
+        qunsetenv("BRISVANA_BACKUPS");
+        QVERIFY(kept.exists());
+        for (const QString &link : links)
+            QVERIFY(QFileInfo(backups.filePath(link)).isSymLink());
+        QVERIFY(QFileInfo(other).isDir());
+        QCOMPARE(backupsIn(backups.path()).size(), 1);
+    }
+
     // Backups taken while another thread records devices hold whole
     // recordings only: every reading with its daily takings, report row and
     // raw record, and the register's counters with it.

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <optional>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace brisvana {
 
@@ -23,6 +25,31 @@ const QString kPrefix = QStringLiteral("brisvana-");
 QString stamp(const QDateTime &now)
 {
     return now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+}
+
+// Whether NAME is one this program gives its backups: the prefix and the
+// stamp of a real day and time.
+bool isBackupName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^brisvana-(\\d{4}-\\d{2}-\\d{2})_(\\d{6})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")).isValid()
+           && QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid();
+}
+
+// Whether PATH is a folder itself, not a link to one.
+bool isRealFolder(const QString &path)
+{
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the folder PATH with all it holds when it is a real folder; a link
+// in it is removed, never followed.
+void removeFolder(const QString &path)
+{
+    if (isRealFolder(path))
+        QDir(path).removeRecursively();
 }
 
 // The schema names the three files have on one connection.
@@ -160,11 +187,13 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
 
 QStringList backupsIn(const QString &destination)
 {
+    // Only the folders it made itself: whatever else is there, a link above
+    // all, is left alone.
     QStringList found;
     const QDir dir(destination);
-    for (const QString &name :
-         dir.entryList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!name.endsWith(QLatin1String(".partial")))
+    for (const QString &name : dir.entryList({kPrefix + QStringLiteral("*")},
+                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (isBackupName(name) && isRealFolder(dir.filePath(name)))
             found << dir.filePath(name);
     }
     return found;
@@ -174,7 +203,7 @@ void pruneBackups(const QString &destination, int keep)
 {
     const QStringList all = backupsIn(destination);
     for (qsizetype i = 0; i + keep < all.size(); ++i)
-        QDir(all[i]).removeRecursively();
+        removeFolder(all[i]);
 }
 
 int backupsKeptBeforeTransfer()

@@ -29,10 +29,12 @@ public:
 QString backupWorkingFolder(const QString &folder, const QString &destination,
                             const QDateTime &now = QDateTime::currentDateTime());
 
-// The backups in DESTINATION, oldest first.
+// The backups in DESTINATION, oldest first: the folders named as
+// backupWorkingFolder names them. A link, whatever its name, is none.
 QStringList backupsIn(const QString &destination);
 
-// Removes the oldest backups of DESTINATION beyond the KEEP newest.
+// Removes the oldest backups of DESTINATION beyond the KEEP newest. Nothing
+// else is touched, and no link is followed.
 void pruneBackups(const QString &destination, int keep);
 
 // The backups kept of the copies made before each transfer: the number in
