@@ -132,6 +132,36 @@ private slots:
         QCOMPARE(backupsIn(backups.path()).size(), 1);
     }
 
+    // A backup cut short leaves its partial folder behind: the next backup
+    // before a transfer removes it, never what a link by such a name leads
+    // to. A backup's folder and copies are their owner's only.
+    void partialFoldersLeftBehindAreRemoved()
+    {
+        WorkingFolder folder;
+        const QDir backups(QDir(folder.path()).filePath(QStringLiteral("backups")));
+        const QString cutShort = backups.filePath(QStringLiteral("brisvana-2026-01-01_000000.partial"));
+        QVERIFY(QDir().mkpath(cutShort));
+        QVERIFY(QFile::copy(folder.file(QStringLiteral("Dados.mdb")),
+                            QDir(cutShort).filePath(QStringLiteral("Dados.mdb"))));
+        QTemporaryDir elsewhere;
+        QFile kept(QDir(elsewhere.path()).filePath(QStringLiteral("kept.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        const QString linked = backups.filePath(QStringLiteral("brisvana-2026-01-02_000000.partial"));
+        QVERIFY(QFile::link(elsewhere.path(), linked));
+        qputenv("BRISVANA_BACKUPS", "2");
+        backupBeforeTransfer(folder.path());
+        qunsetenv("BRISVANA_BACKUPS");
+        QVERIFY(!QFileInfo::exists(cutShort));
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QVERIFY(kept.exists());
+        const QStringList made = backupsIn(backups.path());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(QFileInfo(made[0]).permissions() & 0x0077, 0);
+        for (DatabaseFile file : allDatabaseFiles())
+            QCOMPARE(QFileInfo(QDir(made[0]).filePath(databaseFileName(file))).permissions() & 0x0077, 0);
+    }
+
     // Backups taken while another thread records devices hold whole
     // recordings only: every reading with its daily takings, report row and
     // raw record, and the register's counters with it.
