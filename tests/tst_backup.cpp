@@ -4,11 +4,14 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/folder_check.h"
+#include "store/server_config.h"
+#include "store/working_folder_setup.h"
 #include "support/recorded_route.h"
 #include "support/working_folder.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace brisvana;
 using namespace brisvana::test;
@@ -160,6 +165,38 @@ private slots:
         QCOMPARE(QFileInfo(made[0]).permissions() & 0x0077, 0);
         for (DatabaseFile file : allDatabaseFiles())
             QCOMPARE(QFileInfo(QDir(made[0]).filePath(databaseFileName(file))).permissions() & 0x0077, 0);
+    }
+
+    // Whatever the umask, what the program makes for a working folder is its
+    // owner's only: the folder and those above it that it makes, backups/
+    // and each backup. servidor.conf is written by its owner only, and one
+    // that every user may change is refused.
+    void foldersAreOwnerOnlyWhateverTheUmask()
+    {
+        const mode_t umaskBefore = ::umask(0);
+        const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("dados/posto"));
+        createWorkingFolder(folder);
+        backupBeforeTransfer(folder);
+        const QString backups = QDir(folder).filePath(QStringLiteral("backups"));
+        const QString server = QDir(top.path()).filePath(QStringLiteral("servidor/posto"));
+        writeServerConfig(server, parseServerConfig(QStringLiteral("host=/tmp dbname=brisvana")));
+        for (const QString &made :
+             {QFileInfo(folder).path(), folder, backups, backupsIn(backups).value(0), QFileInfo(server).path(), server})
+            QVERIFY2((QFileInfo(made).permissions() & 0x0077) == 0, qPrintable(made));
+
+        const QString conf = serverConfigPath(server);
+        QVERIFY(!(QFileInfo(conf).permissions() & QFileDevice::WriteOther));
+        QCOMPARE(serverConfigOf(server)->dbname, QStringLiteral("brisvana"));
+        QVERIFY(QFile::setPermissions(conf, QFileInfo(conf).permissions() | QFileDevice::WriteOther));
+        try {
+            serverConfigOf(server);
+            QFAIL("a servidor.conf every user may change was accepted");
+        } catch (const ServerConfigError &error) {
+            QVERIFY2(error.text().contains(conf) && error.text().contains(QStringLiteral("chmod o-w")),
+                     qPrintable(error.text()));
+        }
     }
 
     // Backups taken while another thread records devices hold whole

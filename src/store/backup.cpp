@@ -202,8 +202,9 @@ void dumpServer(const ServerConfig &config, const QString &file)
 
 QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
 {
-    if (!QDir().mkpath(destination))
-        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(destination));
+    QString notMade;
+    if (!makeOwnerOnlyFolder(destination, &notMade))
+        throw BackupError(notMade);
     const QString finalPath = QDir(destination).filePath(kPrefix + stamp(now));
     if (QFileInfo::exists(finalPath))
         throw BackupError(QStringLiteral("%1 already exists").arg(finalPath));
@@ -317,8 +318,9 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
         throw BackupError(QStringLiteral("%1 is a backup of a server: put it back with pg_restore").arg(backup));
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
-    if (!QDir().mkpath(folder))
-        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    QString error;
+    if (!makeOwnerOnlyFolder(folder, &error))
+        throw BackupError(error);
 
     // The backup's files first go beside their places, then the current
     // files step aside and the copies take their names.
@@ -344,9 +346,9 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
         anyCurrent = anyCurrent || QFileInfo::exists(QDir(folder).filePath(databaseFileName(file)));
     if (anyCurrent) {
         replaced = QDir(folder).filePath(QStringLiteral("replaced-") + stamp(now));
-        if (!QDir().mkpath(replaced)) {
+        if (!makeOwnerOnlyFolder(replaced, &error)) {
             unstage();
-            throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(replaced));
+            throw BackupError(error);
         }
         QStringList moved;
         for (DatabaseFile file : allDatabaseFiles()) {

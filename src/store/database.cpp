@@ -697,7 +697,7 @@ void createDatabaseFiles(const QString &folder)
             throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute,
                                 QStringLiteral("already exists; nothing was created"));
     }
-    if (!QDir().mkpath(absolute))
+    if (!makeOwnerOnlyFolder(absolute))
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes), absolute,
                             QStringLiteral("the folder cannot be created"));
 
