@@ -6,17 +6,22 @@
 #include "store/folder_check.h"
 #include "store/folder_lock.h"
 #include "store/server_config.h"
+#include "store/working_folder_setup.h"
 #include "support/recorded_route.h"
 #include "support/working_folder.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace brisvana;
 using namespace brisvana::test;
@@ -232,6 +237,97 @@ private slots:
         QVERIFY(kept[0].endsWith(QStringLiteral("2026-12-03_090000")));
     }
 
+    // Pruning removes only the folders it made: a link that carries a
+    // backup's name, and what it leads to, stay, as does a folder of
+    // another name.
+    void pruningRemovesOnlyItsOwnFolders()
+    {
+        WorkingFolder folder;
+        const QDir backups(QDir(folder.path()).filePath(QStringLiteral("backups")));
+        QVERIFY(backups.mkpath(QStringLiteral(".")));
+        QTemporaryDir elsewhere;
+        QFile kept(QDir(elsewhere.path()).filePath(QStringLiteral("kept.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        const QStringList links{QStringLiteral("brisvana-0000-00-00_000000"),
+                                QStringLiteral("brisvana-2000-01-01_000000")};
+        for (const QString &link : links)
+            QVERIFY(QFile::link(elsewhere.path(), backups.filePath(link)));
+        const QString other = backups.filePath(QStringLiteral("brisvana-notes"));
+        QVERIFY(QDir().mkpath(other));
+        qputenv("BRISVANA_BACKUPS", "1");
+        backupBeforeTransfer(folder.path());
+        backupBeforeTransfer(folder.path());
+        qunsetenv("BRISVANA_BACKUPS");
+        QVERIFY(kept.exists());
+        for (const QString &link : links)
+            QVERIFY(QFileInfo(backups.filePath(link)).isSymLink());
+        QVERIFY(QFileInfo(other).isDir());
+        QCOMPARE(backupsIn(backups.path()).size(), 1);
+    }
+
+    // A backup cut short leaves its partial folder behind: the next backup
+    // before a transfer removes it, never what a link by such a name leads
+    // to. A backup's folder and copies are their owner's only.
+    void partialFoldersLeftBehindAreRemoved()
+    {
+        WorkingFolder folder;
+        const QDir backups(QDir(folder.path()).filePath(QStringLiteral("backups")));
+        const QString cutShort = backups.filePath(QStringLiteral("brisvana-2026-01-01_000000.partial"));
+        QVERIFY(QDir().mkpath(cutShort));
+        QVERIFY(QFile::copy(folder.file(QStringLiteral("Dados.mdb")),
+                            QDir(cutShort).filePath(QStringLiteral("Dados.mdb"))));
+        QTemporaryDir elsewhere;
+        QFile kept(QDir(elsewhere.path()).filePath(QStringLiteral("kept.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        const QString linked = backups.filePath(QStringLiteral("brisvana-2026-01-02_000000.partial"));
+        QVERIFY(QFile::link(elsewhere.path(), linked));
+        qputenv("BRISVANA_BACKUPS", "2");
+        backupBeforeTransfer(folder.path());
+        qunsetenv("BRISVANA_BACKUPS");
+        QVERIFY(!QFileInfo::exists(cutShort));
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QVERIFY(kept.exists());
+        const QStringList made = backupsIn(backups.path());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(QFileInfo(made[0]).permissions() & 0x0077, 0);
+        for (DatabaseFile file : allDatabaseFiles())
+            QCOMPARE(QFileInfo(QDir(made[0]).filePath(databaseFileName(file))).permissions() & 0x0077, 0);
+    }
+
+    // Whatever the umask, what the program makes for a working folder is its
+    // owner's only: the folder and those above it that it makes, backups/
+    // and each backup. servidor.conf is written by its owner only, and one
+    // that every user may change is refused.
+    void foldersAreOwnerOnlyWhateverTheUmask()
+    {
+        const mode_t umaskBefore = ::umask(0);
+        const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("dados/posto"));
+        createWorkingFolder(folder);
+        backupBeforeTransfer(folder);
+        const QString backups = QDir(folder).filePath(QStringLiteral("backups"));
+        const QString server = QDir(top.path()).filePath(QStringLiteral("servidor/posto"));
+        writeServerConfig(server, parseServerConfig(QStringLiteral("host=/tmp dbname=brisvana")));
+        for (const QString &made :
+             {QFileInfo(folder).path(), folder, backups, backupsIn(backups).value(0), QFileInfo(server).path(), server})
+            QVERIFY2((QFileInfo(made).permissions() & 0x0077) == 0, qPrintable(made));
+
+        const QString conf = serverConfigPath(server);
+        QVERIFY(!(QFileInfo(conf).permissions() & QFileDevice::WriteOther));
+        QCOMPARE(serverConfigOf(server)->dbname, QStringLiteral("brisvana"));
+        QVERIFY(QFile::setPermissions(conf, QFileInfo(conf).permissions() | QFileDevice::WriteOther));
+        try {
+            serverConfigOf(server);
+            QFAIL("a servidor.conf every user may change was accepted");
+        } catch (const ServerConfigError &error) {
+            QVERIFY2(error.text().contains(conf) && error.text().contains(QStringLiteral("chmod o-w")),
+                     qPrintable(error.text()));
+        }
+    }
+
     // Backups taken while another thread records devices hold whole
     // recordings only: every reading with its daily takings, report row and
     // raw record, and the register's counters with it.
@@ -260,38 +356,72 @@ private slots:
         qInfo() << taken << "backups, reading counts" << counts.values();
     }
 
+    // Each fault planted in a folder of two route updates; every line the
+    // check prints starts with one of SAYS, and each of them is printed.
     void checkFindsEachPlantedFault_data()
     {
         QTest::addColumn<int>("file");
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QStringList>("says");
         const int dados = int(DatabaseFile::Dados);
         const int definicoes = int(DatabaseFile::Definicoes);
         const int reports = int(DatabaseFile::Reports);
+        const QString orphanDays = QStringLiteral("daily takings without their reading: ");
+        const QString orphanRaw = QStringLiteral("raw record without its reading: ");
+        const QString orphanReport = QStringLiteral("report row without its reading: ");
+        const QString orphanAlert = QStringLiteral("alert without its reading: ");
+        const QString dayRows = QStringLiteral("daily takings rows not matching their readings");
+        const QString sums = QStringLiteral("daily takings not adding up to the reading's takings");
         QTest::newRow("daily takings lost") << dados << "DELETE FROM TbDiario WHERE sn = 'A000007'"
-                                            << "reading without its daily takings: A000007";
+                                            << QStringList{"reading without its daily takings: A000007"};
         QTest::newRow("report row lost") << reports << "DELETE FROM Total WHERE sn = 'B010101'"
-                                         << "reading without its report row: B010101";
+                                         << QStringList{"reading without its report row: B010101"};
         QTest::newRow("raw record lost") << dados << "DELETE FROM TbRegistosBrutos WHERE sn = 'A051203'"
-                                         << "reading without its raw record: A051203";
+                                         << QStringList{"reading without its raw record: A051203"};
         QTest::newRow("reading twice")
             << dados << "INSERT INTO TbActualizacoes SELECT * FROM TbActualizacoes WHERE sn = 'A000007'"
-            << "reading stored more than once: A000007";
+            << QStringList{"reading stored more than once: A000007"};
         QTest::newRow("resets not counted")
             << definicoes << "UPDATE Tbdef SET nresets = nresets + 1 WHERE sn = 'A051203'"
-            << "pool timer's counters";
+            << QStringList{"pool timer's counters"};
         QTest::newRow("outputs not counted") << definicoes << "UPDATE Tbdef SET Out2 = Out2 + 3 WHERE sn = 'B010101'"
-                                             << "machine's outputs";
+                                             << QStringList{"machine's outputs"};
         QTest::newRow("accumulated counter")
             << definicoes << "UPDATE Tbdef SET Total_acumulado = 1 WHERE sn = 'A000007'"
-            << "accumulated counter (register, last reading): A000007, 1,";
+            << QStringList{"accumulated counter (register, last reading): A000007, 1,"};
+        QTest::newRow("a reading deleted")
+            << dados << "DELETE FROM TbActualizacoes WHERE sn = 'A000007' AND NActualizacao = 1"
+            << QStringList{orphanDays + "A000007, 2026-03-10, 4", orphanRaw + "A000007, 1",
+                           orphanReport + "A000007, 10-03-2026 às 11:07"};
+        QTest::newRow("every reading of a device deleted")
+            << dados << "DELETE FROM TbActualizacoes WHERE sn = 'B010101'"
+            << QStringList{orphanDays + "B010101, 2026-03-10",
+                           orphanDays + "B010101, 2026-03-19",
+                           orphanRaw + "B010101, 1",
+                           orphanRaw + "B010101, 2",
+                           orphanReport + "B010101",
+                           orphanAlert + "B010101, 19-03-2026 às 10:07",
+                           "accumulated counter (register, last reading): B010101, 102014, 0"};
+        QTest::newRow("a day's takings changed")
+            << dados
+            << "UPDATE TbDiario SET Valor = Valor + 100 WHERE sn = 'A051203' AND data = '2026-03-18' "
+               "AND Data_Actualizacao = '2026-03-19'"
+            << QStringList{sums + " (expected, found): A051203, 19-03-2026 às 09:07, "};
+        QTest::newRow("a day's row deleted")
+            << dados << "DELETE FROM TbDiario WHERE sn = 'A000007' AND Data_Actualizacao = '2026-03-10' AND Dia = 2"
+            << QStringList{dayRows + " (day, rows expected, rows found): A000007, 2026-03-10, 4, 3"};
+        QTest::newRow("a day's row twice")
+            << dados
+            << "INSERT INTO TbDiario SELECT * FROM TbDiario WHERE sn = 'B010101' "
+               "AND Data_Actualizacao = '2026-03-19' AND Dia = 0"
+            << QStringList{dayRows + " (day, rows expected, rows found): B010101, 2026-03-19, 4, 5"};
     }
 
     void checkFindsEachPlantedFault()
     {
         QFETCH(int, file);
         QFETCH(QString, sql);
-        QFETCH(QString, says);
+        QFETCH(QStringList, says);
         WorkingFolder folder;
         registerRoute(folder.path());
         recordRouteUpdate(folder.path(), 1);
@@ -303,8 +433,16 @@ private slots:
         }
         const QStringList problems = checkWorkingFolder(folder.path());
         QVERIFY(!problems.isEmpty());
-        for (const QString &problem : problems)
-            QVERIFY2(problem.startsWith(says), qPrintable(problem));
+        for (const QString &problem : problems) {
+            const bool expected =
+                std::any_of(says.begin(), says.end(), [&](const QString &start) { return problem.startsWith(start); });
+            QVERIFY2(expected, qPrintable(problem));
+        }
+        for (const QString &start : says) {
+            const bool found = std::any_of(problems.begin(), problems.end(),
+                                           [&](const QString &problem) { return problem.startsWith(start); });
+            QVERIFY2(found, qPrintable(start + QStringLiteral(" is missing from:\n") + problems.join('\n')));
+        }
 
         // The command line says the same, with exit code 1.
         QProcess tool;

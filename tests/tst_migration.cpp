@@ -152,6 +152,37 @@ private slots:
         QCOMPARE(status.st_mode & 07777, mode_t(0600));
     }
 
+    // The server's role of the workstations owns its database and nothing
+    // more: the move tells it nothing but what it did.
+    void moveAsARoleThatOwnsOnlyItsDatabase()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a move to a server needs one");
+        QTemporaryDir files;
+        createDatabaseFiles(files.path());
+        fillFromTheDemo(files.path());
+        PgCluster &cluster = PgCluster::shared();
+        const QString name = cluster.createDatabase();
+        QVERIFY2(!name.isEmpty(), qPrintable(cluster.error()));
+        const QString role = name + QStringLiteral("_posto");
+        QVERIFY2(cluster.exec(name, QStringLiteral("CREATE ROLE %1 LOGIN").arg(role)), qPrintable(cluster.error()));
+        QVERIFY2(cluster.exec(name, QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(name, role)),
+                 qPrintable(cluster.error()));
+        ServerConfig config = cluster.configFor(name);
+        config.user = role;
+        QTemporaryDir work;
+        writeServerConfig(work.path(), config);
+
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("migrate"), files.path(), work.path()});
+        QVERIFY(tool.waitForFinished(120000));
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(tool.exitCode() == 0, qPrintable(said));
+        QVERIFY2(said.trimmed().isEmpty(), qPrintable(said));
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("Migrated ")));
+        QCOMPARE(checkWorkingFolder(work.path()), QStringList());
+    }
+
     void initOnAServerAndItsRefusals()
     {
         if (testStore() != StoreKind::Server)

@@ -3,27 +3,117 @@
 #include "store/database.h"
 #include "store/database_error.h"
 #include "store/folder_lock.h"
+#include "store/private_files.h"
 #include "store/server_config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brisvana {
 
 namespace {
 
 const QString kPrefix = QStringLiteral("brisvana-");
+// A backup is made under its name and this ending, and takes its name when
+// complete.
+const QString kPartial = QStringLiteral(".partial");
 
 QString stamp(const QDateTime &now)
 {
     return now.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+}
+
+// Whether NAME is one this program gives its backups: the prefix and the
+// stamp of a real day and time.
+bool isBackupName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^brisvana-(\\d{4}-\\d{2}-\\d{2})_(\\d{6})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")).isValid()
+           && QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid();
+}
+
+// Whether PATH is a folder itself, not a link to one.
+bool isRealFolder(const QString &path)
+{
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the folder PATH with all it holds when it is a real folder; a link
+// in it is removed, never followed.
+void removeFolder(const QString &path)
+{
+    if (isRealFolder(path))
+        QDir(path).removeRecursively();
+}
+
+// A lock (flock OPERATION) on the folder PATH for as long as this lives; a
+// link is never opened, so never held.
+class FolderHold {
+public:
+    FolderHold(const QString &path, int operation)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, operation) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FolderHold()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderHold(const FolderHold &) = delete;
+    FolderHold &operator=(const FolderHold &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// A backup holds its partial folder for as long as it is being made: one
+// that nobody holds was left by a backup cut short. Removes PARTIAL then;
+// whether it is gone.
+bool removeAbandoned(const QString &partial)
+{
+    const FolderHold left(partial, LOCK_EX | LOCK_NB);
+    if (!left.held())
+        return false;
+    removeFolder(partial);
+    return !QFileInfo::exists(partial);
+}
+
+// Removes the partial folders of DESTINATION that backups cut short left
+// behind. A backup that is starting (between making its folder and holding
+// it) holds DESTINATION: they are then left for the next time.
+void removeAbandonedPartials(const QString &destination)
+{
+    const FolderHold quiet(destination, LOCK_EX | LOCK_NB);
+    if (!quiet.held())
+        return;
+    const QDir dir(destination);
+    for (const QString &name : dir.entryList({kPrefix + QStringLiteral("*") + kPartial},
+                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (isBackupName(name.chopped(kPartial.size())))
+            removeAbandoned(dir.filePath(name));
+    }
 }
 
 // The schema names the three files have on one connection.
@@ -40,10 +130,14 @@ QString aliasOf(DatabaseFile file)
 // Copies schema ALIAS of SOURCE into the new file PATH.
 void copySchema(sqlite3 *source, const QString &alias, const QString &path)
 {
+    // The copy is its owner's only from its first byte on.
+    QString error;
+    if (!createOwnerOnlyFile(path, &error))
+        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
     sqlite3 *target = nullptr;
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(target));
+        error = QString::fromUtf8(sqlite3_errmsg(target));
         sqlite3_close(target);
         throw BackupError(QStringLiteral("%1: %2").arg(path, error));
     }
@@ -52,7 +146,7 @@ void copySchema(sqlite3 *source, const QString &alias, const QString &path)
     int step = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
     if (backup)
         sqlite3_backup_finish(backup);
-    const QString error = QString::fromUtf8(sqlite3_errmsg(target));
+    error = QString::fromUtf8(sqlite3_errmsg(target));
     sqlite3_close(target);
     if (step != SQLITE_DONE)
         throw BackupError(QStringLiteral("%1: %2").arg(path, error));
@@ -153,15 +247,26 @@ void settleJournals(const QString &folder)
 
 QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
 {
-    if (!QDir().mkpath(destination))
-        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(destination));
+    QString notMade;
+    if (!makeOwnerOnlyFolder(destination, &notMade))
+        throw BackupError(notMade);
     const QString finalPath = QDir(destination).filePath(kPrefix + stamp(now));
     if (QFileInfo::exists(finalPath))
         throw BackupError(QStringLiteral("%1 already exists").arg(finalPath));
-    const QString partial = finalPath + QStringLiteral(".partial");
-    QDir(partial).removeRecursively();
-    if (!QDir().mkpath(partial))
-        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(partial));
+    const QString partial = finalPath + kPartial;
+    std::optional<FolderHold> making;
+    {
+        // Pruning leaves the partial folders alone meanwhile.
+        const FolderHold starting(destination, LOCK_SH);
+        if ((QFileInfo::exists(partial) || QFileInfo(partial).isSymLink()) && !removeAbandoned(partial))
+            throw BackupError(QStringLiteral("%1 is in the way: a backup is being made into it, or it is no "
+                                             "folder of a backup")
+                                  .arg(partial));
+        if (::mkdir(QFile::encodeName(partial).constData(), S_IRWXU) != 0)
+            throw BackupError(QStringLiteral("the folder %1 cannot be created: %2")
+                                  .arg(partial, QString::fromLocal8Bit(std::strerror(errno))));
+        making.emplace(partial, LOCK_EX | LOCK_NB);
+    }
     try {
         std::optional<ServerConfig> server;
         try {
@@ -170,7 +275,11 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
             throw BackupError(error.text());
         }
         if (server) {
-            dumpServer(*server, QDir(partial).filePath(QStringLiteral("brisvana.dump")));
+            const QString dump = QDir(partial).filePath(QStringLiteral("brisvana.dump"));
+            QString error;
+            if (!createOwnerOnlyFile(dump, &error))
+                throw BackupError(QStringLiteral("%1: %2").arg(dump, error));
+            dumpServer(*server, dump);
             if (!QDir().rename(partial, finalPath))
                 throw BackupError(QStringLiteral("%1 cannot be renamed to %2").arg(partial, finalPath));
             return finalPath;
@@ -187,17 +296,15 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
             copySchema(db.engine(), aliasOf(file), QDir(partial).filePath(databaseFileName(file)));
         db.rollback();
     } catch (const DatabaseError &error) {
-        QDir(partial).removeRecursively();
+        removeFolder(partial);
         throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));
     } catch (...) {
-        QDir(partial).removeRecursively();
+        removeFolder(partial);
         throw;
     }
-    for (DatabaseFile file : allDatabaseFiles())
-        QFile::setPermissions(QDir(partial).filePath(databaseFileName(file)), QFile::ReadOwner | QFile::WriteOwner);
     copyTemplates(folder, partial);
     if (!QDir().rename(partial, finalPath)) {
-        QDir(partial).removeRecursively();
+        removeFolder(partial);
         throw BackupError(QStringLiteral("%1 cannot be named %2").arg(partial, finalPath));
     }
     return finalPath;
@@ -205,11 +312,13 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
 
 QStringList backupsIn(const QString &destination)
 {
+    // Only the folders it made itself: whatever else is there, a link above
+    // all, is left alone.
     QStringList found;
     const QDir dir(destination);
-    for (const QString &name :
-         dir.entryList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!name.endsWith(QLatin1String(".partial")))
+    for (const QString &name : dir.entryList({kPrefix + QStringLiteral("*")},
+                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (isBackupName(name) && isRealFolder(dir.filePath(name)))
             found << dir.filePath(name);
     }
     return found;
@@ -217,9 +326,10 @@ QStringList backupsIn(const QString &destination)
 
 void pruneBackups(const QString &destination, int keep)
 {
+    removeAbandonedPartials(destination);
     const QStringList all = backupsIn(destination);
     for (qsizetype i = 0; i + keep < all.size(); ++i)
-        QDir(all[i]).removeRecursively();
+        removeFolder(all[i]);
 }
 
 int backupsKeptBeforeTransfer()
@@ -240,7 +350,8 @@ void backupBeforeTransfer(const QString &folder)
     const QString destination = QDir(folder).filePath(QStringLiteral("backups"));
     QDateTime now = QDateTime::currentDateTime();
     // Two transfers within a second keep both copies.
-    while (QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now))))
+    while (QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now)))
+           || QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now) + kPartial)))
         now = now.addSecs(1);
     backupWorkingFolder(folder, destination, now);
     pruneBackups(destination, keep);
@@ -258,8 +369,9 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
                               .arg(folder, serverConfigFileName()));
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
-    if (!QDir().mkpath(folder))
-        throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    QString error;
+    if (!makeOwnerOnlyFolder(folder, &error))
+        throw BackupError(error);
     std::optional<FolderLock> held;
     try {
         held.emplace(folder, QStringLiteral("brisvana-db restore"));
@@ -299,9 +411,9 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
     QString replaced;
     if (!current.isEmpty()) {
         replaced = QDir(folder).filePath(QStringLiteral("replaced-") + stamp(now));
-        if (!QDir().mkpath(replaced)) {
+        if (!makeOwnerOnlyFolder(replaced, &error)) {
             unstage();
-            throw BackupError(QStringLiteral("the folder %1 cannot be created").arg(replaced));
+            throw BackupError(error);
         }
         QStringList moved;
         for (const QString &name : std::as_const(current)) {

@@ -24,15 +24,20 @@ public:
 // three are copied by the engine's online backup inside one read
 // transaction over all three, so the copy holds whole recordings only: a
 // recording that writes meanwhile waits for the copy (or the copy for it).
-// The folder appears under its name only when complete. Returns its path.
-// Throws BackupError.
+// The folder appears under its name only when complete; until then it is
+// the same name ending in .partial, held by the backup being made. The
+// folder and the copies in it are their owner's only from the start.
+// Returns its path. Throws BackupError.
 QString backupWorkingFolder(const QString &folder, const QString &destination,
                             const QDateTime &now = QDateTime::currentDateTime());
 
-// The backups in DESTINATION, oldest first.
+// The backups in DESTINATION, oldest first: the folders named as
+// backupWorkingFolder names them. A link, whatever its name, is none.
 QStringList backupsIn(const QString &destination);
 
-// Removes the oldest backups of DESTINATION beyond the KEEP newest.
+// Removes the oldest backups of DESTINATION beyond the KEEP newest, and the
+// partial folders that backups cut short left behind (never one a backup is
+// being made into). Nothing else is touched, and no link is followed.
 void pruneBackups(const QString &destination, int keep);
 
 // The backups kept of the copies made before each transfer: the number in

@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/password.h"
+#include "store/private_files.h"
 #include "store/row_reader.h"
 #include "store/schema.h"
 #include "store/server_config.h"
@@ -33,20 +34,15 @@ QString filePath(DatabaseFile file, const QString &folder)
     return QDir(folder).filePath(databaseFileName(file));
 }
 
-// Makes PATH, empty, for SQLite to fill, and notes it in CREATED. The files
-// hold the password hash and the clients' addresses and tax numbers, so only
-// their owner may read or write them, whatever the umask; SQLite gives its
-// journal the same permissions. An existing file is never replaced.
-void createOwnerOnlyFile(const QString &path, DatabaseFile file, const QString &folder, QStringList &created)
+// Makes PATH, empty and owner-only (private_files.h), for SQLite to fill,
+// and notes it in CREATED. SQLite gives its journal the same permissions.
+// An existing file is never replaced.
+void createDatabaseFile(const QString &path, DatabaseFile file, const QString &folder, QStringList &created)
 {
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile blank(path);
-    if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, blank.errorString());
+    QString error;
+    if (!createOwnerOnlyFile(path, &error))
+        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, error);
     created << path;
-    // The umask may have taken the owner's rights away at the creation.
-    if (!blank.setPermissions(ownerOnly))
-        throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), folder, blank.errorString());
 }
 
 // What an error of the server means for the user, from its SQLSTATE.
@@ -701,7 +697,7 @@ void createDatabaseFiles(const QString &folder)
             throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute,
                                 QStringLiteral("already exists; nothing was created"));
     }
-    if (!QDir().mkpath(absolute))
+    if (!makeOwnerOnlyFolder(absolute))
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(DatabaseFile::Definicoes), absolute,
                             QStringLiteral("the folder cannot be created"));
 
@@ -714,7 +710,7 @@ void createDatabaseFiles(const QString &folder)
     try {
         for (DatabaseFile file : allDatabaseFiles()) {
             const QString path = filePath(file, absolute);
-            createOwnerOnlyFile(path, file, absolute, created);
+            createDatabaseFile(path, file, absolute, created);
             const QString connection = nextConnectionName();
             QString error;
             {

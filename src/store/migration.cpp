@@ -209,8 +209,14 @@ QStringList migrateToServer(const QString &from, const QString &to)
             }
         }
         target.commit();
-        // The server plans its queries from what it knows of the tables.
-        target.run(QStringLiteral("ANALYZE"));
+        // The server plans its queries from what it knows of the tables: of
+        // the program's own tables only, since a role that is not the
+        // server's superuser may not analyze the server's own.
+        QStringList analyzed;
+        for (const Copied &c : std::as_const(copied))
+            analyzed << onTarget(c.file, c.table);
+        if (!analyzed.isEmpty())
+            target.run(QStringLiteral("ANALYZE %1").arg(analyzed.join(QStringLiteral(", "))));
     } catch (const DatabaseError &error) {
         throw MigrationError(error.fileName() + QStringLiteral(": ") + error.detail());
     } catch (const BackupError &error) {

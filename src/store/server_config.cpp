@@ -1,5 +1,7 @@
 #include "store/server_config.h"
 
+#include "store/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -80,6 +82,12 @@ std::optional<ServerConfig> serverConfigOf(const QString &folder)
     QFile file(serverConfigPath(folder));
     if (!file.exists())
         return std::nullopt;
+    // Whoever may change the file chooses where the data go, as libpq
+    // refuses a password file others may read.
+    if (file.permissions() & QFileDevice::WriteOther)
+        throw ServerConfigError(QStringLiteral("%1 may be changed by every user of this computer: make it writable "
+                                               "by its owner only (chmod o-w)")
+                                    .arg(file.fileName()));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     // The first line that is neither empty nor a comment.
@@ -108,11 +116,16 @@ void writeServerConfig(const QString &folder, const ServerConfig &config)
         words << QStringLiteral("user=") + config.user;
     if (!config.options.isEmpty())
         words << config.options.split(QLatin1Char(';'));
-    if (!QDir().mkpath(folder))
-        throw ServerConfigError(QStringLiteral("%1 cannot be created").arg(folder));
+    QString error;
+    if (!makeOwnerOnlyFolder(folder, &error))
+        throw ServerConfigError(error);
     QSaveFile file(serverConfigPath(folder));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    // Readable by every user of the workstation, as it holds no secret, and
+    // written by its owner only, whatever the umask.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
     file.write(words.join(QLatin1Char(' ')).toUtf8() + '\n');
     if (!file.commit())
         throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));

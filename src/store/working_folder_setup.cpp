@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/private_files.h"
 #include "store/server_config.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,9 @@ void createWorkingFolder(const QString &folder)
             throw WorkingFolderError(QDir(folder).filePath(name)
                                      + QStringLiteral(" already exists; nothing was created"));
     }
-    if (!QDir().mkpath(folder))
-        throw WorkingFolderError(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    QString error;
+    if (!makeOwnerOnlyFolder(folder, &error))
+        throw WorkingFolderError(error);
     try {
         createDatabaseFiles(folder);
     } catch (const DatabaseError &error) {
