@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, prepares the working folder
 # work/ on the first run (database files, report templates and the demo
-# register), and starts the program there.
+# register), and starts the program there. The command-line tools are built
+# into build/tools/ beside it.
 #
 # Unless BRISVANA_COM1 names a real port, Com 1 is the terminal simulator
 # playing the demo key (demo/key.txt): press "Transferir Dados" to read it.
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build -j"$(nproc)" --target brisvana brisvana-db brisvana-terminal
+cmake --build build -j"$(nproc)" --target brisvana brisvana-db brisvana-terminal brisvana-report
 
 if [ ! -e work/Definições.mdb ]; then
   build/tools/brisvana-db init work

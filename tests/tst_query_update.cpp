@@ -5,6 +5,7 @@
 #include "queries/update/form_consulta1.h"
 #include "queries/update/form_percurso.h"
 #include "queries/update/update_table.h"
+#include "queries/window_placement.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
 #include "support/exported_file.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -174,6 +176,23 @@ QVariantMap poolTimer(int base)
     v.insert(QStringLiteral("nprogs"), base % 200 + 22);
     return v;
 }
+
+// A window that centres itself on its owner when it first comes up, as the
+// query windows do.
+class CentredWindow : public QWidget {
+public:
+    explicit CentredWindow(QWidget *owner)
+        : QWidget(owner, Qt::Window)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        centreOnOwner(this);
+        QWidget::showEvent(event);
+    }
+};
 
 } // namespace
 
@@ -584,6 +603,49 @@ private slots:
         QTest::mouseClick(query->findChild<QPushButton *>(QStringLiteral("Command_anterior")), Qt::LeftButton);
         QVERIFY(main.isVisible());
         QTRY_VERIFY(main.findChildren<Form_consulta1 *>().isEmpty());
+    }
+
+    // A window centred on an owner that stands in a corner of the screen
+    // keeps its whole frame there, the title bar included.
+    void placementKeepsTheFrameOnScreen_data()
+    {
+        QTest::addColumn<Qt::Corner>("corner");
+        QTest::newRow("top left") << Qt::TopLeftCorner;
+        QTest::newRow("top right") << Qt::TopRightCorner;
+        QTest::newRow("bottom left") << Qt::BottomLeftCorner;
+        QTest::newRow("bottom right") << Qt::BottomRightCorner;
+    }
+
+    void placementKeepsTheFrameOnScreen()
+    {
+        QFETCH(Qt::Corner, corner);
+        QWidget owner;
+        owner.resize(200, 120);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const QRect available = owner.screen()->availableGeometry();
+        const QSize ownerFrame = owner.frameGeometry().size();
+        const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+        const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+        owner.move(right ? available.right() + 1 - ownerFrame.width() : available.left(),
+                   bottom ? available.bottom() + 1 - ownerFrame.height() : available.top());
+        QTRY_VERIFY(available.contains(owner.frameGeometry()));
+
+        CentredWindow window(&owner);
+        window.resize(available.width() / 2, available.height() / 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.frameGeometry() != window.geometry()); // the platform draws frames
+        QVERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 outside %5,%6 %7x%8")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
     }
 };
 

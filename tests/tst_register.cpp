@@ -329,6 +329,37 @@ private slots:
         QVERIFY(f.line("Text_percentagem")->hasFocus());
     }
 
+    // Enter presses Ok, as in the login window; in the two boxes of several
+    // lines it starts a new line.
+    void enterPressesOk_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("percentage") << "Text_percentagem" << true;
+        QTest::newRow("locality list") << "Combo_localidade" << true;
+        QTest::newRow("Activo") << "Check_activo" << true;
+        QTest::newRow("address: a new line") << "Text_morada" << false;
+    }
+
+    void enterPressesOk()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, stored);
+        Fixture f;
+        Form_configuracao &w = f.load();
+        w.openForUnknownDevice(QStringLiteral("A051203"));
+        f.type(f.line("Text_percentagem"), QStringLiteral("40"));
+        f.type(f.combo("Combo_nome"), QStringLiteral("Café Novo"));
+        f.type(f.combo("Combo_localidade"), QStringLiteral("Braga"));
+        QWidget *target = f.get<QWidget>(qPrintable(input));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(f.rows(), stored ? 4 : 3);
+        QCOMPARE(f.transferShown, stored ? 1 : 0);
+        if (!stored)
+            QCOMPARE(f.get<QPlainTextEdit>("Text_morada")->toPlainText(), QStringLiteral("\n"));
+    }
+
     void successfulAddStoresEveryField()
     {
         Fixture f;

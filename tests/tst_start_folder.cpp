@@ -1,6 +1,7 @@
 // Where the program works: the command line, the user's data folder, and
 // the data folder made on the first start from the desktop.
 
+#include "context/app_context.h"
 #include "shell/start_folder.h"
 #include "store/database.h"
 #include "store/folder_lock.h"
@@ -10,6 +11,26 @@
 
 using namespace brisvana;
 using namespace brisvana::test;
+
+namespace {
+
+// Notes the captions the box's Yes and No buttons would have when it is
+// asked, and declines.
+class QuestionButtons final : public MessageService {
+public:
+    MessageAnswer show(const Message &) override
+    {
+        yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+        no = QCoreApplication::translate("QPlatformTheme", "&No");
+        return MessageAnswer::No;
+    }
+    void beep() override { }
+
+    QString yes;
+    QString no;
+};
+
+} // namespace
 
 class TestStartFolder : public QObject {
     Q_OBJECT
@@ -79,7 +100,8 @@ private slots:
         }
         MessageRecorder messages;
         messages.answers.push_back(accept ? MessageAnswer::Yes : MessageAnswer::No);
-        QCOMPARE(offerWorkingFolder(folder, messages), accept);
+        AppContext context(messages, folder);
+        QCOMPARE(offerWorkingFolder(context), accept);
         QCOMPARE(messages.messages.size(), oneFileThere ? 0 : 1);
         if (oneFileThere) {
             // Nothing made beside the file that was there.
@@ -116,6 +138,19 @@ private slots:
         }
         QVERIFY(holdWorkingFolder(folder.path(), messages));
         QCOMPARE(messages.messages.size(), 1);
+    }
+
+    // The question of the first start is asked in the run's language, the
+    // box's own Yes and No buttons included.
+    void firstStartQuestionInTheRunsLanguage()
+    {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("share/brisvana"));
+        QuestionButtons messages;
+        AppContext context(messages, folder);
+        QVERIFY(!offerWorkingFolder(context));
+        QCOMPARE(messages.yes, QStringLiteral("&Sim"));
+        QCOMPARE(messages.no, QStringLiteral("&Não"));
     }
 };
 

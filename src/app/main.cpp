@@ -26,20 +26,21 @@ int main(int argc, char *argv[])
                      qPrintable(start.error));
         return 2;
     }
+    brisvana::QtSerialPort port;
+    brisvana::WidgetPrintService printing;
+    brisvana::WidgetFileChooser files;
+    // The working folder holds the database files and the report templates.
+    // The context puts the run's language in place, Qt's own texts too.
+    brisvana::AppContext context(messages, start.folder, printing);
+    context.files = &files;
     // Started from the desktop, the program works in the user's data folder
     // and offers to make it on the first start.
-    if (start.desktop && !brisvana::offerWorkingFolder(start.folder, messages))
+    if (start.desktop && !brisvana::offerWorkingFolder(context))
         return 0;
     // One program at a time in a working folder, for the whole run.
     const std::unique_ptr<brisvana::FolderLock> folderHeld = brisvana::holdWorkingFolder(start.folder, messages);
     if (!folderHeld)
         return 1;
-    brisvana::QtSerialPort port;
-    brisvana::WidgetPrintService printing;
-    brisvana::WidgetFileChooser files;
-    // The working folder holds the database files and the report templates.
-    brisvana::AppContext context(messages, start.folder, printing);
-    context.files = &files;
 
     brisvana::Form_inicio mainWindow(context, port);
     QObject::connect(&mainWindow, &brisvana::Form_inicio::programEnded, &app, &QApplication::quit,

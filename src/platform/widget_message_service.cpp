@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace brisvana {
 
@@ -33,8 +34,16 @@ QMessageBox::StandardButtons toBoxButtons(MessageButtons buttons)
 
 MessageAnswer WidgetMessageService::show(const Message &message)
 {
-    QMessageBox box(toBoxIcon(message.icon), message.title, message.text, toBoxButtons(message.buttons),
-                    QApplication::activeWindow());
+    // The box belongs to no window: a window deleted while the box is open
+    // (a report window closed by a screen reader's action) must not take the
+    // box with it. It stands over the window that was active, as that
+    // window's transient, and keeps the whole program waiting for it.
+    QMessageBox box(toBoxIcon(message.icon), message.title, message.text, toBoxButtons(message.buttons));
+    box.setWindowModality(Qt::ApplicationModal);
+    if (const QWidget *active = QApplication::activeWindow()) {
+        box.winId(); // makes the box's window, to stand over the active one
+        box.windowHandle()->setTransientParent(active->windowHandle());
+    }
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     switch (box.exec()) {

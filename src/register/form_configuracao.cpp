@@ -314,6 +314,20 @@ bool Form_configuracao::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Form_configuracao::keyPressEvent(QKeyEvent *event)
+{
+    // The inputs of one line and the check box leave Enter to the window;
+    // the boxes of several lines take it for a new line.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (Command_ok->isEnabled())
+            Command_ok->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // --- handlers ----------------------------------------------------------------
 
 void Form_configuracao::serialChanged()

@@ -1,5 +1,6 @@
 #include "shell/start_folder.h"
 
+#include "context/app_context.h"
 #include "platform/message_service.h"
 #include "store/folder_lock.h"
 #include "store/working_folder_setup.h"
@@ -43,8 +44,10 @@ QString userDataFolder()
     return QDir(base).filePath(QStringLiteral("brisvana"));
 }
 
-bool offerWorkingFolder(const QString &folder, MessageService &messages)
+bool offerWorkingFolder(AppContext &context)
 {
+    const QString &folder = context.workingFolder;
+    MessageService &messages = context.messages;
     if (!holdsNoDatabase(folder))
         return true;
     const QString title = QCoreApplication::translate("StartFolder", "Brisvana Remote");

@@ -7,6 +7,7 @@
 
 namespace brisvana {
 
+class AppContext;
 class FolderLock;
 class MessageService;
 
@@ -25,10 +26,12 @@ StartFolder startFolderOf(const QStringList &arguments, const QString &currentFo
 QString userDataFolder();
 
 // A data folder without databases is offered to be made a working folder
-// (the three files and the report templates). True when FOLDER holds the
+// (the three files and the report templates). The run's context has the
+// run's language in place, Qt's own texts (the box's Yes and No) too, before
+// anything is asked. True when the context's working folder holds the
 // databases now, or held some already (the start-up tells what is wrong
 // with them); false when the user declined or they could not be made (told).
-bool offerWorkingFolder(const QString &folder, MessageService &messages);
+bool offerWorkingFolder(AppContext &context);
 
 // Holds FOLDER for this run of the program, so that no other program works
 // there meanwhile. When another one holds it already, tells the user which
