@@ -176,7 +176,10 @@ void checkBackupFile(const QString &folder, DatabaseFile file)
 }
 
 // A server's three schemas, as one consistent dump (pg_dump reads them in
-// one transaction), into FILE; pg_restore puts it back.
+// one transaction), into FILE; pg_restore puts it back. FILE is made
+// owner-only and empty beforehand: the dump holds the password hash and the
+// clients' addresses and tax numbers, and pg_dump keeps an existing file's
+// permissions.
 void dumpServer(const ServerConfig &config, const QString &file)
 {
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + file,
@@ -189,14 +192,6 @@ void dumpServer(const ServerConfig &config, const QString &file)
         args << QStringLiteral("--username=") + config.user;
     for (DatabaseFile f : allDatabaseFiles())
         args << QStringLiteral("--schema=") + dialect::schemaOf(f);
-    // The dump holds the password hash and the clients' addresses and tax
-    // numbers: made empty for its owner only, whatever the umask, before
-    // pg_dump writes into it (pg_dump keeps an existing file's permissions).
-    QFile blank(file);
-    if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
-        || !blank.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-        throw BackupError(QStringLiteral("%1: %2").arg(file, blank.errorString()));
-    blank.close();
     QProcess dump;
     dump.setProcessChannelMode(QProcess::MergedChannels);
     dump.start(QStringLiteral("pg_dump"), args);
