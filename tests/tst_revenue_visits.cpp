@@ -370,16 +370,26 @@ private slots:
         Fixture f;
         f.device("A000001", "Café Alfa", "Braga", "01-03-2026");
         f.day("A000001", "Café Alfa", "Braga", QDate::currentDate(), 1250, 40);
+        copyReportTemplates(f.folder.path());
         Form_consulta2 w(f.context, nullptr);
         w.show();
         w.runQuery();
-        const QStringList before = gridRow(w.grid(), 2);
-        // "Todos" cleared and nothing chosen: a message, the result stays.
+        QCOMPARE(gridGroups(w.grid()), QStringList{"Café Alfa|Braga: A000001 = 5,00 €"});
+        // "Todos" cleared and nothing chosen: a message, and the query finds
+        // nothing, on screen and on paper; no earlier result is left behind.
         QTest::mouseClick(w.findChild<QCheckBox *>(QStringLiteral("Check_todos")), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo_nome"))->currentText(), QStringLiteral("Nome"));
         w.runQuery();
         QCOMPARE(f.messages.messages.size(), 1);
-        QCOMPARE(gridRow(w.grid(), 2), before);
+        QCOMPARE(w.grid().rows(), 2);
+        QCOMPARE(gridRow(w.grid(), 1), (QStringList{"", "", "", ""}));
+        QCOMPARE(f.table(DatabaseFile::Dados, QStringLiteral("SELECT sn FROM TbAuxiliar2")), QList<QStringList>{});
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.printing.jobs.size(), 1);
+        const QString printed =
+            static_cast<const ReportDocument &>(*f.printing.jobs[0].document).lines().join(QLatin1Char('\n'));
+        QVERIFY2(!printed.contains(QStringLiteral("A000001")), qPrintable(printed));
         // A first day after the last day.
         w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(QDate::currentDate().addDays(1));
         w.runQuery();

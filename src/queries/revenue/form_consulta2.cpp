@@ -209,12 +209,14 @@ void Form_consulta2::runQuery()
         const bool nameChosen = name != QLatin1String("Nome") && name != QLatin1String("Name");
         const bool localityChosen = locality != QLatin1String("Localidade") && locality != QLatin1String("Location");
         if (!nameChosen && !localityChosen) {
-            // Nothing to select by: say so, and change nothing.
+            // Nothing to select by: say so, and the query finds nothing, so
+            // that neither the grid nor "Imprimir" shows an earlier result.
             m_context.messages.inform(errorTitle(), tr("Escolha um cliente ou uma localidade, ou marque \"Todos\"."));
-            return;
+            selection.kind = RevenueSelection::Kind::Nothing;
+        } else {
+            selection.kind = nameChosen ? RevenueSelection::Kind::ClientName : RevenueSelection::Kind::Locality;
+            selection.text = nameChosen ? name : locality;
         }
-        selection.kind = nameChosen ? RevenueSelection::Kind::ClientName : RevenueSelection::Kind::Locality;
-        selection.text = nameChosen ? name : locality;
     }
 
     std::vector<RevenueRow> rows;

@@ -49,6 +49,8 @@ std::vector<RevenueRow> runRevenueQuery(const QString &folder, const QDate &firs
     } else if (selection.kind == RevenueSelection::Kind::Locality) {
         where += QStringLiteral(" AND Cliente_localidade = ?");
         values << selection.text;
+    } else if (selection.kind == RevenueSelection::Kind::Nothing) {
+        where += QStringLiteral(" AND 0 = 1");
     }
     db.run(QStringLiteral("INSERT INTO TbAuxiliar1 (Nome, Localidade, sn, total) "
                           "SELECT Cliente_Nome, Cliente_localidade, sn, %1 "

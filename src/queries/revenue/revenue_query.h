@@ -9,7 +9,8 @@ namespace brisvana {
 
 // Which daily takings the revenue between two dates covers.
 struct RevenueSelection {
-    enum class Kind { AllClients, ClientName, Locality };
+    // Nothing: neither a client nor a town was chosen, and no day is.
+    enum class Kind { AllClients, ClientName, Locality, Nothing };
     Kind kind = Kind::AllClients;
     QString text; // the client name or the locality
 };
