@@ -6,6 +6,7 @@
 #include "link/receiver.h"
 #include "platform/flex_grid.h"
 #include "queries/alerts/form_alertas.h"
+#include "queries/update/update_query.h"
 #include "register/form_configuracao.h"
 #include "reports/report_document.h"
 #include "reports/report_template.h"
@@ -575,6 +576,13 @@ private slots:
         QTest::newRow("after an earlier report was shown") << QStringLiteral("history");
     }
 
+    void retriedUpdateKeepsItsStamps_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("in the same run") << QString();
+        QTest::newRow("after a restart") << QStringLiteral("restart");
+    }
+
     void retriedUpdateIsOneReport()
     {
         // A bad frame at the second device: the first is stored, the update
@@ -612,6 +620,47 @@ private slots:
         QCOMPARE(f.totalsRow(), (QStringList{"", "", "", "Total:", "20,34", "Total:", "8.936", "", "", ""}));
         QCOMPARE(f.report()->grid().rows(), 6);
         QCOMPARE(f.updateNumber(), 2);
+    }
+
+    // The stamps of an update, in the readings (datasis) and in the report
+    // rows (Datasys), are those of its first recorded device, however many
+    // attempts and seconds the update takes: the update list and the list of
+    // earlier reports show it once.
+    void retriedUpdateKeepsItsStamps()
+    {
+        QFETCH(QString, between);
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.badDevice = 1;
+        f.terminal.badFrame = 3;
+        f.start();
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        // The clock moves on to another second before the key is read again.
+        QTest::qWait(1100);
+        if (between == QLatin1String("restart")) {
+            f.window.reset();
+            f.context.reset();
+            f.start();
+        }
+        f.terminal.badDevice = -1;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+
+        Database dados(DatabaseFile::Dados, f.dir);
+        QCOMPARE(dados.value("SELECT count(DISTINCT datasis) FROM TbActualizacoes").toInt(), 1);
+        QCOMPARE(update_query::updates(dados).size(), 1);
+        Database reports(DatabaseFile::Reports, f.dir);
+        for (const char *table : {"Total", "TbActualização", "TbRelatorioEmCurso"}) {
+            QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table))).toInt(),
+                     2);
+            QCOMPARE(
+                reports
+                    .value(QStringLiteral("SELECT count(DISTINCT Datasys) FROM \"%1\"").arg(QString::fromUtf8(table)))
+                    .toInt(),
+                1);
+        }
     }
 
     void aNewUpdateStartsAnEmptyReport()

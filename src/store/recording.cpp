@@ -176,6 +176,30 @@ QString updateStamp(Database &db, QDateTime at, qint32 numero)
     }
 }
 
+// The stamps of update NUMERO, fixed by its first recorded device and kept
+// by every later one, also by those of an attempt that retries the update
+// (after a bad frame, an unregistered device or a restart): DATASIS of its
+// readings, from the readings already stored under its number, and DATASYS
+// of its report rows, from the rows of its report in progress. Empty when
+// the update has recorded nothing yet.
+QString storedUpdateStamp(Database &db, qint32 numero)
+{
+    return db
+        .keptValue(QStringLiteral("SELECT datasis FROM dados.TbActualizacoes WHERE NActualizacao = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {numero})
+        .toString();
+}
+
+QString storedReportStamp(Database &db, qint32 numero)
+{
+    return db
+        .keptValue(QStringLiteral("SELECT Datasys FROM reports.TbRelatorioEmCurso WHERE NActualizacao = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {numero})
+        .toString();
+}
+
 } // namespace
 
 RecordingResult recordCollection(const QString &workingFolder, const RegistoRecolha &r, const QStringList &pages,
@@ -291,9 +315,18 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             return result;
         }
 
-        const QString datasis = totals.data_sistema.isEmpty()
-                                    ? onFile(DatabaseFile::Dados, [&] { return updateStamp(db, now, numero); })
-                                    : totals.data_sistema;
+        QString datasis = totals.data_sistema;
+        if (datasis.isEmpty()) {
+            datasis = onFile(DatabaseFile::Dados, [&] {
+                const QString stored = storedUpdateStamp(db, numero);
+                return stored.isEmpty() ? updateStamp(db, now, numero) : stored;
+            });
+        }
+        // Every report row of the update carries one stamp: that of its
+        // first row.
+        QString datasys = onFile(DatabaseFile::Reports, [&] { return storedReportStamp(db, numero); });
+        if (datasys.isEmpty())
+            datasys = systemStamp(now);
         UpdateReportRow row;
         row.nome = reg->nome;
         row.localidade = reg->localidade;
@@ -307,7 +340,7 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
         row.ndias = r.Ndias;
 
         onFile(DatabaseFile::Reports,
-               [&] { update_report::addRow(db, QStringLiteral("reports"), numero, row, systemStamp(now)); });
+               [&] { update_report::addRow(db, QStringLiteral("reports"), numero, row, datasys); });
         updateRegister(db, r, result.sn);
         onFile(DatabaseFile::Dados, [&] {
             // Checked against the reading stored before this one, in the
