@@ -25,6 +25,7 @@
 #include "transfer/form_rel_act.h"
 #include "transfer/transfer_sequence.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -375,6 +376,58 @@ private slots:
         QVERIFY(!f.window->transfer().transferWindow()->isVisible());
         QVERIFY(f.window->isVisible());
         QVERIFY(!f.port.sent.contains("/*%"));
+    }
+
+    void terminalAskedAgainBeforeItIsSaidMissing_data()
+    {
+        QTest::addColumn<bool>("portDeadAtStart");
+        QTest::addColumn<bool>("terminalOnLater");
+        QTest::addColumn<int>("presenceAsked");
+        // The start-up could not open the remembered port: it asked nothing.
+        QTest::newRow("remembered port dead, a live one chosen") << true << true << 1;
+        // The start-up asked 11 times in vain; the transfer asks once more.
+        QTest::newRow("terminal off at start-up, on since") << false << true << 12;
+        // Asked again, 11 times at most, and still no answer: missing.
+        QTest::newRow("terminal still off") << false << false << 22;
+    }
+
+    void terminalAskedAgainBeforeItIsSaidMissing()
+    {
+        QFETCH(bool, portDeadAtStart);
+        QFETCH(bool, terminalOnLater);
+        QFETCH(int, presenceAsked);
+        Fixture f;
+        f.key({kPoolTimer});
+        f.terminal.answersPresence = false;
+        if (portDeadAtStart)
+            f.port.missingPorts = {1};
+        f.start();
+        QCOMPARE(f.messages.messages.size(), portDeadAtStart ? 1 : 0);
+        f.messages.messages.clear();
+        QVERIFY(!f.context->state.link.terminal_presente);
+
+        // Another port is chosen; choosing it does not ask the terminal.
+        const qsizetype askedAtStart = f.port.sent.count("&");
+        f.window->findChild<QAction *>(QStringLiteral("mnu_comm2"))->trigger();
+        QCOMPARE(f.port.commPort(), 2);
+        QCOMPARE(f.port.sent.count("&"), askedAtStart);
+        QVERIFY(f.messages.messages.isEmpty());
+
+        f.terminal.answersPresence = terminalOnLater;
+        f.pressTransfer();
+        if (terminalOnLater) {
+            QTRY_VERIFY(f.reportShown());
+            QVERIFY(f.messages.messages.isEmpty());
+            QCOMPARE(f.gridSerials(), QStringList{"A051203"});
+        } else {
+            QTRY_COMPARE(f.messages.messages.size(), 1);
+            QCOMPARE(f.messages.messages[0].text,
+                     QStringLiteral("Verifique se o terminal esta ligado ao PC, e repita o processo!"));
+            QVERIFY(!f.port.sent.contains("/*%"));
+            QVERIFY(!f.window->transfer().transferWindow()->isVisible());
+        }
+        QCOMPARE(f.port.sent.count("&"), presenceAsked);
+        QVERIFY(f.window->isVisible());
     }
 
     void databaseFailuresDuringATransfer_data()

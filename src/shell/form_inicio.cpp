@@ -70,7 +70,7 @@ Form_inicio::Form_inicio(AppContext &context, SerialPort &port, QWidget *parent)
 
     buildMenus();
     buildButtons();
-    m_transfer = std::make_unique<TransferSequence>(m_context, m_link, this, *Timer_config,
+    m_transfer = std::make_unique<TransferSequence>(m_context, m_link, this, *Timer_config, *Timer_sleep,
                                                     [this]() -> Form_configuracao & { return equipmentEditor(); });
     connect(Command_actulizacao, &QToolButton::clicked, m_transfer.get(), &TransferSequence::open);
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));

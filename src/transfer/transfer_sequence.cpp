@@ -5,6 +5,7 @@
 #include "link/port_failure.h"
 #include "link/serial_port.h"
 #include "link/terminal_link.h"
+#include "link/terminal_presence.h"
 #include "platform/message_service.h"
 #include "queries/alerts/alert_list.h"
 #include "register/form_configuracao.h"
@@ -30,12 +31,13 @@ constexpr int kIdleThreshold = 6;
 } // namespace
 
 TransferSequence::TransferSequence(AppContext &context, TerminalLink &link, QWidget *mainWindow, QTimer &timerConfig,
-                                   std::function<Form_configuracao &()> editor, QObject *parent)
+                                   QTimer &timerSleep, std::function<Form_configuracao &()> editor, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_link(link)
     , m_mainWindow(mainWindow)
     , m_timerConfig(timerConfig)
+    , m_timerSleep(timerSleep)
     , m_editor(std::move(editor))
 {
     m_timerConfig.setSingleShot(true);
@@ -58,7 +60,7 @@ TransferSequence::~TransferSequence()
 
 bool TransferSequence::isRunning() const
 {
-    return m_phase == Phase::WaitingForKey || m_timerConfig.isActive() || m_context.state.transferencia_em_curso == 1;
+    return m_phase != Phase::Idle || m_timerConfig.isActive() || m_context.state.transferencia_em_curso == 1;
 }
 
 Form_actualizacao &TransferSequence::ensureTransferWindow()
@@ -148,6 +150,20 @@ void TransferSequence::prepare()
     SerialPort &port = m_link.port;
     if (port.isOpen())
         port.close();
+    if (!state.link.terminal_presente) {
+        // The start-up found no terminal: the port may have been changed
+        // since, or the terminal switched on. It is asked again on the
+        // current port before it is said to be missing.
+        m_phase = Phase::CheckingPresence;
+        try {
+            runPresenceCheck(port, state.link, m_timerSleep);
+        } catch (const PortError &error) {
+            m_phase = Phase::Idle;
+            tellPortUnavailable(error);
+            return;
+        }
+        m_phase = Phase::Idle;
+    }
     if (!state.link.terminal_presente) {
         if (m_transferWindow)
             m_transferWindow->hide();

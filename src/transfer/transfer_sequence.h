@@ -33,10 +33,11 @@ class TransferSequence : public QObject, public TransferHandOffs {
 public:
     // LINK is the terminal's line; MAINWINDOW is shown again when the
     // transfer hands back to it; TIMERCONFIG is the one-shot timer that
-    // starts the preparation; EDITOR gives the equipment editor (loaded on
-    // demand) for an unregistered device.
+    // starts the preparation; TIMERSLEEP drives the short waits of a
+    // presence check; EDITOR gives the equipment editor (loaded on demand)
+    // for an unregistered device.
     TransferSequence(AppContext &context, TerminalLink &link, QWidget *mainWindow, QTimer &timerConfig,
-                     std::function<Form_configuracao &()> editor, QObject *parent = nullptr);
+                     QTimer &timerSleep, std::function<Form_configuracao &()> editor, QObject *parent = nullptr);
     ~TransferSequence() override;
 
     // "Transferir Dados": shows the transfer window and starts the
@@ -56,7 +57,7 @@ public:
     void transferFailed(const std::exception &error) override;
 
 private:
-    enum class Phase { Idle, WaitingForKey };
+    enum class Phase { Idle, CheckingPresence, WaitingForKey };
 
     void prepare();
     void startReading();
@@ -77,6 +78,7 @@ private:
     TerminalLink &m_link;
     QWidget *m_mainWindow;
     QTimer &m_timerConfig;
+    QTimer &m_timerSleep;
     std::function<Form_configuracao &()> m_editor;
     Phase m_phase = Phase::Idle;
     // The connection that records the devices of the transfer being read.
