@@ -93,6 +93,21 @@ QStringList storedData()
     return tables;
 }
 
+// The rows the client query left in its scratch table.
+QList<QStringList> scratchRows()
+{
+    Database dados(DatabaseFile::Dados, folderPath);
+    QSqlQuery q = dados.run(QStringLiteral("SELECT * FROM TbAuxiliar ORDER BY rowid"));
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c).toString();
+        rows << row;
+    }
+    return rows;
+}
+
 const QDate kFirst(2026, 3, 1);
 const QDate kLast(2026, 3, 31);
 
@@ -155,6 +170,9 @@ private slots:
         };
         QTest::newRow("client, one device")
             << QStringList{"client", "--client", central, "--locality", "Braga", "--sn", "A051203"} + period
+            << client(QStringLiteral("A051203"), false, true, true);
+        QTest::newRow("client, one device by its serial number alone")
+            << QStringList{"client", "--sn", "A051203"} + period
             << client(QStringLiteral("A051203"), false, true, true);
         QTest::newRow("client, all devices")
             << QStringList{"client", "--client", central, "--locality", "Braga", "--all"} + period
@@ -277,6 +295,13 @@ private slots:
         QTest::newRow("days not a number") << QStringList{"priority", "--days", "x"} << "--days";
         QTest::newRow("no such update") << QStringList{"update", "9"} << "no update number 9";
         QTest::newRow("bad language") << QStringList{"--lang", "fr", "priority", "--days", "3"} << "--lang";
+        QTest::newRow("table of an unknown type")
+            << QStringList{"revenue", "--all", "--from", "2026-03-01", "--to", "2026-03-02", "--output", "receita.txt"}
+            << "receita.txt";
+        QTest::newRow("chart of an unknown type")
+            << QStringList{"chart", "--sn",       "A051203",  "--from",     "2026-03-01",
+                           "--to",  "2026-03-02", "--output", "grafico.txt"}
+            << "grafico.txt";
         QTest::newRow("extra argument") << QStringList{"priority", "--days", "3", "mais"} << "mais";
     }
 
@@ -289,6 +314,57 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    }
+
+    // A client, town or device that the folder does not know is told by
+    // name, and nothing is written: no rows of "-", no empty chart.
+    void choicesThatMatchNothingAreOneLineAndExitOne_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("names");
+        const QStringList period{"--from", "2026-03-01", "--to", "2026-03-31"};
+        const QString central = QString::fromUtf8(kRouteDevices[0].nome);
+        const QStringList chart = QStringList{"--output", "CHART"} + period;
+        QTest::newRow("client nobody") << QStringList{"client", "--client", "Ninguém", "--locality", "Braga", "--all"}
+                                              + period
+                                       << "Ninguém";
+        QTest::newRow("client in a town of another")
+            << QStringList{"client", "--client", central, "--locality", "Porto", "--all"} + period << "Porto";
+        QTest::newRow("client's device unknown")
+            << QStringList{"client", "--client", central, "--locality", "Braga", "--sn", "A019999"} + period
+            << "A019999";
+        QTest::newRow("device of another client")
+            << QStringList{"client", "--client", central, "--locality", "Braga", "--sn", "A000007"} + period
+            << "A000007";
+        QTest::newRow("device alone unknown") << QStringList{"client", "--sn", "A019999"} + period << "A019999";
+        QTest::newRow("revenue of nobody") << QStringList{"revenue", "--client", "Ninguém"} + period << "Ninguém";
+        QTest::newRow("revenue of no town") << QStringList{"revenue", "--locality", "Nenhures"} + period << "Nenhures";
+        QTest::newRow("settlement of nobody")
+            << QStringList{"settlement", "--client", "Ninguém", "--locality", "Braga"} + period << "Ninguém";
+        QTest::newRow("alerts of no device") << QStringList{"alerts", "--sn", "A019999"} + period << "A019999";
+        QTest::newRow("alerts of nobody")
+            << QStringList{"alerts", "--client", "Ninguém", "--locality", "Porto"} + period << "Ninguém";
+        QTest::newRow("chart of no device") << QStringList{"chart", "--sn", "A019999"} + chart << "A019999";
+        QTest::newRow("chart of no town") << QStringList{"chart", "--locality", "Nenhures"} + chart << "Nenhures";
+        QTest::newRow("chart of nobody") << QStringList{"chart", "--client", "Ninguém", "--locality", "Braga"} + chart
+                                         << "Ninguém";
+    }
+
+    void choicesThatMatchNothingAreOneLineAndExitOne()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, names);
+        QTemporaryDir out;
+        const QString chartFile = out.filePath(QStringLiteral("chart.png"));
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CHART$")), chartFile);
+        const QList<QStringList> scratch = scratchRows();
+        const Run r = run(arguments);
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.contains(names), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(chartFile));
+        QCOMPARE(scratchRows(), scratch);
     }
 
     void fileThatCannotBeWrittenExitsOne()

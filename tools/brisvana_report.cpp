@@ -31,8 +31,9 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "\n"
                           "Commands:\n"
                           "  update N        the update report of update number N\n"
-                          "  client          the query by client: --client NAME --locality TOWN,\n"
-                          "                  --sn SN or --all, [--type A|B], --from, --to\n"
+                          "  client          the query by client: --client NAME --locality TOWN with\n"
+                          "                  --sn SN or --all [--type A|B], or --sn SN alone (the\n"
+                          "                  device at its client in the register); --from, --to\n"
                           "  revenue         the revenue between dates: --from, --to and one of\n"
                           "                  --all, --client NAME, --locality TOWN\n"
                           "  route UPDATE    the route of an update: its number, or its reading\n"
@@ -52,8 +53,8 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
                           "decimal point. Days are written YYYY-MM-DD.\n"
                           "\n"
-                          "Exit codes: 0 done, 1 the folder's data or the file could not be used,\n"
-                          "2 bad options.";
+                          "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
+                          "it holds no such client, town or device, 2 bad options.";
 
 // Messages of the program's own code (a database that cannot be used) go to
 // standard error.
@@ -189,23 +190,30 @@ int main(int argc, char *argv[])
     StandardErrorMessages messages;
     AppContext context(messages, choices.folder);
     context.setLanguage(choices.idioma);
+    const QString output = parser.isSet(QStringLiteral("output"))
+                               ? QDir::current().absoluteFilePath(parser.value(QStringLiteral("output")))
+                               : QString();
+    // A file of a type that cannot be written is a bad option, told before
+    // anything is computed.
+    const ExportError unknownType(ExportError::Kind::UnknownType, output, QFileInfo(output).suffix());
     try {
         if (choices.command == QLatin1String("chart")) {
-            if (!parser.isSet(QStringLiteral("output")))
+            if (output.isEmpty())
                 return fail(2, QStringLiteral("chart needs --output FILE.png or FILE.pdf"));
-            const QString path = QDir::current().absoluteFilePath(parser.value(QStringLiteral("output")));
+            if (!isChartFileName(output))
+                return fail(2, chartFileMessage(unknownType).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             try {
-                saveChart(runChart(choices), path, languages().at(size_t(choices.idioma)).locale);
+                saveChart(runChart(choices), output, languages().at(size_t(choices.idioma)).locale);
             } catch (const ExportError &e) {
-                return fail(e.kind() == ExportError::Kind::UnknownType ? 2 : 1,
-                            chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return fail(1, chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             }
             return 0;
         }
+        if (!output.isEmpty() && !exportFormatOf(output))
+            return fail(2, unknownType.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         const CommandResult result = runCommand(choices);
-        if (parser.isSet(QStringLiteral("output"))) {
-            exportTable(result.table, QDir::current().absoluteFilePath(parser.value(QStringLiteral("output"))),
-                        choices.idioma, result.printed);
+        if (!output.isEmpty()) {
+            exportTable(result.table, output, choices.idioma, result.printed);
         } else {
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly))
@@ -215,6 +223,8 @@ int main(int argc, char *argv[])
         return 0;
     } catch (const ChoiceError &e) {
         return fail(2, QString::fromStdString(e.what()));
+    } catch (const UnknownChoice &e) {
+        return fail(1, QString::fromStdString(e.what()));
     } catch (const ExportError &e) {
         return fail(1, e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     } catch (const DatabaseError &e) {

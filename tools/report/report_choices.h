@@ -34,4 +34,14 @@ public:
     }
 };
 
+// Choices that name what the working folder does not hold (a client, a
+// town, a device): told on one line, exit code 1.
+class UnknownChoice : public std::runtime_error {
+public:
+    explicit UnknownChoice(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+};
+
 } // namespace brisvana::report_tool

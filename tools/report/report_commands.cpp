@@ -19,6 +19,7 @@
 #include "reports/update_report_history.h"
 #include "reports/update_report_table.h"
 #include "store/database.h"
+#include "store/device_register.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +37,45 @@ void requirePeriod(const ReportChoices &c)
         throw ChoiceError(QStringLiteral("--from must not be after --to"));
 }
 
+// Whether CONDITION holds for a device of the register or for a stored day
+// of takings: a client, town or device the folder knows, also one that has
+// since left the register. The two tables name their columns alike.
+bool known(const ReportChoices &c, const QString &condition, const QVariantList &values)
+{
+    {
+        Database definicoes(DatabaseFile::Definicoes, c.folder);
+        if (definicoes.run(QStringLiteral("SELECT 1 FROM Tbdef WHERE %1 LIMIT 1").arg(condition), values).next())
+            return true;
+    }
+    Database dados(DatabaseFile::Dados, c.folder);
+    return dados.run(QStringLiteral("SELECT 1 FROM TbDiario WHERE %1 LIMIT 1").arg(condition), values).next();
+}
+
+void requireClientName(const ReportChoices &c, const QString &nome)
+{
+    if (!known(c, QStringLiteral("Cliente_Nome = ?"), {nome}))
+        throw UnknownChoice(QStringLiteral("there is no client \"%1\"").arg(nome));
+}
+
+void requireClient(const ReportChoices &c, const QString &nome, const QString &localidade)
+{
+    requireClientName(c, nome);
+    if (!known(c, QStringLiteral("Cliente_Nome = ? AND Cliente_localidade = ?"), {nome, localidade}))
+        throw UnknownChoice(QStringLiteral("the client \"%1\" is not in \"%2\"").arg(nome, localidade));
+}
+
+void requireLocality(const ReportChoices &c, const QString &localidade)
+{
+    if (!known(c, QStringLiteral("Cliente_localidade = ?"), {localidade}))
+        throw UnknownChoice(QStringLiteral("there is no town \"%1\"").arg(localidade));
+}
+
+void requireDevice(const ReportChoices &c, const QString &sn)
+{
+    if (!known(c, QStringLiteral("sn = ?"), {sn}))
+        throw UnknownChoice(QStringLiteral("there is no device %1").arg(sn));
+}
+
 std::shared_ptr<const PagedDocument> printed(const ReportChoices &c, const QString &templateName)
 {
     return makeReport(c.folder, templateName, c.idioma);
@@ -49,9 +89,11 @@ CommandResult revenue(const ReportChoices &c)
         throw ChoiceError(QStringLiteral("revenue needs one of --all, --client NAME, --locality TOWN"));
     RevenueSelection selection;
     if (c.client) {
+        requireClientName(c, *c.client);
         selection.kind = RevenueSelection::Kind::ClientName;
         selection.text = *c.client;
     } else if (c.locality) {
+        requireLocality(c, *c.locality);
         selection.kind = RevenueSelection::Kind::Locality;
         selection.text = *c.locality;
     }
@@ -122,17 +164,40 @@ CommandResult route(const ReportChoices &c)
 CommandResult client(const ReportChoices &c)
 {
     requirePeriod(c);
-    if (!c.client || !c.locality)
-        throw ChoiceError(QStringLiteral("client needs --client NAME and --locality TOWN"));
     if (c.all == c.sn.has_value())
         throw ChoiceError(QStringLiteral("client needs one of --sn SN and --all"));
+    const bool deviceAlone = c.sn && !c.client && !c.locality;
+    if (!deviceAlone && (!c.client || !c.locality))
+        throw ChoiceError(QStringLiteral("client needs --client NAME and --locality TOWN, or --sn SN alone"));
     if (c.type && !c.all)
         throw ChoiceError(QStringLiteral("--type goes with --all"));
     if (c.type && *c.type != QLatin1String("A") && *c.type != QLatin1String("B"))
         throw ChoiceError(QStringLiteral("--type must be A (pool timers) or B (machines)"));
     client_query::Request request;
-    request.client = *c.client;
-    request.locality = *c.locality;
+    if (deviceAlone) {
+        // The device at the client the register places it with, as the
+        // window finds it under that client.
+        std::optional<ClientPlace> place;
+        {
+            Database definicoes(DatabaseFile::Definicoes, c.folder);
+            place = device_register::firstClientOf(definicoes, *c.sn);
+        }
+        if (!place)
+            throw UnknownChoice(QStringLiteral("there is no device %1 in the register").arg(*c.sn));
+        request.client = place->nome;
+        request.locality = place->localidade;
+    } else {
+        requireClient(c, *c.client, *c.locality);
+        request.client = *c.client;
+        request.locality = *c.locality;
+    }
+    if (c.sn
+        && !known(c, QStringLiteral("sn = ? AND Cliente_Nome = ? AND Cliente_localidade = ?"),
+                  {*c.sn, request.client, request.locality})) {
+        requireDevice(c, *c.sn);
+        throw UnknownChoice(QStringLiteral("the device %1 is not at the client \"%2\" in \"%3\"")
+                                .arg(*c.sn, request.client, request.locality));
+    }
     request.sn = c.sn.value_or(QString());
     request.allDevices = c.all;
     request.poolTimers = !c.type || *c.type == QLatin1String("A");
@@ -162,6 +227,7 @@ CommandResult settlement(const ReportChoices &c)
     SettlementSelection selection;
     selection.allClients = c.all;
     if (oneClient) {
+        requireClient(c, *c.client, *c.locality);
         selection.nome = *c.client;
         selection.localidade = *c.locality;
     }
@@ -176,10 +242,12 @@ CommandResult alerts(const ReportChoices &c)
     requirePeriod(c);
     AlertSelection selection;
     if (c.client && c.locality && !c.sn) {
+        requireClient(c, *c.client, *c.locality);
         selection.kind = AlertSelection::Kind::Client;
         selection.nome = *c.client;
         selection.localidade = *c.locality;
     } else if (c.sn && !c.client && !c.locality) {
+        requireDevice(c, *c.sn);
         selection.kind = AlertSelection::Kind::Device;
         selection.sn = *c.sn;
     } else if (c.client || c.locality || c.sn) {
@@ -212,6 +280,11 @@ ChartData runChart(const ReportChoices &c)
     }
     if (trend::monthCount(c.from, c.to) > trend::kMaxMonths)
         throw ChoiceError(QStringLiteral("chart covers at most %1 months").arg(trend::kMaxMonths));
+    switch (selection.kind) {
+    case trend::Selection::Kind::Device: requireDevice(c, selection.sn); break;
+    case trend::Selection::Kind::Client: requireClient(c, selection.nome, selection.localidade); break;
+    case trend::Selection::Kind::Locality: requireLocality(c, selection.localidade); break;
+    }
     const QLocale language = languages().at(size_t(c.idioma)).locale;
     const QString title = trend::title(selection, c.from, c.to, language);
     return trend_chart::chart(trend::run(c.folder, selection, c.from, c.to), title, language);

@@ -200,10 +200,16 @@ QChart *makeChart(const ChartData &data, const QLocale &locale)
     return chart;
 }
 
+bool isChartFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("png") || suffix == QLatin1String("pdf");
+}
+
 void saveChart(const ChartData &data, const QString &path, const QLocale &locale)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+    if (!isChartFileName(path))
         throw ExportError(ExportError::Kind::UnknownType, path, QFileInfo(path).suffix());
     QChart *chart = makeChart(data, locale);
     const QByteArray bytes = suffix == QLatin1String("png") ? pngBytes(chart) : pdfBytes(chart, data.title);

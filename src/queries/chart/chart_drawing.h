@@ -20,6 +20,10 @@ QChart *makeChart(const ChartData &data, const QLocale &locale);
 // proportions.
 constexpr QSize kSavedChartSize(1280, 720);
 
+// Whether PATH names a file a chart can be saved in: .png or .pdf, in any
+// letter case.
+bool isChartFileName(const QString &path);
+
 // Writes DATA's chart to PATH: a PNG image or a one-page PDF, by the name's
 // extension. The file is replaced only once the whole chart is written.
 // Throws ExportError: an UnknownType for another extension, a WriteFailed
