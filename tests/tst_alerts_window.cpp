@@ -106,6 +106,38 @@ private slots:
         QCOMPARE(w->result().texts(), expected.texts());
         w->close();
     }
+
+    // The clients that raised alerts are listed in the program's order of
+    // names: letter case and accents count less than the letters.
+    void clientsInTheOrderOfNames()
+    {
+        WorkingFolder folder;
+        MessageRecorder messages;
+        PrintRecorder printing;
+        AppContext context{messages, folder.path(), printing};
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            int n = 0;
+            for (const char *nome : {"Zé Bar", "Bar Central", "adega Nova", "Évora Café"}) {
+                const QString sn = QStringLiteral("A00000%1").arg(++n);
+                const QString time = QStringLiteral("0%1-03-2026 às 10:00").arg(n);
+                dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, Nome, Cliente_localidade, sn, "
+                                         "DataHora) VALUES (1, ?, 'Braga', ?, ?)"),
+                          {QString::fromUtf8(nome), sn, time});
+                const QVariant reading = dados.value(QStringLiteral("SELECT max(rowid) FROM TbActualizacoes"));
+                dados.run(QStringLiteral("INSERT INTO TbAlertas (sn, NActualizacao, DataHora, dia, leitura, tipo, "
+                                         "esperado, lido) VALUES (?, 1, ?, ?, ?, 'contador', 100, 200)"),
+                          {sn, time, QDate(2026, 3, n).toString(Qt::ISODate), reading});
+            }
+        }
+        Form_alertas w(context, nullptr);
+        w.findChild<QCheckBox *>(QStringLiteral("Check_todos"))->setChecked(false);
+        auto *names = w.findChild<QComboBox *>(QStringLiteral("Combo_nome"));
+        QStringList texts;
+        for (int i = 0; i < names->count(); ++i)
+            texts << names->itemText(i);
+        QCOMPARE(texts, (QStringList{"adega Nova", "Bar Central", "Évora Café", "Zé Bar"}));
+    }
 };
 
 QTEST_MAIN(TestAlertsWindow)

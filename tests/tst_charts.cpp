@@ -346,6 +346,46 @@ private slots:
         delete form;
     }
 
+    // The trend's lists of clients and towns are in the program's order of
+    // names: letter case and accents count less than the letters.
+    void trendListsInTheOrderOfNames_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("clients") << "Option_cliente"
+                                 << QStringList{"adega Nova, amares", "Bar Central, Braga", "Évora Café, Évora",
+                                                "Zé Bar, Zambujal"};
+        QTest::newRow("towns") << "Option_localidade" << QStringList{"amares", "Braga", "Évora", "Zambujal"};
+    }
+
+    void trendListsInTheOrderOfNames()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, listed);
+        WorkingFolder folder;
+        MessageRecorder messages;
+        AppContext context{messages, folder.path()};
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            int n = 0;
+            for (const auto &[nome, localidade] :
+                 {std::pair{"Zé Bar", "Zambujal"}, std::pair{"Bar Central", "Braga"}, std::pair{"adega Nova", "amares"},
+                  std::pair{"Évora Café", "Évora"}}) {
+                const QDate day(2026, 3, ++n);
+                Fixture::add(dados, QStringLiteral("A00000%1").arg(n), QString::fromUtf8(nome),
+                             QString::fromUtf8(localidade), day, 1000, 50, day);
+            }
+        }
+        auto *form = new Form_evolucao(context, nullptr);
+        form->findChild<QRadioButton *>(option)->click();
+        auto *choice = form->findChild<QComboBox *>(QStringLiteral("Combo_escolha"));
+        QStringList texts;
+        for (int i = 0; i < choice->count(); ++i)
+            texts << choice->itemText(i);
+        QCOMPARE(texts, listed);
+        delete form;
+    }
+
     // brisvana-report chart draws a client's trend to a PNG.
     void commandLine()
     {

@@ -37,4 +37,12 @@ int NameOrder::compare(const QString &a, const QString &b) const
     return QString::compare(a, b, Qt::CaseSensitive);
 }
 
+int NameOrder::compareClients(const QString &nameA, const QString &localityA, const QString &nameB,
+                              const QString &localityB) const
+{
+    if (const int byName = compare(nameA, nameB))
+        return byName;
+    return compare(localityA, localityB);
+}
+
 } // namespace brisvana

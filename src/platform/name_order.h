@@ -24,6 +24,14 @@ public:
     // Below zero when A comes before B, zero only when A equals B exactly.
     int compare(const QString &a, const QString &b) const;
     bool operator()(const QString &a, const QString &b) const { return compare(a, b) < 0; }
+    // Clients, each a name in one locality: by name, then by locality.
+    int compareClients(const QString &nameA, const QString &localityA, const QString &nameB,
+                       const QString &localityB) const;
+    bool clientBefore(const QString &nameA, const QString &localityA, const QString &nameB,
+                      const QString &localityB) const
+    {
+        return compareClients(nameA, localityA, nameB, localityB) < 0;
+    }
 
 private:
     QCollator m_collator;

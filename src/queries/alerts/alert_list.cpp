@@ -1,10 +1,13 @@
 #include "queries/alerts/alert_list.h"
 
+#include "platform/name_order.h"
 #include "store/database.h"
 #include "store/money.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace brisvana::alert_list {
 
@@ -65,16 +68,22 @@ std::vector<std::pair<QString, QString>> clientsWithAlerts(Database &dados)
 {
     QSqlQuery q = dados.run(QStringLiteral(
         "SELECT DISTINCT r.Nome, r.Cliente_localidade FROM TbAlertas a JOIN TbActualizacoes r ON r.rowid = a.leitura "
-        "WHERE r.Nome IS NOT NULL ORDER BY r.Nome, r.Cliente_localidade"));
+        "WHERE r.Nome IS NOT NULL"));
     std::vector<std::pair<QString, QString>> list;
     while (q.next())
         list.emplace_back(q.value(0).toString(), q.value(1).toString());
+    const NameOrder order;
+    std::sort(list.begin(), list.end(), [&order](const auto &a, const auto &b) {
+        return order.clientBefore(a.first, a.second, b.first, b.second);
+    });
     return list;
 }
 
 QStringList devicesWithAlerts(Database &dados)
 {
-    return dados.texts(QStringLiteral("SELECT DISTINCT sn FROM TbAlertas ORDER BY sn"));
+    QStringList devices = dados.texts(QStringLiteral("SELECT DISTINCT sn FROM TbAlertas"));
+    std::sort(devices.begin(), devices.end(), NameOrder());
+    return devices;
 }
 
 QString kindText(AlertKind kind)

@@ -47,7 +47,8 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
 int countOfUpdate(Database &dados, qint32 numero);
 
 // The clients (name, locality) and the devices whose readings raised an
-// alert, each once, in order. Throws DatabaseError.
+// alert, each once, in the order of names (NameOrder): clients by name, then
+// locality. Throws DatabaseError.
 std::vector<std::pair<QString, QString>> clientsWithAlerts(Database &dados);
 QStringList devicesWithAlerts(Database &dados);
 

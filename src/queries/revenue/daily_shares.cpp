@@ -90,9 +90,7 @@ void sortByClient(std::vector<RevenueRow> &rows)
 {
     const NameOrder order;
     std::sort(rows.begin(), rows.end(), [&order](const RevenueRow &a, const RevenueRow &b) {
-        if (const int c = order.compare(a.nome, b.nome))
-            return c < 0;
-        if (const int c = order.compare(a.localidade, b.localidade))
+        if (const int c = order.compareClients(a.nome, a.localidade, b.nome, b.localidade))
             return c < 0;
         return order(a.sn, b.sn);
     });

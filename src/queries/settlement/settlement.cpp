@@ -1,5 +1,6 @@
 #include "queries/settlement/settlement.h"
 
+#include "platform/name_order.h"
 #include "queries/revenue/daily_shares.h"
 #include "store/collection_record.h"
 #include "store/database.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -87,6 +89,11 @@ std::vector<SettlementClient> clientsWithTakings(const QString &folder)
             locality = nextLocality.value(0).toString();
         }
     }
+    // The index orders by code point; the lists show names as people read them.
+    const NameOrder order;
+    std::sort(clients.begin(), clients.end(), [&order](const SettlementClient &a, const SettlementClient &b) {
+        return order.clientBefore(a.nome, a.localidade, b.nome, b.localidade);
+    });
     return clients;
 }
 

@@ -53,7 +53,8 @@ struct SettlementClient {
 };
 
 // Every client with a name that is written on some day of takings, each
-// once, in the order of the database's index: also a client that no device
+// once, in the order of names (NameOrder) of name, then locality: also a
+// client that no device
 // of the register serves any more, whose earlier takings are still to be
 // settled. Throws DatabaseError.
 std::vector<SettlementClient> clientsWithTakings(const QString &folder);
