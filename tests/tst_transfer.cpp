@@ -705,7 +705,7 @@ private slots:
         QCOMPARE(dados.value("SELECT count(DISTINCT datasis) FROM TbActualizacoes").toInt(), 1);
         QCOMPARE(update_query::updates(dados).size(), 1);
         Database reports(DatabaseFile::Reports, f.dir);
-        for (const char *table : {"Total", "TbActualização", "TbRelatorioEmCurso"}) {
+        for (const char *table : {"Total", "TbActualização"}) {
             QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table))).toInt(),
                      2);
             QCOMPARE(
@@ -714,6 +714,71 @@ private slots:
                     .toInt(),
                 1);
         }
+    }
+
+    void updateEndedWithoutItsNumber_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("in the same run") << QString();
+        QTest::newRow("after a restart") << QStringLiteral("restart");
+        QTest::newRow("still locked") << QStringLiteral("locked");
+    }
+
+    // Definições.mdb is locked by another program when the update ends, so
+    // its number cannot be advanced then. The next transfer never records
+    // under that number: it gives the number up first, and while it cannot,
+    // it does not begin.
+    void updateEndedWithoutItsNumber()
+    {
+        if (testStore() == StoreKind::Server)
+            QSKIP("a lock on the files; a server keeps its numbers itself");
+        QFETCH(QString, then);
+        Fixture f;
+        f.key({kPoolTimer});
+        f.start();
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(f.folder.file(databaseFileName(DatabaseFile::Definicoes)));
+        QVERIFY(holder.open());
+        const auto lock = [&] { QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE"))); };
+        const auto unlock = [&] { QVERIFY(QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"))); };
+        f.whenSent("/1%", lock);
+        f.pressTransfer();
+        QTRY_VERIFY_WITH_TIMEOUT(f.messages.messages.size() == 1, 20000);
+        QVERIFY2(f.messages.messages[0].text.contains(QStringLiteral("Definições.mdb")),
+                 qPrintable(f.messages.messages[0].text));
+        QVERIFY(f.reportShown());
+        QCOMPARE(f.updateNumber(), 1);
+        f.report()->close();
+        f.port.onOutput = f.terminalAnswer;
+        f.key({kMachine});
+
+        if (then == QLatin1String("locked")) {
+            // Refused: nothing of the key is read, nothing stored.
+            f.pressTransfer();
+            QTRY_VERIFY_WITH_TIMEOUT(f.messages.messages.size() == 2, 20000);
+            QVERIFY(!f.window->transfer().isRunning());
+            QCOMPARE(f.port.sent.count("/3%"), 1);
+            QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 1);
+        }
+        unlock();
+        if (then == QLatin1String("restart")) {
+            f.window.reset();
+            f.context.reset();
+            f.start();
+        }
+        const qsizetype told = f.messages.messages.size();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.messages.messages.size(), told);
+        QCOMPARE(f.gridSerials(), QStringList{"B010101"});
+        Database dados(DatabaseFile::Dados, f.dir);
+        QCOMPARE(dados.value("SELECT NActualizacao FROM TbActualizacoes WHERE sn = 'A051203'").toInt(), 1);
+        QCOMPARE(dados.value("SELECT NActualizacao FROM TbActualizacoes WHERE sn = 'B010101'").toInt(), 2);
+        QCOMPARE(dados.value("SELECT count(DISTINCT datasis) FROM TbActualizacoes").toInt(), 2);
+        QCOMPARE(f.updateNumber(), 3);
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     }
 
     void aNewUpdateStartsAnEmptyReport()

@@ -96,5 +96,21 @@ std::vector<UpdateReportRow> begin(Database &reports, qint32 numero)
     return rows;
 }
 
+void end(Database &reports, qint32 numero)
+{
+    reports.run(QStringLiteral("DELETE FROM TbRelatorioEmCurso WHERE NActualizacao = ?"), {numero});
+}
+
+bool endedUnderItsNumber(Database &dados, Database &reports, qint32 numero)
+{
+    const bool stored =
+        dados.value(QStringLiteral("SELECT 1 FROM TbActualizacoes WHERE NActualizacao = ? LIMIT 1"), {numero})
+            .isValid();
+    return stored
+           && !reports
+                   .value(QStringLiteral("SELECT 1 FROM TbRelatorioEmCurso WHERE NActualizacao = ? LIMIT 1"), {numero})
+                   .isValid();
+}
+
 } // namespace update_report
 } // namespace brisvana

@@ -61,5 +61,15 @@ void addRow(Database &db, const QString &schema, qint32 numero, const UpdateRepo
 // tables then stay as they were.
 std::vector<UpdateReportRow> begin(Database &reports, qint32 numero);
 
+// The end of update NUMERO: its report is complete (TbActualização and Total
+// hold it), so its rows in progress are let go. Throws DatabaseError.
+void end(Database &reports, qint32 numero);
+
+// Whether update NUMERO ended although its number is still the one the next
+// update would take (the end could not advance it): readings of DADOS were
+// stored under it, and REPORTS holds no report of it in progress, as it
+// would for an update that is only retried. Throws DatabaseError.
+bool endedUnderItsNumber(Database &dados, Database &reports, qint32 numero);
+
 } // namespace update_report
 } // namespace brisvana

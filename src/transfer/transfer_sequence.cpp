@@ -223,11 +223,24 @@ void TransferSequence::startReading()
 void TransferSequence::beginUpdateReport()
 {
     qint32 numero = 0;
+    Database reports(DatabaseFile::Reports, m_context.workingFolder);
     {
         Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
         numero = readUpdateNumber(definicoes);
+        // An update whose end could not advance its number (its file was
+        // locked, say) gives it up now: two transfers never record under one
+        // number. While the number cannot be advanced no update begins.
+        bool ended = m_unadvancedUpdate == numero;
+        if (!ended) {
+            Database dados(DatabaseFile::Dados, m_context.workingFolder);
+            ended = update_report::endedUnderItsNumber(dados, reports, numero);
+        }
+        if (ended) {
+            advanceUpdateNumber(definicoes);
+            numero = readUpdateNumber(definicoes);
+        }
+        m_unadvancedUpdate.reset();
     }
-    Database reports(DatabaseFile::Reports, m_context.workingFolder);
     const std::vector<UpdateReportRow> rows = update_report::begin(reports, numero);
 
     // The grid and its totals start from the same rows as the printed report:
@@ -379,8 +392,17 @@ void TransferSequence::endTransfer(const QByteArray &endCode)
     report.showSkippedReadings(totals.readingsSkipped);
     totals = UpdateReportTotals{};
 
+    // The update is over: its number is given up, and until that is done
+    // the next transfer does not begin (beginUpdateReport).
+    const qint32 numero = state.link.numero_actualizacao;
+    m_unadvancedUpdate = numero;
+    {
+        Database reports(DatabaseFile::Reports, m_context.workingFolder);
+        update_report::end(reports, numero);
+    }
     Database definicoes(DatabaseFile::Definicoes, m_context.workingFolder);
     advanceUpdateNumber(definicoes);
+    m_unadvancedUpdate.reset();
 }
 
 } // namespace brisvana

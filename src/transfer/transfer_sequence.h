@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     QPointer<Form_actualizacao> m_transferWindow;
     QPointer<Form_rel_act> m_reportWindow;
+    // The update whose end came but whose number could not be advanced.
+    std::optional<qint32> m_unadvancedUpdate;
 };
 
 } // namespace brisvana
