@@ -872,6 +872,58 @@ private slots:
         QVERIFY(f.window->transfer().transferWindow()->isVisible());
     }
 
+    void closingTheWindowGivesUpWaitingForTheKey_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void closingTheWindowGivesUpWaitingForTheKey()
+    {
+        QFETCH(bool, escape);
+        Fixture f;
+        f.key({kPoolTimer});
+        // The terminal is there but never gives the key's identification.
+        f.port.onOutput = [answer = f.terminalAnswer](const QByteArray &sent) {
+            if (sent != "/*%")
+                answer(sent);
+        };
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.window->transfer().isRunning());
+        QTRY_COMPARE(f.port.sent.count("/*%"), 1);
+        Form_actualizacao *transferWindow = f.window->transfer().transferWindow();
+        QVERIFY(transferWindow->isVisible());
+        if (escape)
+            QTest::keyClick(transferWindow, Qt::Key_Escape);
+        else
+            transferWindow->close();
+
+        // The transfer is over: the port closed, the main window back.
+        QVERIFY(!f.window->transfer().isRunning());
+        QVERIFY(!transferWindow->isVisible());
+        QVERIFY(!f.port.isOpen());
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.context->state.link.estado_leitura, quint8(0));
+        // An identification that comes now is no one's: nothing more is sent
+        // and nothing is stored.
+        const QByteArrayList sentBefore = f.port.sent;
+        f.port.deliver("KEY12345");
+        QTest::qWait(20);
+        QCOMPARE(f.port.sent, sentBefore);
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 0);
+        QVERIFY(f.messages.messages.isEmpty());
+        QVERIFY(!f.reportShown());
+
+        // The next "Transferir Dados" is a transfer of its own.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), QStringList{"A051203"});
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
     void anyLineTrafficLeavesTheStoreConsistent()
     {
         // Random and mutated traffic in the reading state: whatever arrives,

@@ -1,5 +1,6 @@
 #include "transfer/form_actualizacao.h"
 
+#include "platform/keyboard_access.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -40,6 +41,8 @@ Form_actualizacao::Form_actualizacao(bool &iconeSobe, QWidget *parent)
     Command_actualizar = new QPushButton(this);
     Command_actualizar->setObjectName(QStringLiteral("Command_actualizar"));
     Command_actualizar->hide();
+
+    closeOnEscape(this);
 
     m_iconeSobe = true;
     placeIcon();
@@ -89,9 +92,11 @@ bool Form_actualizacao::isMoving() const
 
 void Form_actualizacao::closeEvent(QCloseEvent *event)
 {
-    // The transfer goes on; its end still shows the update report.
+    // The window stays loaded: a transfer that is reading goes on, and its
+    // end still shows the update report.
     event->ignore();
     hide();
+    emit closed();
 }
 
 } // namespace brisvana

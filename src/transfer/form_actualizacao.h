@@ -9,7 +9,8 @@ class QTimer;
 namespace brisvana {
 
 // The transfer window: the instruction to insert the key and the icon that
-// moves while frames arrive. Closing it with its close box only hides it.
+// moves while frames arrive. Closing it (its close box, or Escape) hides it
+// and says so; the transfer decides what that means for it.
 class Form_actualizacao : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,10 @@ public:
     void moveIcon();
 
     QPushButton *startButton() const { return Command_actualizar; }
+
+signals:
+    // The user closed the window.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -68,6 +68,7 @@ Form_actualizacao &TransferSequence::ensureTransferWindow()
     if (!m_transferWindow) {
         m_transferWindow = new Form_actualizacao(m_context.state.icone_sobe, m_mainWindow);
         connect(m_transferWindow->startButton(), &QPushButton::clicked, this, &TransferSequence::startReading);
+        connect(m_transferWindow, &Form_actualizacao::closed, this, &TransferSequence::transferWindowClosed);
     }
     return *m_transferWindow;
 }
@@ -109,6 +110,29 @@ void TransferSequence::unloadTransferWindow()
         m_transferWindow->deleteLater();
         m_transferWindow = nullptr;
     }
+}
+
+void TransferSequence::transferWindowClosed()
+{
+    // Before the key has been read nothing is stored yet: closing the window
+    // gives the transfer up. While frames come in, it only hides the window.
+    switch (m_phase) {
+    case Phase::CheckingPresence:
+        // The check ends by itself within moments; nothing follows it.
+        m_givenUp = true;
+        break;
+    case Phase::WaitingForKey:
+        m_phase = Phase::Idle;
+        setLinkIdle();
+        break;
+    case Phase::Idle:
+        if (!m_timerConfig.isActive())
+            return;
+        m_timerConfig.stop();
+        break;
+    }
+    if (m_mainWindow)
+        m_mainWindow->show();
 }
 
 void TransferSequence::open()
@@ -155,14 +179,22 @@ void TransferSequence::prepare()
         // since, or the terminal switched on. It is asked again on the
         // current port before it is said to be missing.
         m_phase = Phase::CheckingPresence;
+        m_givenUp = false;
         try {
             runPresenceCheck(port, state.link, m_timerSleep);
         } catch (const PortError &error) {
             m_phase = Phase::Idle;
-            tellPortUnavailable(error);
+            if (!m_givenUp)
+                tellPortUnavailable(error);
             return;
         }
         m_phase = Phase::Idle;
+        if (m_givenUp) {
+            // The user closed the window meanwhile.
+            if (m_transferWindow)
+                m_transferWindow->hide();
+            return;
+        }
     }
     if (!state.link.terminal_presente) {
         if (m_transferWindow)

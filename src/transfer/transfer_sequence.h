@@ -73,6 +73,7 @@ private:
     Form_rel_act &ensureReportWindow();
     void showTransferWindow();
     void unloadTransferWindow();
+    void transferWindowClosed();
     void tellPortUnavailable(const PortError &error);
 
     AppContext &m_context;
@@ -82,6 +83,8 @@ private:
     QTimer &m_timerSleep;
     std::function<Form_configuracao &()> m_editor;
     Phase m_phase = Phase::Idle;
+    // The user closed the transfer window while the terminal was being asked.
+    bool m_givenUp = false;
     // The connection that records the devices of the transfer being read.
     std::unique_ptr<Recorder> m_recorder;
     QPointer<Form_actualizacao> m_transferWindow;
