@@ -425,6 +425,18 @@ private slots:
         }
     }
 
+    // A statement waits only a moment for a file that another program
+    // holds: it runs on the window's thread, which must not freeze on it.
+    void aHeldFileIsNotWaitedForLong()
+    {
+        WorkingFolder folder;
+        for (DatabaseFile file : allDatabaseFiles()) {
+            Database db(file, folder.path());
+            const int wait = db.value(QStringLiteral("PRAGMA busy_timeout")).toInt();
+            QVERIFY2(wait > 0 && wait <= 1000, qPrintable(QString::number(wait)));
+        }
+    }
+
     void aFullDiskIsToldAsSuch()
     {
         SmallDisk disk(1024 * 1024);

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -465,6 +466,15 @@ private slots:
         QTest::newRow("Reports.mdb foreign, second device") << reports << foreign << QByteArray("/1%") << notOurs;
         QTest::newRow("Definições.mdb read-only, second device")
             << definicoes << readOnly << QByteArray("/1%") << onlyRead;
+        // Another program holds a file: the one it holds is named, soon.
+        const QString inUse = QStringLiteral("está a ser usado por outro programa");
+        QTest::newRow("Reports.mdb held by another program at the start")
+            << reports << QStringLiteral("exclusive") << QByteArray("/*%") << inUse;
+        QTest::newRow("Dados.mdb written by another program, recording")
+            << dados << QStringLiteral("write") << QByteArray("/3%") << inUse;
+        for (const QString &name : {definicoes, dados, reports})
+            QTest::addRow("%s read by another program, recording", qPrintable(name))
+                << name << QStringLiteral("read") << QByteArray("/3%") << inUse;
     }
 
     void databaseFailuresDuringATransfer()
@@ -489,9 +499,18 @@ private slots:
         // The file as it was when the fault came, to put back afterwards.
         QByteArray saved;
         std::unique_ptr<ReadOnlyFile> readOnly;
+        // Another program that holds the file (file_holder read|write|exclusive).
+        const bool held = QStringList{"read", "write", "exclusive"}.contains(fault);
+        QProcess holder;
         f.key({kPoolTimer, kMachine});
         f.start();
         f.whenSent(after, [&] {
+            if (held) {
+                holder.start(QStringLiteral(BRISVANA_FILE_HOLDER), {fault, path});
+                QVERIFY(holder.waitForReadyRead(60000));
+                QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+                return;
+            }
             if (!file.isEmpty()) {
                 QFile original(path);
                 if (original.open(QIODevice::ReadOnly))
@@ -535,7 +554,10 @@ private slots:
         readOnly.reset();
         if (disk)
             disk->makeRoom();
-        if (!file.isEmpty()) {
+        if (held) {
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(60000));
+        } else if (!file.isEmpty()) {
             QFile back(path);
             QVERIFY(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
             back.write(saved);

@@ -19,6 +19,10 @@
 #include <QSet>
 #include <atomic>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace brisvana {
 
 namespace {
@@ -32,6 +36,43 @@ QString nextConnectionName()
 QString filePath(DatabaseFile file, const QString &folder)
 {
     return QDir(folder).filePath(databaseFileName(file));
+}
+
+// How long a statement waits for a file that another program holds before
+// it gives up with SQLITE_BUSY. The wait runs on the thread that asked, the
+// window's own most of the time: a file held for longer is told at once, so
+// that the window never freezes on it, rather than waited for.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Whether a program other than this one holds a lock on the file PATH. The
+// engine locks its files with fcntl() byte ranges, and the kernel lists
+// every such lock of the machine, with its process and its file, in
+// /proc/locks; the locks of this process are its own connections'.
+bool lockedByAnotherProgram(const QString &path)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    // "1: POSIX  ADVISORY  READ 4242 08:02:1311 1073741826 1073742335";
+    // a waiting request has "->" before its kind.
+    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(qulonglong(st.st_ino));
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields[1] == "->")
+            continue;
+        if (fields[1] != "POSIX" && fields[1] != "OFDLCK")
+            continue;
+        if (fields[5].compare(file, Qt::CaseInsensitive) == 0 && fields[4] != self)
+            return true;
+    }
+    return false;
 }
 
 // Makes PATH, empty and owner-only (private_files.h), for SQLite to fill,
@@ -109,7 +150,7 @@ Database::Database(DatabaseFile file, const QString &folder)
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     // mode=rw: open an existing file for reading and writing, never create one.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
@@ -347,6 +388,7 @@ void Database::attach(DatabaseFile file, const QString &alias)
         QSqlQuery(m_db).exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
         throw;
     }
+    m_attached.push_back(file);
 }
 
 Database::~Database()
@@ -395,7 +437,22 @@ void Database::fail(const QSqlError &error) const
     const DatabaseError::Kind kind = m_kind == StoreKind::Server ? serverKindOf(error) : kindOf(error);
     const QString detail =
         m_kind == StoreKind::Server ? m_serverName + QStringLiteral(": ") + error.text() : error.text();
-    throw DatabaseError(kind, databaseFileName(m_file), m_folder, detail);
+    throw DatabaseError(kind, databaseFileName(lockedFile(kind)), m_folder, detail);
+}
+
+DatabaseFile Database::lockedFile(DatabaseError::Kind kind) const
+{
+    // A statement over several files (a commit above all) fails on
+    // whichever of them another program holds; the engine does not say which.
+    if (kind != DatabaseError::Kind::Locked || m_kind != StoreKind::Files || m_attached.empty())
+        return m_file;
+    if (lockedByAnotherProgram(filePath(m_file, m_folder)))
+        return m_file;
+    for (DatabaseFile file : m_attached) {
+        if (lockedByAnotherProgram(filePath(file, m_folder)))
+            return file;
+    }
+    return m_file;
 }
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 
@@ -111,6 +112,9 @@ public:
 
 private:
     void closeConnection() noexcept;
+    // The file a failure of KIND is about: for a lock, the file another
+    // program holds among those of this connection; else this one's own.
+    DatabaseFile lockedFile(DatabaseError::Kind kind) const;
     void openOnServer(const ServerConfig &config);
     void checkServerSchema(DatabaseFile file, const QString &schemaName);
     // Makes this workstation's own tables of FILE on the server.
@@ -132,6 +136,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    std::vector<DatabaseFile> m_attached; // files reached through ATTACH, in order
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_kept;
 };
 
