@@ -149,6 +149,10 @@ private slots:
         };
         QTest::newRow("revenue, all clients")
             << QStringList{"revenue", "--all"} + period << revenue(RevenueSelection::Kind::AllClients, {});
+        // The last day the store holds ends a period like any other.
+        QTest::newRow("revenue up to the store's last day")
+            << QStringList{"revenue", "--all", "--from", kFirst.toString(Qt::ISODate), "--to", "9999-12-31"}
+            << revenue(RevenueSelection::Kind::AllClients, {});
         QTest::newRow("revenue, one client") << QStringList{"revenue", "--client", central} + period
                                              << revenue(RevenueSelection::Kind::ClientName, central);
         QTest::newRow("revenue, one town") << QStringList{"revenue", "--locality", "Porto"} + period
@@ -189,6 +193,9 @@ private slots:
         };
         QTest::newRow("settlement, all clients")
             << QStringList{"settlement", "--all"} + period << settlement(SettlementSelection{true, {}, {}});
+        QTest::newRow("settlement up to the store's last day")
+            << QStringList{"settlement", "--all", "--from", kFirst.toString(Qt::ISODate), "--to", "9999-12-31"}
+            << settlement(SettlementSelection{true, {}, {}});
         QTest::newRow("settlement, one client")
             << QStringList{"settlement", "--client", central, "--locality", "Braga"} + period
             << settlement(SettlementSelection{false, central, QStringLiteral("Braga")});
@@ -278,6 +285,13 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"nada"} << "unknown command";
         QTest::newRow("bad day") << QStringList{"revenue", "--all", "--from", "2026-02-30", "--to", "2026-03-01"}
                                  << "--from";
+        QTest::newRow("day with a time") << QStringList{"revenue",          "--all", "--from",
+                                                        "2026-03-01T00:00", "--to",  "2026-03-02"}
+                                         << "--from";
+        QTest::newRow("day after the store's last")
+            << QStringList{"revenue", "--all", "--from", "2026-03-01", "--to", "10000-01-01"} << "9999-12-31";
+        QTest::newRow("day before the store's first")
+            << QStringList{"revenue", "--all", "--from", "0000-12-31", "--to", "2026-03-01"} << "0001-01-01";
         QTest::newRow("days reversed") << QStringList{"revenue", "--all", "--from", "2026-03-02", "--to", "2026-03-01"}
                                        << "--from";
         QTest::newRow("revenue of nobody")

@@ -13,11 +13,13 @@
 #include "reports/report_error.h"
 #include "reports/table_export.h"
 #include "store/database_error.h"
+#include "store/stored_day.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -51,7 +53,8 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
                           "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
                           "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
-                          "decimal point. Days are written YYYY-MM-DD.\n"
+                          "decimal point. Days are written YYYY-MM-DD, from 0001-01-01 to\n"
+                          "9999-12-31.\n"
                           "\n"
                           "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
                           "it holds no such client, town or device, 2 bad options.";
@@ -75,11 +78,22 @@ int fail(int code, const QString &text)
     return code;
 }
 
+// A day written YYYY-MM-DD and nothing else (no time), one the store can
+// hold.
 QDate dayOption(const QCommandLineParser &parser, const QString &name)
 {
     if (!parser.isSet(name))
         return {};
-    const QDate day = QDate::fromString(parser.value(name), Qt::ISODate);
+    static const QRegularExpression written(QStringLiteral("^([0-9]+)-([0-9]{2})-([0-9]{2})$"));
+    const QRegularExpressionMatch match = written.match(parser.value(name));
+    if (!match.hasMatch())
+        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
+    const QString year = match.captured(1);
+    if (year.size() != 4 || year == QLatin1String("0000"))
+        throw ChoiceError(
+            QStringLiteral("--%1 must be a day from %2 to %3")
+                .arg(name, firstStoredDay().toString(Qt::ISODate), lastStoredDay().toString(Qt::ISODate)));
+    const QDate day(year.toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     if (!day.isValid())
         throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
     return day;

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/money.h"
 #include "store/row_reader.h"
+#include "store/stored_day.h"
 
 #include <algorithm>
 #include <string>
@@ -35,9 +36,11 @@ QString textOf(const RowReader &row, int column)
 Days between(const QDate &first, const QDate &last)
 {
     // A day of takings is recorded with a reading at most 39 days later: the
-    // reading days narrow the search to the index's share of the table.
+    // reading days narrow the search to the index's share of the table (and
+    // end at the last day the store holds).
+    const QDate lastReading = std::min(last.addDays(39), lastStoredDay());
     return {QStringLiteral("Data_Actualizacao BETWEEN ? AND ? AND data BETWEEN ? AND ?"),
-            {first.toString(Qt::ISODate), last.addDays(39).toString(Qt::ISODate), first.toString(Qt::ISODate),
+            {first.toString(Qt::ISODate), lastReading.toString(Qt::ISODate), first.toString(Qt::ISODate),
              last.toString(Qt::ISODate)}};
 }
 
