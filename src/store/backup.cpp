@@ -270,8 +270,10 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
             throw BackupError(error.text());
         }
         if (server) {
-            // dumpServer makes the file, its owner's only, before pg_dump fills it.
             const QString dump = QDir(partial).filePath(QStringLiteral("brisvana.dump"));
+            QString error;
+            if (!createOwnerOnlyFile(dump, &error))
+                throw BackupError(QStringLiteral("%1: %2").arg(dump, error));
             dumpServer(*server, dump);
             if (!QDir().rename(partial, finalPath))
                 throw BackupError(QStringLiteral("%1 cannot be renamed to %2").arg(partial, finalPath));
