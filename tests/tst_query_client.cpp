@@ -406,6 +406,69 @@ private slots:
         QVERIFY(f.button("Command_ver")->isEnabled());
     }
 
+    // A row a day (and device) over at most ten years: a longer period is
+    // refused before anything is written, in either mode.
+    void periodOfMoreThanTenYears_data()
+    {
+        QTest::addColumn<bool>("allDevices");
+        QTest::newRow("one device") << false;
+        QTest::newRow("all devices") << true;
+    }
+
+    void periodOfMoreThanTenYears()
+    {
+        QFETCH(bool, allDevices);
+        Fixture f;
+        f.load();
+        f.readings({"A000001 CB 1 700 40"});
+        f.chooseClient("CB");
+        if (allDevices)
+            f.click(f.check("Check_todos_sn"));
+        f.query(1, 1);
+        const QStringList shown = f.values(1);
+        const QList<QStringList> scratch = f.scratchRows();
+        f.query(kMarch1, kMarch1.addYears(10));
+        QCOMPARE(f.messages.texts(), QStringList{"Escolha no máximo dez anos!"});
+        QCOMPARE(f.messages.messages[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Warning);
+        QCOMPARE(f.values(1), shown);
+        QCOMPARE(f.scratchRows(), scratch);
+    }
+
+    void periodCovered_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("one day") << kMarch1 << kMarch1 << true;
+        QTest::newRow("ten years") << QDate(2016, 1, 1) << QDate(2025, 12, 31) << true;
+        QTest::newRow("ten years and a day") << QDate(2016, 1, 1) << QDate(2026, 1, 1) << false;
+        QTest::newRow("up to the store's last day") << QDate(2026, 1, 1) << QDate(9999, 12, 31) << false;
+    }
+
+    void periodCovered()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(bool, covered);
+        QCOMPARE(client_query::periodCovered(first, last), covered);
+        // The computation itself leaves the scratch table alone when refused.
+        Fixture f;
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            dados.run(QStringLiteral("INSERT INTO TbAuxiliar (data, sn) VALUES ('2026-01-01', 'mark')"));
+        }
+        client_query::Request r;
+        r.client = QStringLiteral("Café Central");
+        r.locality = QStringLiteral("Braga");
+        r.allDevices = true;
+        r.first = first;
+        r.last = last;
+        const client_query::Result result = client_query::run(f.folder.path(), r);
+        QCOMPARE(qint64(result.rows.size()), covered ? first.daysTo(last) + 1 : 0);
+        QCOMPARE(f.scratchRows().size(), covered ? qsizetype(result.rows.size()) : 1);
+    }
+
     void oneDevice_data()
     {
         QTest::addColumn<QStringList>("readings");

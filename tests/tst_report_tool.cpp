@@ -302,6 +302,10 @@ private slots:
         QTest::newRow("bad type") << QStringList{"client", "--client", "x",      "--locality", "y",    "--all",
                                                  "--type", "C",        "--from", "2026-03-01", "--to", "2026-03-02"}
                                   << "--type";
+        QTest::newRow("client over more than ten years")
+            << QStringList{"client", "--client", "Bar Beta",   "--locality", "Porto",
+                           "--all",  "--from",   "2016-03-01", "--to",       "2026-03-01"}
+            << "ten years";
         QTest::newRow("settlement without a town")
             << QStringList{"settlement", "--client", "x", "--from", "2026-03-01", "--to", "2026-03-02"} << "--locality";
         QTest::newRow("alerts of a town without a client")

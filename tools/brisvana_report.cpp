@@ -36,6 +36,7 @@ const char *const kHelp = "Produces a report or a query window's result from a w
                           "  client          the query by client: --client NAME --locality TOWN with\n"
                           "                  --sn SN or --all [--type A|B], or --sn SN alone (the\n"
                           "                  device at its client in the register); --from, --to\n"
+                          "                  (at most ten years)\n"
                           "  revenue         the revenue between dates: --from, --to and one of\n"
                           "                  --all, --client NAME, --locality TOWN\n"
                           "  route UPDATE    the route of an update: its number, or its reading\n"

@@ -695,6 +695,10 @@ Close that program before starting another one in this folder.</translation>
         <comment>chart</comment>
         <translation>Takings</translation>
     </message>
+    <message>
+        <source>Escolha no máximo dez anos!</source>
+        <translation>Choose ten years at most!</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_consulta1</name>

@@ -164,6 +164,9 @@ CommandResult route(const ReportChoices &c)
 CommandResult client(const ReportChoices &c)
 {
     requirePeriod(c);
+    if (!client_query::periodCovered(c.from, c.to))
+        throw ChoiceError(QStringLiteral("client covers at most ten years: --to must come before %1")
+                              .arg(c.from.addYears(client_query::kMaxYears).toString(Qt::ISODate)));
     if (c.all == c.sn.has_value())
         throw ChoiceError(QStringLiteral("client needs one of --sn SN and --all"));
     const bool deviceAlone = c.sn && !c.client && !c.locality;

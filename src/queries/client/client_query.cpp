@@ -186,11 +186,16 @@ QString blankSerial()
     return listEntry(QString());
 }
 
+bool periodCovered(const QDate &first, const QDate &last)
+{
+    return first.isValid() && last.isValid() && first <= last && last < first.addYears(kMaxYears);
+}
+
 Result run(const QString &workingFolder, const Request &request)
 {
     Result result;
-    if (!request.first.isValid() || !request.last.isValid() || request.first > request.last)
-        return result; // no range: nothing is touched
+    if (!periodCovered(request.first, request.last))
+        return result; // no range the query covers: nothing is touched
 
     Database dados(DatabaseFile::Dados, workingFolder);
     const QHash<DayKey, DayTakings> takings = dailyTakings(dados, request, !request.allDevices);

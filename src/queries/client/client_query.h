@@ -66,6 +66,14 @@ struct Result {
     double averageIncome = 0.0; // euros, rounded to 3 decimals; 0 without takings
 };
 
+// The longest period the query covers: ten years. It shows a row a day (and
+// device), so a longer period is refused rather than filled.
+constexpr int kMaxYears = 10;
+
+// Whether FIRST to LAST (inclusive; FIRST not after LAST) is a period the
+// query covers: LAST comes before the same day ten years after FIRST.
+bool periodCovered(const QDate &first, const QDate &last);
+
 // Runs the query and leaves its rows in the scratch table TbAuxiliar of
 // Dados.mdb (emptied first): one row per day in single-device mode, one per
 // day and listed device in all-devices mode, in the order of RESULT.rows.
@@ -76,7 +84,8 @@ struct Result {
 // locality inside the range (one blank entry when there is none), and counts
 // for each only the takings recorded for that client and locality: a device
 // that moved from another client does not bring that client's money along.
-// Throws DatabaseError.
+// A period that is not covered (reversed, or longer than periodCovered
+// allows) gives no rows and touches nothing. Throws DatabaseError.
 Result run(const QString &workingFolder, const Request &request);
 
 // The texts of a result row in grid order: in single-device mode day,

@@ -394,6 +394,10 @@ void Form_consulta::runQuery()
         m_context.messages.inform(warning, tr("A data inicial tem de ser anterior à data final!"), MessageIcon::Error);
         return;
     }
+    if (!client_query::periodCovered(request.first, request.last)) {
+        m_context.messages.inform(warning, tr("Escolha no máximo dez anos!"), MessageIcon::Warning);
+        return;
+    }
     request.allDevices = Check_todos_sn->isChecked();
     // Nothing is queried, and nothing changes, until the choices are made.
     QString missing;
