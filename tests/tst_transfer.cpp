@@ -810,6 +810,123 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
+    void aSilentLineEndsTheTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("deafFrom");
+        QTest::addColumn<int>("lostDevice");
+        QTest::addColumn<int>("lostFrame");
+        QTest::addColumn<int>("recorded");
+        // The terminal hears nothing from that command on, as on a cut line.
+        QTest::newRow("nothing after the start") << QByteArray("/3%") << -1 << -1 << 0;
+        QTest::newRow("nothing after the first device") << QByteArray("/1%") << -1 << -1 << 1;
+        QTest::newRow("the last frame never comes") << QByteArray() << 1 << 5 << 1;
+    }
+
+    void aSilentLineEndsTheTransfer()
+    {
+        QFETCH(QByteArray, deafFrom);
+        QFETCH(int, lostDevice);
+        QFETCH(int, lostFrame);
+        QFETCH(int, recorded);
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.lostDevice = lostDevice;
+        f.terminal.lostFrame = lostFrame;
+        if (!deafFrom.isEmpty()) {
+            f.port.onOutput = [answer = f.terminalAnswer, deafFrom, deaf = false](const QByteArray &sent) mutable {
+                deaf = deaf || sent == deafFrom;
+                if (!deaf)
+                    answer(sent);
+            };
+        }
+        f.start();
+        QCOMPARE(f.window->transfer().receiver().silenceLimit(), 10000);
+        f.window->transfer().receiver().setSilenceLimit(300);
+        f.pressTransfer();
+        QTRY_VERIFY(f.context->state.transferencia_em_curso == 1);
+        QElapsedTimer silence;
+        silence.start();
+
+        // Ended as at a bad frame: told once, "/2%", the icon back at its start.
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QVERIFY(silence.elapsed() >= 250);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kBadFrameText);
+        QCOMPARE(f.messages.messages[0].title, Receiver::kBadFrameTitle);
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(!f.window->transfer().isRunning());
+        Form_actualizacao *transferWindow = f.window->transfer().transferWindow();
+        QVERIFY(transferWindow->isVisible());
+        QVERIFY(!transferWindow->isMoving());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), recorded);
+        QCOMPARE(f.updateNumber(), 1);
+        QTest::qWait(400);
+        QCOMPARE(f.messages.messages.size(), 1);
+
+        // "Transferir Dados" starts a new transfer, which reads the rest.
+        f.port.onOutput = f.terminalAnswer;
+        f.terminal.lostDevice = -1;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+        QCOMPARE(f.messages.messages.size(), 1);
+    }
+
+    void aSlowLineIsNotASilentOne()
+    {
+        // Each frame comes well within the limit, each device well after it.
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.frameGapMs = 60;
+        f.start();
+        f.window->transfer().receiver().setSilenceLimit(300);
+        f.pressTransfer();
+        QTRY_VERIFY_WITH_TIMEOUT(f.reportShown(), 10000);
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+    }
+
+    void aPortThatGoesAwayEndsTheTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("waiting for the key") << QByteArray("/*%") << 0;
+        QTest::newRow("reading") << QByteArray("/1%") << 1;
+    }
+
+    void aPortThatGoesAwayEndsTheTransfer()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(int, recorded);
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        // The adapter is pulled out right after the command.
+        f.whenSent(after, [&] { QTimer::singleShot(0, &f.port, [&] { f.port.unplug(); }); });
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        const Message &message = f.messages.messages[0];
+        QCOMPARE(message.text,
+                 QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."));
+        QCOMPARE(message.icon, MessageIcon::Error);
+        QVERIFY2(message.details.contains(QStringLiteral("COM1")), qPrintable(message.details));
+        // Over at once: nothing more is sent, the main window is back.
+        QCOMPARE(f.port.sent.last(), after);
+        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(!f.window->transfer().transferWindow() || !f.window->transfer().transferWindow()->isVisible());
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), recorded);
+        QTest::qWait(50);
+        QCOMPARE(f.messages.messages.size(), 1);
+
+        // Plugged in again: the next transfer reads the key.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+    }
+
     void anyLineTrafficLeavesTheStoreConsistent()
     {
         // Random and mutated traffic in the reading state: whatever arrives,
