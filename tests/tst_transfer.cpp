@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <thread>
+
 using namespace brisvana;
 using namespace brisvana::test;
 
@@ -593,6 +595,100 @@ private slots:
         QTRY_VERIFY(f.reportShown());
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
+    }
+
+    void serverStoppedInTheMiddleOfATransfer_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("inAStatement");
+        // "fast" ends each session with a word from the server; "immediate"
+        // drops it without one, as a crash or a broken network does.
+        QTest::newRow("immediate, as the key is asked for") << QByteArray("/*%") << "immediate" << false;
+        QTest::newRow("fast, between two devices") << QByteArray("/1%") << "fast" << false;
+        QTest::newRow("immediate, between two devices") << QByteArray("/1%") << "immediate" << false;
+        QTest::newRow("fast, while a device is recorded") << QByteArray("/1%") << "fast" << true;
+        QTest::newRow("immediate, while a device is recorded") << QByteArray("/1%") << "immediate" << true;
+    }
+
+    void serverStoppedInTheMiddleOfATransfer()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a working folder of files has no server to stop");
+        QFETCH(QByteArray, after);
+        QFETCH(QString, mode);
+        QFETCH(bool, inAStatement);
+        // A server of this test's own, which it stops.
+        std::unique_ptr<PgCluster> cluster = PgCluster::throwaway();
+        QVERIFY2(cluster->isRunning(), qPrintable(cluster->error()));
+        const QString database = cluster->createDatabase();
+        QVERIFY2(!database.isEmpty(), qPrintable(cluster->error()));
+        QTemporaryDir home;
+        writeServerConfig(home.path(), cluster->configFor(database));
+        createDatabaseFiles(home.path());
+        {
+            Database definicoes(DatabaseFile::Definicoes, home.path());
+            for (const char *sn : {"A051203", "B010101"}) {
+                RegisterEntry e;
+                e.tipo = QString(QLatin1Char(sn[0]));
+                e.sn = QLatin1String(sn);
+                e.percentagem = 40;
+                e.nome = QStringLiteral("Café Central");
+                e.localidade = QStringLiteral("Braga");
+                device_register::addDevice(definicoes, e);
+            }
+        }
+        Fixture f;
+        f.dir = home.path();
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        QVERIFY(f.messages.messages.isEmpty());
+        // The recording of the next device waits for the register, which
+        // another session holds, while the server stops.
+        const QString holder = QStringLiteral("register-holder");
+        std::thread stopper;
+        f.whenSent(after, [&] {
+            if (!inAStatement) {
+                QVERIFY2(cluster->stop(mode), qPrintable(cluster->error()));
+                return;
+            }
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), holder);
+            const ServerConfig config = cluster->configFor(database);
+            db.setHostName(config.host);
+            db.setDatabaseName(config.dbname);
+            db.setUserName(config.user);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("LOCK TABLE definicoes.tbdef IN ACCESS EXCLUSIVE MODE")));
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                cluster->stop(mode);
+            });
+        });
+        f.pressTransfer();
+
+        // Told once, as the server it is, never as a file of the folder.
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        const Message &message = f.messages.messages[0];
+        QCOMPARE(message.title, QStringLiteral("Erro"));
+        QVERIFY2(message.text.startsWith(QStringLiteral("Não é possível ligar ao servidor")), qPrintable(message.text));
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(f.window->isVisible());
+
+        // The next transfer, with the server still down, says the same.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 2);
+        QVERIFY2(f.messages.messages[1].text.startsWith(QStringLiteral("Não é possível ligar ao servidor")),
+                 qPrintable(f.messages.messages[1].text));
+        if (stopper.joinable())
+            stopper.join();
+        QVERIFY(!cluster->isRunning());
+        server_connection::closeIdle();
+        QSqlDatabase::removeDatabase(holder);
     }
 
     void otherFailuresEndTheTransferToo()
