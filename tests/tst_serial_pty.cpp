@@ -6,6 +6,7 @@
 #include "link/frame.h"
 #include "link/port_failure.h"
 #include "link/qt_serial_port.h"
+#include "link/receiver.h"
 #include "link/serial_devices.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
@@ -13,12 +14,15 @@
 #include "support/message_recorder.h"
 #include "support/pseudo_terminal.h"
 #include "support/working_folder.h"
+#include "transfer/form_actualizacao.h"
+#include "transfer/transfer_sequence.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -254,6 +258,58 @@ private slots:
         QTRY_COMPARE(events.size(), 2);
         QCOMPARE(events[1], QByteArray("12345678"));
         port.close();
+    }
+
+    void aLineCutOrGoneEndsTheTransfer_data()
+    {
+        QTest::addColumn<bool>("pulledOut");
+        QTest::newRow("line cut in the middle of a frame") << false;
+        QTest::newRow("adapter pulled out") << true;
+    }
+
+    void aLineCutOrGoneEndsTheTransfer()
+    {
+        QFETCH(bool, pulledOut);
+        PseudoTerminal terminal(true);
+        QVERIFY(terminal.isValid());
+        usePort1(terminal);
+        WorkingFolder folder;
+        MessageRecorder messages;
+        QtSerialPort port;
+        AppContext context(messages, folder.path());
+        Form_inicio window(context, port);
+        window.load();
+        window.show();
+        QVERIFY(messages.messages.isEmpty());
+        window.transfer().receiver().setSilenceLimit(500);
+        QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("Command_actulizacao")), Qt::LeftButton);
+        QTRY_VERIFY(terminal.received().endsWith("/*%"));
+        terminal.send("KEY12345");
+        QTRY_VERIFY(terminal.received().endsWith("/3%"));
+        QCOMPARE(context.state.transferencia_em_curso, quint8(1));
+
+        // Half a frame, then nothing more.
+        terminal.send(frame::build(0, QByteArray(frame::kPageLength, '1')).left(30));
+        if (pulledOut)
+            terminal.hangUp();
+        QTRY_COMPARE(messages.messages.size(), 1);
+        const Message &message = messages.messages[0];
+        if (pulledOut) {
+            // At once, as the port it is; the main window is back.
+            QCOMPARE(message.text,
+                     QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."));
+            QVERIFY2(message.details.contains(terminal.path()), qPrintable(message.details));
+            QVERIFY(!window.transfer().transferWindow() || !window.transfer().transferWindow()->isVisible());
+        } else {
+            // After the silence, as a bad frame.
+            QCOMPARE(message.text, Receiver::kBadFrameText);
+            QTRY_VERIFY(terminal.received().endsWith("/2%"));
+        }
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.transfer().isRunning());
+        QCOMPARE(context.state.transferencia_em_curso, quint8(0));
+        QTest::qWait(100);
+        QCOMPARE(messages.messages.size(), 1);
     }
 
     void presenceCheckAndGoodbye_data()

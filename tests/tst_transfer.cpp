@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <thread>
+
 using namespace brisvana;
 using namespace brisvana::test;
 
@@ -618,6 +620,100 @@ private slots:
         QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 2);
     }
 
+    void serverStoppedInTheMiddleOfATransfer_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("inAStatement");
+        // "fast" ends each session with a word from the server; "immediate"
+        // drops it without one, as a crash or a broken network does.
+        QTest::newRow("immediate, as the key is asked for") << QByteArray("/*%") << "immediate" << false;
+        QTest::newRow("fast, between two devices") << QByteArray("/1%") << "fast" << false;
+        QTest::newRow("immediate, between two devices") << QByteArray("/1%") << "immediate" << false;
+        QTest::newRow("fast, while a device is recorded") << QByteArray("/1%") << "fast" << true;
+        QTest::newRow("immediate, while a device is recorded") << QByteArray("/1%") << "immediate" << true;
+    }
+
+    void serverStoppedInTheMiddleOfATransfer()
+    {
+        if (testStore() != StoreKind::Server)
+            QSKIP("a working folder of files has no server to stop");
+        QFETCH(QByteArray, after);
+        QFETCH(QString, mode);
+        QFETCH(bool, inAStatement);
+        // A server of this test's own, which it stops.
+        std::unique_ptr<PgCluster> cluster = PgCluster::throwaway();
+        QVERIFY2(cluster->isRunning(), qPrintable(cluster->error()));
+        const QString database = cluster->createDatabase();
+        QVERIFY2(!database.isEmpty(), qPrintable(cluster->error()));
+        QTemporaryDir home;
+        writeServerConfig(home.path(), cluster->configFor(database));
+        createDatabaseFiles(home.path());
+        {
+            Database definicoes(DatabaseFile::Definicoes, home.path());
+            for (const char *sn : {"A051203", "B010101"}) {
+                RegisterEntry e;
+                e.tipo = QString(QLatin1Char(sn[0]));
+                e.sn = QLatin1String(sn);
+                e.percentagem = 40;
+                e.nome = QStringLiteral("Café Central");
+                e.localidade = QStringLiteral("Braga");
+                device_register::addDevice(definicoes, e);
+            }
+        }
+        Fixture f;
+        f.dir = home.path();
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        QVERIFY(f.messages.messages.isEmpty());
+        // The recording of the next device waits for the register, which
+        // another session holds, while the server stops.
+        const QString holder = QStringLiteral("register-holder");
+        std::thread stopper;
+        f.whenSent(after, [&] {
+            if (!inAStatement) {
+                QVERIFY2(cluster->stop(mode), qPrintable(cluster->error()));
+                return;
+            }
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), holder);
+            const ServerConfig config = cluster->configFor(database);
+            db.setHostName(config.host);
+            db.setDatabaseName(config.dbname);
+            db.setUserName(config.user);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("LOCK TABLE definicoes.tbdef IN ACCESS EXCLUSIVE MODE")));
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                cluster->stop(mode);
+            });
+        });
+        f.pressTransfer();
+
+        // Told once, as the server it is, never as a file of the folder.
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        const Message &message = f.messages.messages[0];
+        QCOMPARE(message.title, QStringLiteral("Erro"));
+        QVERIFY2(message.text.startsWith(QStringLiteral("Não é possível ligar ao servidor")), qPrintable(message.text));
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(f.window->isVisible());
+
+        // The next transfer, with the server still down, says the same.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 2);
+        QVERIFY2(f.messages.messages[1].text.startsWith(QStringLiteral("Não é possível ligar ao servidor")),
+                 qPrintable(f.messages.messages[1].text));
+        if (stopper.joinable())
+            stopper.join();
+        QVERIFY(!cluster->isRunning());
+        server_connection::closeIdle();
+        QSqlDatabase::removeDatabase(holder);
+    }
+
     void otherFailuresEndTheTransferToo()
     {
         // A device whose clock gives 31 February cannot be recorded: the
@@ -944,6 +1040,123 @@ private slots:
         QTRY_VERIFY(f.reportShown());
         QCOMPARE(f.gridSerials(), QStringList{"A051203"});
         QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    void aSilentLineEndsTheTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("deafFrom");
+        QTest::addColumn<int>("lostDevice");
+        QTest::addColumn<int>("lostFrame");
+        QTest::addColumn<int>("recorded");
+        // The terminal hears nothing from that command on, as on a cut line.
+        QTest::newRow("nothing after the start") << QByteArray("/3%") << -1 << -1 << 0;
+        QTest::newRow("nothing after the first device") << QByteArray("/1%") << -1 << -1 << 1;
+        QTest::newRow("the last frame never comes") << QByteArray() << 1 << 5 << 1;
+    }
+
+    void aSilentLineEndsTheTransfer()
+    {
+        QFETCH(QByteArray, deafFrom);
+        QFETCH(int, lostDevice);
+        QFETCH(int, lostFrame);
+        QFETCH(int, recorded);
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.lostDevice = lostDevice;
+        f.terminal.lostFrame = lostFrame;
+        if (!deafFrom.isEmpty()) {
+            f.port.onOutput = [answer = f.terminalAnswer, deafFrom, deaf = false](const QByteArray &sent) mutable {
+                deaf = deaf || sent == deafFrom;
+                if (!deaf)
+                    answer(sent);
+            };
+        }
+        f.start();
+        QCOMPARE(f.window->transfer().receiver().silenceLimit(), 10000);
+        f.window->transfer().receiver().setSilenceLimit(300);
+        f.pressTransfer();
+        QTRY_VERIFY(f.context->state.transferencia_em_curso == 1);
+        QElapsedTimer silence;
+        silence.start();
+
+        // Ended as at a bad frame: told once, "/2%", the icon back at its start.
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        QVERIFY(silence.elapsed() >= 250);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kBadFrameText);
+        QCOMPARE(f.messages.messages[0].title, Receiver::kBadFrameTitle);
+        QCOMPARE(f.port.sent.last(), QByteArray("/2%"));
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(!f.window->transfer().isRunning());
+        Form_actualizacao *transferWindow = f.window->transfer().transferWindow();
+        QVERIFY(transferWindow->isVisible());
+        QVERIFY(!transferWindow->isMoving());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), recorded);
+        QCOMPARE(f.updateNumber(), 1);
+        QTest::qWait(400);
+        QCOMPARE(f.messages.messages.size(), 1);
+
+        // "Transferir Dados" starts a new transfer, which reads the rest.
+        f.port.onOutput = f.terminalAnswer;
+        f.terminal.lostDevice = -1;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+        QCOMPARE(f.messages.messages.size(), 1);
+    }
+
+    void aSlowLineIsNotASilentOne()
+    {
+        // Each frame comes well within the limit, each device well after it.
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.terminal.frameGapMs = 60;
+        f.start();
+        f.window->transfer().receiver().setSilenceLimit(300);
+        f.pressTransfer();
+        QTRY_VERIFY_WITH_TIMEOUT(f.reportShown(), 10000);
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
+    }
+
+    void aPortThatGoesAwayEndsTheTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("waiting for the key") << QByteArray("/*%") << 0;
+        QTest::newRow("reading") << QByteArray("/1%") << 1;
+    }
+
+    void aPortThatGoesAwayEndsTheTransfer()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(int, recorded);
+        Fixture f;
+        f.key({kPoolTimer, kMachine});
+        f.start();
+        // The adapter is pulled out right after the command.
+        f.whenSent(after, [&] { QTimer::singleShot(0, &f.port, [&] { f.port.unplug(); }); });
+        f.pressTransfer();
+        QTRY_COMPARE(f.messages.messages.size(), 1);
+        const Message &message = f.messages.messages[0];
+        QCOMPARE(message.text,
+                 QStringLiteral("A porta seleccionada não existe ou está a ser utilizada! Selecione outra porta."));
+        QCOMPARE(message.icon, MessageIcon::Error);
+        QVERIFY2(message.details.contains(QStringLiteral("COM1")), qPrintable(message.details));
+        // Over at once: nothing more is sent, the main window is back.
+        QCOMPARE(f.port.sent.last(), after);
+        QVERIFY(!f.window->transfer().isRunning());
+        QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QVERIFY(!f.window->transfer().transferWindow() || !f.window->transfer().transferWindow()->isVisible());
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), recorded);
+        QTest::qWait(50);
+        QCOMPARE(f.messages.messages.size(), 1);
+
+        // Plugged in again: the next transfer reads the key.
+        f.port.onOutput = f.terminalAnswer;
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        QCOMPARE(f.gridSerials(), (QStringList{"A051203", "B010101"}));
     }
 
     void anyLineTrafficLeavesTheStoreConsistent()

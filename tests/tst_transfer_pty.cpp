@@ -5,6 +5,7 @@
 
 #include "context/app_context.h"
 #include "link/qt_serial_port.h"
+#include "link/receiver.h"
 #include "platform/flex_grid.h"
 #include "register/form_configuracao.h"
 #include "shell/form_inicio.h"
@@ -240,6 +241,25 @@ private slots:
         QVERIFY2(program.messages.messages.isEmpty(), qPrintable(program.messages.texts().join('\n')));
         Database dados(DatabaseFile::Dados, folder.path());
         QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 6);
+    }
+
+    void aFrameThatNeverComesEndsTheTransfer()
+    {
+        WorkingFolder folder;
+        loadDemoRegister(folder);
+        // The last frame of the second device is never sent.
+        Simulator simulator(
+            {QStringLiteral("--drop-frame"), QStringLiteral("2:5"), kDemo + QStringLiteral("/key.txt")});
+        QVERIFY(simulator.started());
+        Program program(folder.path());
+        program.window->transfer().receiver().setSilenceLimit(500);
+        program.pressTransfer();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.messages.messages.isEmpty(), 30000);
+        QCOMPARE(program.messages.texts(), QStringList{Receiver::kBadFrameText});
+        QVERIFY(!program.window->transfer().isRunning());
+        QCOMPARE(program.context->state.transferencia_em_curso, quint8(0));
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 1);
     }
 
     void demoKeyStopsAtTheUnregisteredDevice()

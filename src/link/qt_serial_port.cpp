@@ -4,7 +4,20 @@
 
 #include <QTimer>
 
+#include <poll.h>
+
 namespace brisvana {
+
+namespace {
+
+// The line of PORT hung up: its device is gone.
+bool hungUp(const QSerialPort &port)
+{
+    pollfd line{int(port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
 
 QString serialDeviceForPort(int number)
 {
@@ -19,9 +32,21 @@ QtSerialPort::QtSerialPort(QObject *parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPort::takeArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A device that went away (an unplugged USB adapter) leaves the port closed.
-        if (error == QSerialPort::ResourceError && m_port.isOpen())
-            close();
+        // A device that went away (an unplugged USB adapter) hangs the line
+        // up: the port is closed, and whoever uses it is told once the
+        // port's own handling of the failure is over. The system tells it
+        // as a read of nothing on a line that hung up, which the port
+        // reports as a read error, again and again while it stays open.
+        if (!m_port.isOpen())
+            return;
+        if (error != QSerialPort::ResourceError && !(error == QSerialPort::ReadError && hungUp(m_port)))
+            return;
+        const QString device = deviceForPort(m_number);
+        const PortError gone(openFailureKind(device, PortError::Kind::NotFound), device,
+                             QStringLiteral("the device went away"));
+        close();
+        QMetaObject::invokeMethod(
+            this, [this, gone] { emit lost(gone); }, Qt::QueuedConnection);
     });
 }
 
@@ -111,7 +136,11 @@ void QtSerialPort::discardInput()
 
 void QtSerialPort::takeArrived()
 {
-    m_waiting += m_port.readAll();
+    const QByteArray arrived = m_port.readAll();
+    if (arrived.isEmpty())
+        return;
+    m_waiting += arrived;
+    emit charactersArrived();
     deliverEvents();
 }
 

@@ -35,6 +35,41 @@ Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages,
     , m_workingFolder(std::move(workingFolder))
 {
     connect(&m_port, &SerialPort::onComm, this, &Receiver::onComm);
+    connect(&m_port, &SerialPort::charactersArrived, this, [this] {
+        if (m_framesDue)
+            m_silence.start(m_silenceLimitMs);
+    });
+    connect(&m_port, &SerialPort::lost, this, &Receiver::portLost);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &Receiver::lineSilent);
+}
+
+void Receiver::expectFrames()
+{
+    m_framesDue = true;
+    m_silence.start(m_silenceLimitMs);
+}
+
+void Receiver::stopExpectingFrames()
+{
+    m_framesDue = false;
+    m_silence.stop();
+}
+
+void Receiver::lineSilent()
+{
+    if (!m_framesDue)
+        return;
+    // Nothing came for far longer than the terminal ever takes: the line was
+    // cut or the frame will never come. The transfer ends as at a bad frame.
+    rejectFrame();
+}
+
+void Receiver::portLost(const PortError &error)
+{
+    stopExpectingFrames();
+    if (m_handOffs)
+        m_handOffs->portLost(error);
 }
 
 void Receiver::onComm()
@@ -75,6 +110,7 @@ void Receiver::fail(const std::exception &error)
     // of going on, and what it still sends is dropped.
     m_state.paginas_recebidas = 0;
     m_state.leitura_falhada = true;
+    stopExpectingFrames();
     try {
         if (m_port.isOpen())
             m_port.output("/2%");
@@ -125,10 +161,14 @@ void Receiver::takeFrame(const QByteArray &received)
         if (m_handOffs)
             m_handOffs->decodeAndRecordDevice(m_state.paginas);
         m_port.output("/1%");
+        // The next frame is due from now, however long the recording took.
+        if (m_framesDue)
+            m_silence.start(m_silenceLimitMs);
     }
     // The end frame is told by its low frame-number digit alone.
     if (m_state.trama[1] == '0' + frame::kEndFrameNumber) {
         m_state.paginas_recebidas = 0;
+        stopExpectingFrames();
         if (m_handOffs)
             m_handOffs->endTransfer(m_state.trama.mid(frame::kPageOffset, 8));
     }
@@ -138,7 +178,13 @@ void Receiver::rejectFrame()
 {
     m_state.paginas_recebidas = 0;
     m_state.leitura_falhada = true;
-    m_port.output("/2%");
+    stopExpectingFrames();
+    try {
+        if (m_port.isOpen())
+            m_port.output("/2%");
+    } catch (const PortError &) {
+        // A line that is gone cannot be told anything; the transfer ends all the same.
+    }
     if (m_handOffs)
         m_handOffs->stopFailedTransfer();
     m_messages.inform(kBadFrameTitle, kBadFrameText);

@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 
 namespace brisvana {
 
 class MessageService;
+class PortError;
 class SerialPort;
 
 // What the receiver hands on to the transfer: the decoding and recording of a
@@ -34,6 +36,9 @@ public:
     // cut short, a recording that went wrong) and "/2%" has gone out: the
     // transfer ends, the link goes idle and the user is told, once.
     virtual void transferFailed(const std::exception &error) = 0;
+    // The port's device went away (an adapter pulled out); the port is
+    // closed already.
+    virtual void portLost(const PortError &error) { Q_UNUSED(error); }
 };
 
 // The receive handler of the terminal's serial port. What an event means
@@ -48,6 +53,9 @@ public:
 // an event while it is 1 is a presence answer, also once the terminal was
 // found: a late "S" is never taken for the key's identification.
 // A failure while an event is handled answers "/2%" and ends the transfer.
+// While frames are due (from "/3%" to the end frame), a line that stays
+// silent longer than the silence limit (a cable cut in the middle of a
+// frame, a last frame that never comes) is a bad frame.
 class Receiver : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +73,19 @@ public:
     // The receive event of the port.
     void onComm();
 
+    // How long the line may stay silent while a frame is due: far beyond
+    // the line's pace (a frame takes 37 ms at 19200 baud) and the terminal's
+    // own pauses.
+    static constexpr int kDefaultSilenceLimitMs = 10000;
+    void setSilenceLimit(int milliseconds) { m_silenceLimitMs = milliseconds; }
+    int silenceLimit() const { return m_silenceLimitMs; }
+
+    // "/3%" has gone out: frames are due until the end frame, a bad frame,
+    // a failure or stopExpectingFrames().
+    void expectFrames();
+    void stopExpectingFrames();
+    bool framesDue() const { return m_framesDue; }
+
 signals:
     // The key's identification arrived: reading can start.
     void identificationReceived();
@@ -73,12 +94,17 @@ private:
     void takeFrame(const QByteArray &received);
     void rejectFrame();
     void fail(const std::exception &error);
+    void lineSilent();
+    void portLost(const PortError &error);
 
     SerialPort &m_port;
     LinkState &m_state;
     MessageService &m_messages;
     QString m_workingFolder;
     TransferHandOffs *m_handOffs = nullptr;
+    QTimer m_silence;
+    int m_silenceLimitMs = kDefaultSilenceLimitMs;
+    bool m_framesDue = false;
 };
 
 } // namespace brisvana

@@ -98,6 +98,12 @@ public:
 
 signals:
     void onComm();
+    // Characters came in, whether or not they make a receive event yet: the
+    // line is alive.
+    void charactersArrived();
+    // The device went away while the port was open (a USB adapter pulled
+    // out): the port is closed, and ERROR says which device and why.
+    void lost(const brisvana::PortError &error);
 
 private:
     QMap<int, QString> m_assigned;

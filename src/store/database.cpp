@@ -86,8 +86,29 @@ void createDatabaseFile(const QString &path, DatabaseFile file, const QString &f
     created << path;
 }
 
-// What an error of the server means for the user, from its SQLSTATE.
-DatabaseError::Kind serverKindOf(const QSqlError &error)
+// The SQLSTATE classes of a connection that is gone: 08, connection
+// exception; 57P, the server shutting down or not taking connections.
+bool isConnectionState(const QString &state)
+{
+    return state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
+}
+
+// The connection DB no longer reaches its server. Asked only after a
+// failure the server said nothing about: a connection whose server went away
+// fails every statement without a word from it.
+bool connectionLost(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return true;
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    const QString state = probe.lastError().nativeErrorCode();
+    return state.isEmpty() || isConnectionState(state);
+}
+
+// What an error of the server on DB means for the user, from its SQLSTATE.
+DatabaseError::Kind serverKindOf(const QSqlError &error, const QSqlDatabase &db)
 {
     const QString state = error.nativeErrorCode();
     if (state == QLatin1String("25006")) // read-only transaction (a standby)
@@ -96,9 +117,11 @@ DatabaseError::Kind serverKindOf(const QSqlError &error)
         return DatabaseError::Kind::Locked; // lock not available, serialization failure, deadlock
     if (state == QLatin1String("53100"))    // disk full
         return DatabaseError::Kind::DiskFull;
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01"))
+    if (isConnectionState(state))
         return DatabaseError::Kind::Unreachable; // connection lost, server shut down
     if (error.type() == QSqlError::ConnectionError)
+        return DatabaseError::Kind::Unreachable;
+    if (state.isEmpty() && connectionLost(db))
         return DatabaseError::Kind::Unreachable;
     return DatabaseError::Kind::Failed;
 }
@@ -434,7 +457,7 @@ void Database::fail(const QString &detail) const
 
 void Database::fail(const QSqlError &error) const
 {
-    const DatabaseError::Kind kind = m_kind == StoreKind::Server ? serverKindOf(error) : kindOf(error);
+    const DatabaseError::Kind kind = m_kind == StoreKind::Server ? serverKindOf(error, m_db) : kindOf(error);
     const QString detail =
         m_kind == StoreKind::Server ? m_serverName + QStringLiteral(": ") + error.text() : error.text();
     throw DatabaseError(kind, databaseFileName(lockedFile(kind)), m_folder, detail);

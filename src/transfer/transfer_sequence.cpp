@@ -237,6 +237,7 @@ void TransferSequence::startReading()
         // Nothing that came before "/3%" is a frame.
         port.discardInput();
         port.output("/3%");
+        m_link.receiver.expectFrames();
     } catch (const DatabaseError &error) {
         // The terminal waits for "/3%": it is told to stop instead.
         try {
@@ -309,6 +310,7 @@ void TransferSequence::startTransferAnimation()
 
 void TransferSequence::stop()
 {
+    m_link.receiver.stopExpectingFrames();
     if (m_transferWindow)
         m_transferWindow->stopMoving();
     m_context.state.icone_sobe = true;
@@ -337,6 +339,30 @@ void TransferSequence::transferFailed(const std::exception &error)
         m_context.messages.inform(Receiver::kProgramTitle, Receiver::kGeneralFailureText);
 }
 
+Receiver &TransferSequence::receiver()
+{
+    return m_link.receiver;
+}
+
+void TransferSequence::portLost(const PortError &error)
+{
+    // The presence check that is running fails by itself and says so; an
+    // idle line, or a transfer that has ended, has nothing to give up.
+    if (m_phase == Phase::CheckingPresence)
+        return;
+    if (m_phase != Phase::WaitingForKey && m_context.state.transferencia_em_curso != 1)
+        return;
+    // The device went away (an adapter pulled out): the transfer ends at
+    // once, told as the port it is.
+    m_phase = Phase::Idle;
+    stop();
+    setLinkIdle();
+    unloadTransferWindow();
+    if (m_mainWindow)
+        m_mainWindow->show();
+    tellPortUnavailable(error);
+}
+
 void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 {
     ProgramState &state = m_context.state;
@@ -363,6 +389,7 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
 {
     ProgramState &state = m_context.state;
+    m_link.receiver.stopExpectingFrames();
     m_link.port.output("/2%");
     m_recorder.reset();
     state.dispositivo_desconhecido = 1;

@@ -56,6 +56,10 @@ public:
     void endTransfer(const QByteArray &endCode) override;
     void stopFailedTransfer() override;
     void transferFailed(const std::exception &error) override;
+    void portLost(const PortError &error) override;
+
+    // The receiver of the line, whose silence limit tests shorten.
+    Receiver &receiver();
 
 private:
     enum class Phase { Idle, CheckingPresence, WaitingForKey };

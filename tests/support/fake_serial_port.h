@@ -65,9 +65,20 @@ public:
     void deliver(const QByteArray &characters, int kind = kReceiveEvent)
     {
         waiting = characters;
+        if (!characters.isEmpty())
+            emit charactersArrived();
         event = kind;
         emit onComm();
         event = 0;
+    }
+
+    // The device goes away, as an adapter pulled out: the port closes and
+    // says so.
+    void unplug()
+    {
+        opened = false;
+        waiting.clear();
+        emit lost(PortError(PortError::Kind::NotFound, QStringLiteral("COM%1").arg(port), QStringLiteral("gone")));
     }
 
     int port = 1;

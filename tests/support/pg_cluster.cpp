@@ -85,6 +85,22 @@ PgCluster::PgCluster(bool durable)
                                    .arg(stop)});
 }
 
+std::unique_ptr<PgCluster> PgCluster::throwaway()
+{
+    return std::unique_ptr<PgCluster>(new PgCluster(false));
+}
+
+bool PgCluster::stop(const QString &mode)
+{
+    if (!m_running)
+        return true;
+    if (!run(m_bin + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), m_data, QStringLiteral("-m"), mode, QStringLiteral("-w"), QStringLiteral("stop")}))
+        return false;
+    m_running = false;
+    return true;
+}
+
 PgCluster::~PgCluster()
 {
     if (m_running)

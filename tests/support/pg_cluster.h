@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace brisvana::test {
 
 // A PostgreSQL server of the tests' own: a cluster that initdb makes in a
@@ -17,6 +19,15 @@ public:
     // it without waiting for the disk; DURABLE (benchmarks) makes every
     // commit wait for it, as a real server does. The first call decides.
     static PgCluster &shared(bool durable = false);
+
+    // A cluster of a test's own, to stop in the middle of the work (the
+    // shared one serves every other test of the program). Check isRunning().
+    static std::unique_ptr<PgCluster> throwaway();
+
+    // Stops the server: MODE "fast" ends every session with a word from the
+    // server, "immediate" drops them without one. False with error() set
+    // when it fails.
+    bool stop(const QString &mode = QStringLiteral("fast"));
 
     ~PgCluster();
     PgCluster(const PgCluster &) = delete;

@@ -30,13 +30,19 @@ PseudoTerminal::PseudoTerminal(bool answerPresence)
 
 PseudoTerminal::~PseudoTerminal()
 {
+    hangUp();
+    if (m_slave >= 0)
+        ::close(m_slave);
+}
+
+void PseudoTerminal::hangUp()
+{
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
     if (m_master >= 0)
         ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
+    m_master = -1;
 }
 
 QByteArray PseudoTerminal::received() const

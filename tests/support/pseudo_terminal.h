@@ -27,6 +27,9 @@ public:
     // Holds the program's end open exclusively, as a program that took the
     // port does: any other opening by a user other than root is refused.
     bool holdExclusively();
+    // The far end goes away, as a USB adapter pulled out: the program's
+    // end of the line fails from then on.
+    void hangUp();
 
 private:
     void run();

@@ -25,14 +25,19 @@ public:
     // Frame F of device D (from 0) goes out with a wrong checksum.
     int badDevice = -1;
     int badFrame = -1;
+    // Frame F of device D (from 0) never comes.
+    int lostDevice = -1;
+    int lostFrame = -1;
+    // Milliseconds between the frames of a device: a slow line.
+    int frameGapMs = 0;
     bool answersPresence = true;
 
 private:
     // What was sent in a session that "/2%" stopped no longer arrives.
-    void later(const QByteArray &characters)
+    void later(const QByteArray &characters, int delayMs = 0)
     {
         const int session = m_session;
-        QTimer::singleShot(0, &m_port, [this, characters, session] {
+        QTimer::singleShot(delayMs, &m_port, [this, characters, session] {
             if (session == m_session)
                 m_port.deliver(characters);
         });
@@ -47,10 +52,12 @@ private:
             return;
         }
         for (int n = 0; n < frame::kPagesPerRecord; ++n) {
+            if (m_next == lostDevice && n == lostFrame)
+                continue;
             QByteArray f = frame::build(n, devices[m_next][n]);
             if (m_next == badDevice && n == badFrame)
                 f[67] = f[67] == '0' ? '1' : '0';
-            later(f);
+            later(f, (n + 1) * frameGapMs);
         }
         ++m_next;
     }
