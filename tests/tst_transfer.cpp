@@ -728,6 +728,39 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     }
 
+    // "Voltar" on the update report while the next update is being read:
+    // the report that comes up at its end holds every device of the update,
+    // as its totals and the printed report do.
+    void reportClosedWhileTheNextUpdateFillsIt()
+    {
+        Fixture f;
+        copyReportTemplates(f.dir);
+        f.key({kPoolTimer});
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        f.key({device("A051203", 30, 500), kMachine});
+        bool closed = false;
+        f.whenSent("/1%", [&] {
+            if (!closed) {
+                closed = true;
+                QTest::mouseClick(f.report()->findChild<QPushButton *>(QStringLiteral("Command_anterior")),
+                                  Qt::LeftButton);
+            }
+        });
+        f.pressTransfer();
+        QTRY_COMPARE(f.updateNumber(), 3);
+        QVERIFY(closed);
+        QTRY_VERIFY(f.reportShown());
+        const QStringList both{"A051203", "B010101"};
+        QCOMPARE(f.gridSerials(), both);
+        QCOMPARE(f.tableSerials(), both);
+        QCOMPARE(f.printedSerials(), both);
+        // Header, the two devices, the empty row, one more row, the totals.
+        QCOMPARE(f.report()->grid().rows(), 6);
+        QCOMPARE(f.totalsRow()[4], QStringLiteral("13,00"));
+    }
+
     void aNewUpdateStartsAnEmptyReport()
     {
         Fixture f;
