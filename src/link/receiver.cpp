@@ -122,8 +122,10 @@ void Receiver::takeFrame(const QByteArray &received)
             rejectFrame();
             return;
         }
-        if (m_handOffs)
-            m_handOffs->decodeAndRecordDevice(m_state.paginas);
+        if (m_handOffs && !m_handOffs->decodeAndRecordDevice(m_state.paginas)) {
+            rejectFrame();
+            return;
+        }
         m_port.output("/1%");
     }
     // The end frame is told by its low frame-number digit alone.

@@ -297,10 +297,15 @@ void TransferSequence::transferFailed(const std::exception &error)
         m_context.messages.inform(Receiver::kProgramTitle, Receiver::kGeneralFailureText);
 }
 
-void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
+bool TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 {
     ProgramState &state = m_context.state;
     state.registo_recolha = descodifica_leitura(paginas, state.registo_recolha);
+    // A clock that gives no real day and time (hour 24, minute 77) means
+    // the record is not what the device meant to write: nothing of it can
+    // be dated, ordered or told apart from another reading.
+    if (!state.registo_recolha.leituraReal())
+        return false;
     QStringList pages;
     for (const QByteArray &page : paginas)
         pages << QString::fromLatin1(page);
@@ -322,6 +327,7 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
     case RecordingResult::Outcome::Unregistered: stopAtUnregisteredDevice(result.sn); break;
     case RecordingResult::Outcome::AlreadyStored: break;
     }
+    return true;
 }
 
 void TransferSequence::stopAtUnregisteredDevice(const QString &sn)
