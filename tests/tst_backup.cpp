@@ -402,6 +402,13 @@ private slots:
                            orphanReport + "B010101",
                            orphanAlert + "B010101, 19-03-2026 às 10:07",
                            "accumulated counter (register, last reading): B010101, 102014, 0"};
+        QTest::newRow("a reading at an impossible time")
+            << dados
+            << "UPDATE TbActualizacoes SET DataHora = '19-03-2026 às 24:77' WHERE sn = 'A051203' AND "
+               "NActualizacao = 2"
+            << QStringList{"reading at an impossible time (device, time, update): A051203, 19-03-2026 às 24:77, 2",
+                           "reading without its report row: A051203, 19-03-2026 às 24:77",
+                           orphanReport + "A051203, 19-03-2026 às 09:07"};
         QTest::newRow("a day's takings changed")
             << dados
             << "UPDATE TbDiario SET Valor = Valor + 100 WHERE sn = 'A051203' AND data = '2026-03-18' "

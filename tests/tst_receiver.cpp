@@ -33,12 +33,13 @@ public:
     }
 
     void startTransferAnimation() override { calls << QStringLiteral("animation"); }
-    void decodeAndRecordDevice(const Pages &paginas) override
+    bool decodeAndRecordDevice(const Pages &paginas) override
     {
         calls << QStringLiteral("record after %1 sent").arg(m_port.sent.size());
         recorded.push_back(paginas);
         if (failRecording)
             throw std::runtime_error("recording failed");
+        return true;
     }
     void endTransfer(const QByteArray &endCode) override { calls << QStringLiteral("end ") + endCode; }
     void stopFailedTransfer() override { calls << QStringLiteral("stop"); }

@@ -714,23 +714,45 @@ private slots:
         QSqlDatabase::removeDatabase(holder);
     }
 
-    void otherFailuresEndTheTransferToo()
+    void impossibleReadingTimesAreBadFrames_data()
     {
-        // A device whose clock gives 31 February cannot be recorded: the
-        // general message, once, and the transfer is over.
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("31 February") << 31 << 2 << 10 << 9;
+        QTest::newRow("hour 24, minute 77") << 16 << 12 << 24 << 77;
+        QTest::newRow("hour 240, minute 147") << 16 << 12 << 240 << 147;
+        QTest::newRow("minute 60") << 16 << 12 << 10 << 60;
+    }
+
+    // A device whose clock gives no real day and time is refused as a bad
+    // frame: "/2%", the bad-frame message, nothing of it stored, and the
+    // transfer is over; the devices before it stay stored.
+    void impossibleReadingTimesAreBadFrames()
+    {
+        QFETCH(int, day);
+        QFETCH(int, month);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
         Fixture f;
         RegistoRecolha broken = kMachine;
-        broken.dia_leitura = 31;
-        broken.mes_leitura = 2;
+        broken.dia_leitura = quint8(day);
+        broken.mes_leitura = quint8(month);
+        broken.hora_leitura = quint8(hour);
+        broken.minuto_leitura = quint8(minute);
         f.key({kPoolTimer, broken});
         f.start();
         f.pressTransfer();
         QTRY_COMPARE(f.messages.messages.size(), 1);
-        QCOMPARE(f.messages.messages[0].text, Receiver::kGeneralFailureText);
-        QCOMPARE(f.messages.messages[0].title, Receiver::kProgramTitle);
+        QCOMPARE(f.messages.messages[0].text, Receiver::kBadFrameText);
+        QCOMPARE(f.messages.messages[0].title, Receiver::kBadFrameTitle);
         QCOMPARE(f.port.sent.mid(2), (QByteArrayList{"/3%", "/1%", "/2%"}));
         QVERIFY(!f.window->transfer().isRunning());
         QCOMPARE(f.context->state.transferencia_em_curso, quint8(0));
+        QCOMPARE(f.count(DatabaseFile::Dados, "TbActualizacoes"), 1);
+        QCOMPARE(f.count(DatabaseFile::Reports, "Total"), 1);
+        QCOMPARE(f.updateNumber(), 1);
 
         f.key({kPoolTimer, kMachine});
         f.pressTransfer();
@@ -897,6 +919,39 @@ private slots:
         holder.close();
         holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+
+    // "Voltar" on the update report while the next update is being read:
+    // the report that comes up at its end holds every device of the update,
+    // as its totals and the printed report do.
+    void reportClosedWhileTheNextUpdateFillsIt()
+    {
+        Fixture f;
+        copyReportTemplates(f.dir);
+        f.key({kPoolTimer});
+        f.start();
+        f.pressTransfer();
+        QTRY_VERIFY(f.reportShown());
+        f.key({device("A051203", 30, 500), kMachine});
+        bool closed = false;
+        f.whenSent("/1%", [&] {
+            if (!closed) {
+                closed = true;
+                QTest::mouseClick(f.report()->findChild<QPushButton *>(QStringLiteral("Command_anterior")),
+                                  Qt::LeftButton);
+            }
+        });
+        f.pressTransfer();
+        QTRY_COMPARE(f.updateNumber(), 3);
+        QVERIFY(closed);
+        QTRY_VERIFY(f.reportShown());
+        const QStringList both{"A051203", "B010101"};
+        QCOMPARE(f.gridSerials(), both);
+        QCOMPARE(f.tableSerials(), both);
+        QCOMPARE(f.printedSerials(), both);
+        // Header, the two devices, the empty row, one more row, the totals.
+        QCOMPARE(f.report()->grid().rows(), 6);
+        QCOMPARE(f.totalsRow()[4], QStringLiteral("13,00"));
     }
 
     void aNewUpdateStartsAnEmptyReport()

@@ -158,8 +158,10 @@ void Receiver::takeFrame(const QByteArray &received)
             rejectFrame();
             return;
         }
-        if (m_handOffs)
-            m_handOffs->decodeAndRecordDevice(m_state.paginas);
+        if (m_handOffs && !m_handOffs->decodeAndRecordDevice(m_state.paginas)) {
+            rejectFrame();
+            return;
+        }
         m_port.output("/1%");
         // The next frame is due from now, however long the recording took.
         if (m_framesDue)

@@ -26,8 +26,11 @@ public:
     // A data frame arrived: the transfer icon starts moving.
     virtual void startTransferAnimation() = 0;
     // The six pages of one device arrived: decode them and record the device.
-    // A failure is thrown; the receiver then reports it and sends nothing.
-    virtual void decodeAndRecordDevice(const RecordPages &paginas) = 0;
+    // Returns false, having recorded nothing, when they hold no sound record
+    // (a reading time that is no real day and time): the receiver then
+    // treats them as a bad frame. A failure is thrown; the receiver then
+    // reports it and sends nothing.
+    virtual bool decodeAndRecordDevice(const RecordPages &paginas) = 0;
     // The end frame arrived, with its 8-character code (positions 3 to 10).
     virtual void endTransfer(const QByteArray &endCode) = 0;
     // A bad frame stopped the transfer.

@@ -28,6 +28,11 @@ QDate RegistoRecolha::dataLeitura() const
     return QDate(2000 + ano_leitura, mes_leitura, dia_leitura);
 }
 
+bool RegistoRecolha::leituraReal() const
+{
+    return dataLeitura().isValid() && hora_leitura < 24 && minuto_leitura < 60;
+}
+
 qint64 RegistoRecolha::apuro() const
 {
     qint64 sum = 0;
@@ -51,6 +56,14 @@ QDateTime readingTimeOf(const QString &text)
     if (!time.isValid())
         time = QTime(0, 0);
     return QDateTime(day, time, Qt::UTC);
+}
+
+bool isRealReadingTime(const QString &text)
+{
+    static const QString separator = QStringLiteral(" às ");
+    return text.size() == 10 + separator.size() + 5 && readingDayOf(text).isValid()
+           && text.mid(10, separator.size()) == separator
+           && QTime::fromString(text.right(5), QStringLiteral("HH:mm")).isValid();
 }
 
 } // namespace brisvana

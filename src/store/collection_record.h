@@ -65,6 +65,9 @@ struct RegistoRecolha {
     QString data_leitura_texto() const;
     // The reading day; invalid when the device's clock gave an impossible date.
     QDate dataLeitura() const;
+    // Whether the device's clock gave a real day and time (hour 0 to 23,
+    // minute 0 to 59): a record that does not is no sound record.
+    bool leituraReal() const;
     // takings since the previous collection: the sum of the five time slots.
     qint64 apuro() const;
 };
@@ -76,5 +79,8 @@ QDate readingDayOf(const QString &text);
 // day. A text with a day but no readable time gives midnight. Read as a
 // plain clock time, so that no daylight-saving change reorders two readings.
 QDateTime readingTimeOf(const QString &text);
+// Whether TEXT is a reading time as data_leitura_texto writes it for a real
+// day and time: DD-MM-YYYY às HH:MM, hour 00 to 23, minute 00 to 59.
+bool isRealReadingTime(const QString &text);
 
 } // namespace brisvana

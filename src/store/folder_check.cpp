@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/reading_checks.h"
+#include "store/row_reader.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -64,6 +65,26 @@ QStringList dailyTakingsOfTheReadings(Database &db)
             .arg(kReadingDay, days, alertKindCode(AlertKind::DailyTakings))
             .arg(RegistoRecolha::kDays),
         QStringLiteral("daily takings not adding up to the reading's takings (expected, found)"));
+    return lines;
+}
+
+// Readings whose reading time is no real day and time (hour 24, minute 77):
+// nothing of them can be dated or ordered.
+QStringList readingsAtImpossibleTimes(Database &db)
+{
+    QStringList lines;
+    RowReader rows(db, QStringLiteral("SELECT sn, coalesce(DataHora, ''), coalesce(NActualizacao, 0) "
+                                      "FROM TbActualizacoes ORDER BY NActualizacao, rowid"));
+    while (rows.next()) {
+        const std::string_view text = rows.text(1);
+        const QString time = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (!isRealReadingTime(time)) {
+            const std::string_view sn = rows.text(0);
+            lines << QStringLiteral("reading at an impossible time (device, time, update): %1, %2, %3")
+                         .arg(QString::fromUtf8(sn.data(), qsizetype(sn.size())), time)
+                         .arg(rows.integer(2));
+        }
+    }
     return lines;
 }
 
@@ -136,6 +157,7 @@ QStringList checkWorkingFolder(const QString &folder)
                                        "(SELECT sn, NActualizacao FROM TbActualizacoes EXCEPT "
                                        "SELECT sn, NActualizacao FROM TbRegistosBrutos)"),
                         QStringLiteral("reading without its raw record"));
+    problems << readingsAtImpossibleTimes(db);
     problems << dailyTakingsOfTheReadings(db);
     problems << rowsWithoutTheirReading(db);
     problems << linesOf(db,

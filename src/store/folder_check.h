@@ -19,6 +19,7 @@ namespace brisvana {
 //    reading was stored: its takings, or the sum its daily-takings alert
 //    kept (a device's first reading was never checked: only its rows are
 //    counted);
+//  - every stored reading was read at a real day and time;
 //  - no reading is stored twice (the same device, reading time, key and
 //    accumulated counter);
 //  - the register's counters equal what the readings added to them: resets,

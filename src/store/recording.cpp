@@ -304,8 +304,8 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             return result;
         }
         const QDate readingDay = r.dataLeitura();
-        if (!readingDay.isValid())
-            throw RecordingError("the device's clock gave an impossible reading date");
+        if (!r.leituraReal())
+            throw RecordingError("the device's clock gave an impossible reading time");
 
         db.beginTransaction();
         if (onFile(DatabaseFile::Dados, [&] { return alreadyStored(db, r, result.sn); })) {

@@ -78,6 +78,10 @@ Form_rel_act &TransferSequence::ensureReportWindow()
     if (!m_reportWindow) {
         m_reportWindow = new Form_rel_act(m_context, m_mainWindow);
         connect(m_reportWindow, &Form_rel_act::unloaded, this, &TransferSequence::reportClosed);
+        // A report closed while its update was being read comes back with
+        // the devices recorded so far.
+        m_reportWindow->startReport(m_update.rows);
+        m_reportWindow->startAlerts(m_update.numero, m_update.alerts);
     }
     return *m_reportWindow;
 }
@@ -92,6 +96,8 @@ void TransferSequence::setLinkIdle()
 
 void TransferSequence::reportClosed()
 {
+    // The window is on its way out: what comes next goes to a new one.
+    m_reportWindow = nullptr;
     // The report of an earlier update, closed while the next one is being
     // read, leaves the line to it.
     if (!isRunning())
@@ -284,10 +290,12 @@ void TransferSequence::beginUpdateReport()
     totals.total_receita = 0.0f;
     for (const UpdateReportRow &row : rows)
         totals.count(row);
-    ensureReportWindow().startReport(rows);
     // A retried update shows the alerts its earlier attempts stored.
     Database dados(DatabaseFile::Dados, m_context.workingFolder);
-    ensureReportWindow().startAlerts(numero, alert_list::countOfUpdate(dados, numero));
+    m_update = UpdateInProgress{numero, rows, alert_list::countOfUpdate(dados, numero)};
+    Form_rel_act &report = ensureReportWindow();
+    report.startReport(m_update.rows);
+    report.startAlerts(m_update.numero, m_update.alerts);
 }
 
 Recorder &TransferSequence::recorder()
@@ -363,10 +371,15 @@ void TransferSequence::portLost(const PortError &error)
     tellPortUnavailable(error);
 }
 
-void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
+bool TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
 {
     ProgramState &state = m_context.state;
     state.registo_recolha = descodifica_leitura(paginas, state.registo_recolha);
+    // A clock that gives no real day and time (hour 24, minute 77) means
+    // the record is not what the device meant to write: nothing of it can
+    // be dated, ordered or told apart from another reading.
+    if (!state.registo_recolha.leituraReal())
+        return false;
     QStringList pages;
     for (const QByteArray &page : paginas)
         pages << QString::fromLatin1(page);
@@ -377,13 +390,18 @@ void TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
         recorder().record(state.registo_recolha, pages, state.link.numero_actualizacao, state.relatorio);
 
     switch (result.outcome) {
-    case RecordingResult::Outcome::Recorded:
-        ensureReportWindow().addDeviceRow(state.relatorio.linhas_relatorio, result.row);
-        ensureReportWindow().addAlerts(int(result.alerts.size()));
+    case RecordingResult::Outcome::Recorded: {
+        Form_rel_act &report = ensureReportWindow();
+        report.addDeviceRow(state.relatorio.linhas_relatorio, result.row);
+        report.addAlerts(int(result.alerts.size()));
+        m_update.rows.push_back(result.row);
+        m_update.alerts += int(result.alerts.size());
         break;
+    }
     case RecordingResult::Outcome::Unregistered: stopAtUnregisteredDevice(result.sn); break;
     case RecordingResult::Outcome::AlreadyStored: break;
     }
+    return true;
 }
 
 void TransferSequence::stopAtUnregisteredDevice(const QString &sn)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 class QWidget;
@@ -52,7 +53,7 @@ public:
     // TransferHandOffs
     qint32 updateNumber() override;
     void startTransferAnimation() override;
-    void decodeAndRecordDevice(const RecordPages &paginas) override;
+    bool decodeAndRecordDevice(const RecordPages &paginas) override;
     void endTransfer(const QByteArray &endCode) override;
     void stopFailedTransfer() override;
     void transferFailed(const std::exception &error) override;
@@ -93,6 +94,14 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     QPointer<Form_actualizacao> m_transferWindow;
     QPointer<Form_rel_act> m_reportWindow;
+    // The report of the update being read, as far as it goes: a report
+    // window made anew (the user closed it meanwhile) starts from it.
+    struct UpdateInProgress {
+        qint32 numero = 0;
+        std::vector<UpdateReportRow> rows;
+        int alerts = 0;
+    };
+    UpdateInProgress m_update;
     // The update whose end came but whose number could not be advanced.
     std::optional<qint32> m_unadvancedUpdate;
 };
