@@ -148,7 +148,8 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
         const qlonglong n = value.toLongLong(&ok);
         return ok ? locale.toString(n) : value.toString();
     }
-    case FieldFormat::Number: {
+    case FieldFormat::Number:
+    case FieldFormat::Income: {
         const double d = value.toDouble(&ok);
         return ok ? locale.toString(d, 'f', format.decimals) : value.toString();
     }
@@ -164,18 +165,38 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
     return value.toString();
 }
 
+// The cents of an amount text ("12,34") or of whole cents.
+qint64 centsOf(const QVariant &value)
+{
+    if (const std::optional<qint64> cents = centsOfAmountText(value.toString()))
+        return *cents;
+    return value.toLongLong();
+}
+
+// Where a column's values are in a row: its own field and, for an income,
+// the fields it is made again from.
+struct ColumnFields {
+    int value = -1;
+    int takings = -1;
+    int share = -1;
+};
+
 // The running sums of the summed columns.
 class Sums {
 public:
-    explicit Sums(const QList<ReportColumn> &columns)
+    Sums(const QList<ReportColumn> &columns, const QList<ColumnFields> &fields)
         : m_columns(columns)
+        , m_fields(fields)
         , m_whole(columns.size(), 0)
         , m_real(columns.size(), 0.0)
+        , m_income(columns.size(), 0.0f)
     {
     }
 
-    void add(int column, const QVariant &value)
+    // Adds the value of COLUMN in ROW.
+    void add(int column, const QVariantList &row)
     {
+        const QVariant value = row.value(m_fields[column].value);
         if (value.isNull())
             return;
         bool ok = false;
@@ -194,6 +215,12 @@ public:
             break;
         }
         case FieldFormat::Amount: m_whole[column] += centsOfAmountText(value.toString()).value_or(0); break;
+        case FieldFormat::Income:
+            // As the update report's window adds its rows, in single precision.
+            m_income[column] =
+                m_income[column]
+                + receita(centsOf(row.value(m_fields[column].takings)), row.value(m_fields[column].share).toInt());
+            break;
         case FieldFormat::Text:
         case FieldFormat::Date: break;
         }
@@ -205,14 +232,17 @@ public:
         switch (format.kind) {
         case FieldFormat::Number: return formatValue(m_real[column], format);
         case FieldFormat::Amount: return formata_valor(m_whole[column]);
+        case FieldFormat::Income: return formatValue(eurosRounded(m_income[column]), format);
         default: return formatValue(m_whole[column], format);
         }
     }
 
 private:
     const QList<ReportColumn> &m_columns;
+    const QList<ColumnFields> &m_fields;
     QList<qint64> m_whole;
     QList<double> m_real;
+    QList<float> m_income; // cents
 };
 
 int indexOfField(const QStringList &fields, const QString &name)
@@ -703,13 +733,16 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         m_footer[s] = expand(t.footer[s].in(idioma), first, rows.size());
     }
 
-    QList<int> fieldOf;  // the field index of every column
+    QList<int> fieldOf; // the field index of every column
+    QList<ColumnFields> columnFields;
     QList<bool> grouped; // the column shows a group field
     m_labelSpan = int(t.columns.size());
     for (int c = 0; c < t.columns.size(); ++c) {
         const ReportColumn &column = t.columns[c];
         m_headings << column.heading.in(idioma);
         fieldOf << indexOfField(fields, column.field);
+        columnFields << ColumnFields{fieldOf.last(), indexOfField(fields, column.format.takingsField),
+                                     indexOfField(fields, column.format.shareField)};
         grouped << t.groupFields.contains(column.field, Qt::CaseInsensitive);
         if (column.sum && m_labelSpan == t.columns.size())
             m_labelSpan = c;
@@ -730,7 +763,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         return cells;
     };
 
-    Sums totals(t.columns);
+    Sums totals(t.columns, columnFields);
     std::optional<Sums> groupSums;
     const QVariantList *groupFirst = nullptr;
     qsizetype groupCount = 0;
@@ -765,7 +798,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
             if (heading < 0 || key != groupKey) {
                 closeGroup();
                 groupKey = key;
-                groupSums.emplace(t.columns);
+                groupSums.emplace(t.columns, columnFields);
                 groupFirst = &row;
                 groupCount = 0;
                 heading = int(m_lines.size());
@@ -784,9 +817,9 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         m_lines << line;
         for (int c = 0; c < t.columns.size(); ++c) {
             if (t.columns[c].sum) {
-                totals.add(c, row.value(fieldOf[c]));
+                totals.add(c, row);
                 if (groupSums)
-                    groupSums->add(c, row.value(fieldOf[c]));
+                    groupSums->add(c, row);
             }
         }
         ++groupCount;
