@@ -210,6 +210,52 @@ private slots:
         QCOMPARE(csvField(cell, csvStyle(1)), english);
     }
 
+    void csvNeverStartsAFormula_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field"); // in English, before quoting
+        QTest::newRow("link") << "=HYPERLINK(\"http://x.example/\",\"x\")"
+                              << "'=HYPERLINK(\"http://x.example/\",\"x\")";
+        QTest::newRow("plus") << "+1+1"
+                              << "'+1+1";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(1)"
+                            << "'@SUM(1)";
+        QTest::newRow("tab") << "\t=1+1"
+                             << "'\t=1+1";
+        QTest::newRow("carriage return") << "\r=1+1"
+                                         << "'\r=1+1";
+        QTest::newRow("formula sign inside") << "Café 1+1=2"
+                                             << "Café 1+1=2";
+        QTest::newRow("apostrophe already") << "'=1"
+                                            << "'=1";
+    }
+
+    // A client's name is written so that no spreadsheet runs it; numbers
+    // the program wrote keep their sign.
+    void csvNeverStartsAFormula()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, field);
+        QCOMPARE(csvField(ResultCell::plain(name), csvStyle(1)), field);
+        ResultCell money = ResultCell::money(-5, name);
+        money.value = QVariant(); // a typed cell whose value is missing is its text
+        QCOMPARE(csvField(money, csvStyle(0)), field);
+
+        ResultTable t;
+        t.columns = {ResultColumn{QStringLiteral("Cliente"), 1500, Qt::AlignLeft},
+                     ResultColumn{QStringLiteral("Receita"), 1500, Qt::AlignRight}};
+        t.rows << ResultRow{ResultRow::Kind::Plain,
+                            {ResultCell::plain(name), ResultCell::money(-5, QStringLiteral("-0,05 €"))}};
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("r.csv"));
+        exportTable(t, path, 0);
+        const QList<QStringList> records = csvLines(path, QLatin1Char(';'));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[1], (QStringList{field, QStringLiteral("-0,05")}));
+    }
+
     void csvOfTheRevenueWindowReadsBackAsTheGrid_data()
     {
         QTest::addColumn<int>("idioma");
