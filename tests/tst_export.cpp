@@ -13,6 +13,7 @@
 #include "store/database.h"
 #include "support/exported_file.h"
 #include "support/file_chooser_recorder.h"
+#include "support/file_faults.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -408,6 +409,46 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral(".pdf, .csv ou .xlsx")), unknownType);
         QCOMPARE(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == before);
+    }
+
+    void aFullDiskIsToldAndTheOldFileStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << "receitas.csv";
+        QTest::newRow("XLSX") << "receitas.xlsx";
+        QTest::newRow("PDF") << "receitas.pdf";
+    }
+
+    // A disk that fills up while the file is written: the user is told which
+    // file and why, and the file of that name keeps its old bytes.
+    void aFullDiskIsToldAndTheOldFileStays()
+    {
+        QFETCH(QString, name);
+        SmallDisk disk(256 * 1024);
+        if (!disk.isValid())
+            QSKIP("this machine cannot mount a small disk");
+        Fixture f;
+        f.context.setLanguage(1); // the system's reason in English
+        auto w = f.revenueWindow();
+        const QString path = QDir(disk.path()).filePath(name);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+        old.close();
+        disk.fill();
+
+        f.files.path = path;
+        w->findChild<QAction *>(QStringLiteral("mnu_exportar"))->trigger();
+        QCOMPARE(f.messages.messages.size(), 1);
+        const QString text = f.messages.messages.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("No space left on device")), qPrintable(text));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("antigo"));
+        old.close();
+        disk.makeRoom();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{name});
     }
 
     void anOldFileIsReplacedWhole()

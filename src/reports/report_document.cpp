@@ -1,5 +1,6 @@
 #include "reports/report_document.h"
 
+#include "platform/whole_file.h"
 #include "reports/report_error.h"
 #include "reports/report_row_order.h"
 #include "store/database.h"
@@ -991,12 +992,14 @@ void writePdf(const PagedDocument &document, const QString &path)
         writer.setPageLayout(document.pageLayout());
         painted = document.paint(writer);
     }
-    if (!painted || file.error() != QFileDevice::NoError || !file.commit()) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the pages cannot be drawn");
+    if (!painted && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
-        throw ReportError(ReportError::Kind::RenderFailed, document.name(), reason);
+        throw ReportError(ReportError::Kind::RenderFailed, document.name(),
+                          QStringLiteral("the pages cannot be drawn"));
     }
+    QString reason;
+    if (!commitWhole(file, &reason))
+        throw ReportError(ReportError::Kind::RenderFailed, document.name(), reason);
 }
 
 } // namespace brisvana
