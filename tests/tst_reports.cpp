@@ -537,6 +537,45 @@ private slots:
                                                      << "line 6: wrong number of values";
     }
 
+    void templatesBeyondAPageAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("problem");
+        QByteArray columns = kValidStart;
+        for (int c = 2; c <= 755; ++c)
+            columns += "column sn \"SN " + QByteArray::number(c) + "\" width=1\n";
+        QTest::newRow("755 columns") << columns << int(ReportError::Kind::TemplateMalformed)
+                                     << "line 45: a report has at most 40 columns";
+        const QByteArray longHeading = kValidStart + "column Nome \"" + QByteArray(18500, 'x')
+                                       + "\" width=1\ncolumn Localidade \"Localidade\" width=100\n";
+        QTest::newRow("a heading longer than the page")
+            << longHeading << int(ReportError::Kind::RenderFailed) << "no row fits";
+        QTest::newRow("a title longer than the page")
+            << QByteArray(kValidStart).replace("title \"Receitas\"", "title \"" + QByteArray(30000, 'x') + "\"")
+            << int(ReportError::Kind::RenderFailed) << "no row fits";
+    }
+
+    // A template whose columns or headings cannot stand on a page is
+    // refused with what is wrong, however many rows its table holds.
+    void templatesBeyondAPageAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(QString, problem);
+        WorkingFolder folder;
+        fillRevenue(folder.path(), 300);
+        writeFile(folder.file(QStringLiteral("largo.rpt")), text);
+        try {
+            makeReport(folder.path(), QStringLiteral("largo.rpt"), 0, kPrintedAt);
+            QFAIL("the template was taken");
+        } catch (const ReportError &error) {
+            QCOMPARE(int(error.kind()), kind);
+            QCOMPARE(error.templateName(), QStringLiteral("largo.rpt"));
+            QVERIFY2(error.detail().contains(problem), qPrintable(error.detail()));
+        }
+    }
+
     void malformedTemplates()
     {
         QFETCH(QByteArray, text);

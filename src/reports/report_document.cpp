@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace brisvana {
 
@@ -373,7 +374,20 @@ public:
         m_title = title;
         m_subtitle = subtitle;
         m_header = header;
+        // What stands at the top of every page is broken into lines once.
+        m_titleLines = m_measures.wrap(m_title, ReportFont::Title, m_width);
+        if (!m_subtitle.isEmpty())
+            m_subtitleLines = m_measures.wrap(m_subtitle, ReportFont::Subtitle, m_width);
+        for (int c = 0; c < m_headings.size(); ++c)
+            m_headingLines << m_measures.wrap(m_headings[c], ReportFont::Heading, m_columnWidth[c] - 2 * kCellPaddingX);
         startPage();
+        // A page whose top leaves no room for a row would take a page for
+        // every row.
+        const double row = m_measures.lineHeight(ReportFont::Body) + 2 * kCellPaddingY;
+        if (m_bodyBottom - m_bodyTop < row)
+            throw ReportError(ReportError::Kind::RenderFailed, m_template.fileName,
+                              QStringLiteral("the title and the column headings fill the page: no row fits under "
+                                             "them (shorten the headings or widen their columns)"));
         // Every line's cells are broken into text lines once.
         std::vector<std::optional<Laid>> laid(size_t(lines.size()));
         const auto laidOut = [&](qsizetype i) -> const Laid & {
@@ -403,10 +417,15 @@ public:
             if (pageHasRows && (groupStartsPage || m_y + gap + needed > m_bodyBottom)) {
                 startPage();
                 if (line.group >= 0 && line.kind != ReportLine::Kind::GroupHeading) {
-                    const ReportLine heading = continued(lines[line.group]);
-                    Laid again = layOut(heading);
-                    again.height = laidOut(line.group).height;
-                    place(heading, again);
+                    // A group's heading again, laid out once for all its pages.
+                    auto again = m_continued.find(line.group);
+                    if (again == m_continued.end()) {
+                        const ReportLine heading = continued(lines[line.group]);
+                        Laid laid = layOut(heading);
+                        laid.height = laidOut(line.group).height;
+                        again = m_continued.emplace(line.group, std::make_pair(heading, laid)).first;
+                    }
+                    place(again->second.first, again->second.second);
                 }
             }
             if (m_y > m_bodyTop + 0.01)
@@ -468,14 +487,14 @@ private:
             page.lines << joinedSlots(m_header);
             m_y += h + 2;
         }
-        for (const QString &line : m_measures.wrap(m_title, ReportFont::Title, m_width)) {
+        for (const QString &line : std::as_const(m_titleLines)) {
             const double h = m_measures.lineHeight(ReportFont::Title);
             page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Title, Qt::AlignLeft};
             m_y += h;
         }
         page.lines << m_title;
         if (!m_subtitle.isEmpty()) {
-            for (const QString &line : m_measures.wrap(m_subtitle, ReportFont::Subtitle, m_width)) {
+            for (const QString &line : std::as_const(m_subtitleLines)) {
                 const double h = m_measures.lineHeight(ReportFont::Subtitle);
                 page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Subtitle, Qt::AlignLeft};
                 m_y += h;
@@ -485,12 +504,10 @@ private:
         m_y += kGapAfterTitle;
 
         // The column headings.
-        QList<QStringList> wrapped;
+        const QList<QStringList> &wrapped = m_headingLines;
         int most = 1;
-        for (int c = 0; c < m_headings.size(); ++c) {
-            wrapped << m_measures.wrap(m_headings[c], ReportFont::Heading, m_columnWidth[c] - 2 * kCellPaddingX);
-            most = std::max(most, int(wrapped.last().size()));
-        }
+        for (const QStringList &heading : wrapped)
+            most = std::max(most, int(heading.size()));
         const double lh = m_measures.lineHeight(ReportFont::Heading);
         const double h = most * lh + 2 * kCellPaddingY;
         page.fills << ReportPage::Fill{QRectF(0, m_y, m_width, h), kHeadingFill};
@@ -667,6 +684,10 @@ private:
     QString m_title;
     QString m_subtitle;
     std::array<QString, 3> m_header;
+    QStringList m_titleLines;
+    QStringList m_subtitleLines;
+    QList<QStringList> m_headingLines;                      // a column's heading broken into lines
+    std::map<int, std::pair<ReportLine, Laid>> m_continued; // a group's heading repeated on later pages
     QList<ReportPage> m_pages;
     qsizetype m_headerSlots = 0; // texts of the header parts at the start of every page
     double m_y = 0;
@@ -884,7 +905,12 @@ QStringList ReportDocument::lines() const
 
 bool ReportDocument::paint(QPagedPaintDevice &device) const
 {
-    const QList<ReportPage> list = pages(device.pageLayout());
+    QList<ReportPage> list;
+    try {
+        list = pages(device.pageLayout());
+    } catch (const ReportError &) {
+        return false; // a page on which the report cannot be laid out
+    }
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -968,7 +994,11 @@ std::shared_ptr<ReportDocument> makeReport(const QString &folder, const ReportTe
                                            const QDateTime &printedAt)
 {
     const QList<QVariantList> rows = readReportRows(reportTemplate, folder);
-    return std::make_shared<ReportDocument>(reportTemplate, rows, idioma, printedAt);
+    auto document = std::make_shared<ReportDocument>(reportTemplate, rows, idioma, printedAt);
+    // Laid out now on its own page, so that a report that cannot be is told
+    // before it goes anywhere, and printing it on that page lays out nothing.
+    document->pages(document->pageLayout());
+    return document;
 }
 
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const QString &fileName, int idioma,

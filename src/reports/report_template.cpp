@@ -384,6 +384,8 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
                 malformed(QStringLiteral("%1 %2 is given twice").arg(keyword, tokens[1].text));
             parts[*slot] = wholeText(2, true);
         } else if (keyword == QLatin1String("column")) {
+            if (t.columns.size() >= kMaxReportColumns)
+                malformed(QStringLiteral("a report has at most %1 columns").arg(kMaxReportColumns));
             t.columns << parseColumn(tokens, malformed);
         } else if (keyword == QLatin1String("group")) {
             needValues(1, 100);

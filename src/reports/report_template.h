@@ -39,7 +39,8 @@ namespace brisvana {
 //                                   heading, its share N of the line's width
 //                                   (10), its alignment (left for text and
 //                                   date, right for numbers), its format and
-//                                   whether groups and the report total it
+//                                   whether groups and the report total it;
+//                                   at most kMaxReportColumns columns
 //   group FIELD...                  rows with equal values of these fields
 //                                   (each one a column) form a group: a
 //                                   heading row shows their values in their
@@ -76,6 +77,9 @@ namespace brisvana {
 // first summed column, or across the line when no column is summed. A
 // group's subtotal and signatures stay on one page, with room to sign above
 // the lines.
+
+// The most columns a report has: more would not fit a line of any page.
+constexpr int kMaxReportColumns = 40;
 
 enum class FieldFormat { Text, Integer, Number, Cents, Amount, Date, Income };
 
