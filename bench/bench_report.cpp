@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     // column, which no page can hold under it a row and is refused.
     ReportTemplate widest = reportTemplate;
     while (widest.columns.size() < kMaxReportColumns)
-        widest.columns << widest.columns[widest.columns.size() % reportTemplate.columns.size()];
+        widest.columns << reportTemplate.columns[widest.columns.size() % reportTemplate.columns.size()];
     for (ReportColumn &column : widest.columns)
         column.width = 1;
     const double widestLayout = bench::medianMillis(1, [&] {
