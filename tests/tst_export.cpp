@@ -229,6 +229,8 @@ private slots:
                                          << "'\r=1+1";
         QTest::newRow("formula sign inside") << "Café 1+1=2"
                                              << "Café 1+1=2";
+        QTest::newRow("a lone dash, the mark of a missing number") << "-"
+                                                                   << "-";
         QTest::newRow("apostrophe already") << "'=1"
                                             << "'=1";
     }

@@ -37,11 +37,12 @@ QString centsText(qint64 cents)
 // A text that a spreadsheet would take for a formula (or, after a tab or a
 // carriage return, start one) gets an apostrophe in front, which the
 // spreadsheet shows as text. Numbers the program writes itself never pass
-// here.
+// here, nor does a lone "-", the grids' mark for a number that is missing,
+// which no spreadsheet runs.
 QString defused(const QString &text)
 {
     static const QString starts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && starts.contains(text.front()))
+    if (!text.isEmpty() && starts.contains(text.front()) && text != QLatin1String("-"))
         return QLatin1Char('\'') + text;
     return text;
 }
