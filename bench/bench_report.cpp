@@ -7,6 +7,7 @@
 #include "route_generator.h"
 
 #include "reports/report_document.h"
+#include "reports/report_error.h"
 #include "reports/report_template.h"
 #include "store/database.h"
 #include "store/money.h"
@@ -65,5 +66,33 @@ int main(int argc, char *argv[])
     std::printf("update report of 10000 devices to PDF (%lld pages): median %.0f ms; of which reading the rows "
                 "%.0f ms, making the lines %.0f ms, one layout of the pages %.0f ms\n",
                 qlonglong(document->pages(document->pageLayout()).size()), whole, reading, making, layout);
+
+    // Extreme templates over the same rows: the most columns a report may
+    // have, every one narrow, and a heading of 18500 characters in a narrow
+    // column, which no page can hold under it a row and is refused.
+    ReportTemplate widest = reportTemplate;
+    while (widest.columns.size() < kMaxReportColumns)
+        widest.columns << reportTemplate.columns[widest.columns.size() % reportTemplate.columns.size()];
+    for (ReportColumn &column : widest.columns)
+        column.width = 1;
+    const double widestLayout = bench::medianMillis(1, [&] {
+        ReportDocument fresh(widest, rows, 0, QDateTime::currentDateTime());
+        fresh.pages(fresh.pageLayout());
+    });
+    ReportTemplate tallHeading = reportTemplate;
+    tallHeading.columns[0].heading = ReportText{QString(18500, QLatin1Char('x')), {}};
+    tallHeading.columns[0].width = 1;
+    bool refused = false;
+    const double tallLayout = bench::medianMillis(1, [&] {
+        ReportDocument fresh(tallHeading, rows, 0, QDateTime::currentDateTime());
+        try {
+            fresh.pages(fresh.pageLayout());
+        } catch (const ReportError &) {
+            refused = true;
+        }
+    });
+    std::printf("the same rows under %d narrow columns: one layout %.0f ms; under an 18500-character heading in a "
+                "narrow column: %s after %.0f ms\n",
+                kMaxReportColumns, widestLayout, refused ? "refused" : "laid out", tallLayout);
     return 0;
 }

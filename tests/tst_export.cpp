@@ -13,6 +13,7 @@
 #include "store/database.h"
 #include "support/exported_file.h"
 #include "support/file_chooser_recorder.h"
+#include "support/file_faults.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -210,6 +211,54 @@ private slots:
         QCOMPARE(csvField(cell, csvStyle(1)), english);
     }
 
+    void csvNeverStartsAFormula_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field"); // in English, before quoting
+        QTest::newRow("link") << "=HYPERLINK(\"http://x.example/\",\"x\")"
+                              << "'=HYPERLINK(\"http://x.example/\",\"x\")";
+        QTest::newRow("plus") << "+1+1"
+                              << "'+1+1";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(1)"
+                            << "'@SUM(1)";
+        QTest::newRow("tab") << "\t=1+1"
+                             << "'\t=1+1";
+        QTest::newRow("carriage return") << "\r=1+1"
+                                         << "'\r=1+1";
+        QTest::newRow("formula sign inside") << "Café 1+1=2"
+                                             << "Café 1+1=2";
+        QTest::newRow("a lone dash, the mark of a missing number") << "-"
+                                                                   << "-";
+        QTest::newRow("apostrophe already") << "'=1"
+                                            << "'=1";
+    }
+
+    // A client's name is written so that no spreadsheet runs it; numbers
+    // the program wrote keep their sign.
+    void csvNeverStartsAFormula()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, field);
+        QCOMPARE(csvField(ResultCell::plain(name), csvStyle(1)), field);
+        ResultCell money = ResultCell::money(-5, name);
+        money.value = QVariant(); // a typed cell whose value is missing is its text
+        QCOMPARE(csvField(money, csvStyle(0)), field);
+
+        ResultTable t;
+        t.columns = {ResultColumn{QStringLiteral("Cliente"), 1500, Qt::AlignLeft},
+                     ResultColumn{QStringLiteral("Receita"), 1500, Qt::AlignRight}};
+        t.rows << ResultRow{ResultRow::Kind::Plain,
+                            {ResultCell::plain(name), ResultCell::money(-5, QStringLiteral("-0,05 €"))}};
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("r.csv"));
+        exportTable(t, path, 0);
+        const QList<QStringList> records = csvLines(path, QLatin1Char(';'));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[1], (QStringList{field, QStringLiteral("-0,05")}));
+    }
+
     void csvOfTheRevenueWindowReadsBackAsTheGrid_data()
     {
         QTest::addColumn<int>("idioma");
@@ -362,6 +411,46 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral(".pdf, .csv ou .xlsx")), unknownType);
         QCOMPARE(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == before);
+    }
+
+    void aFullDiskIsToldAndTheOldFileStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << "receitas.csv";
+        QTest::newRow("XLSX") << "receitas.xlsx";
+        QTest::newRow("PDF") << "receitas.pdf";
+    }
+
+    // A disk that fills up while the file is written: the user is told which
+    // file and why, and the file of that name keeps its old bytes.
+    void aFullDiskIsToldAndTheOldFileStays()
+    {
+        QFETCH(QString, name);
+        SmallDisk disk(256 * 1024);
+        if (!disk.isValid())
+            QSKIP("this machine cannot mount a small disk");
+        Fixture f;
+        f.context.setLanguage(1); // the system's reason in English
+        auto w = f.revenueWindow();
+        const QString path = QDir(disk.path()).filePath(name);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+        old.close();
+        disk.fill();
+
+        f.files.path = path;
+        w->findChild<QAction *>(QStringLiteral("mnu_exportar"))->trigger();
+        QCOMPARE(f.messages.messages.size(), 1);
+        const QString text = f.messages.messages.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("No space left on device")), qPrintable(text));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("antigo"));
+        old.close();
+        disk.makeRoom();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{name});
     }
 
     void anOldFileIsReplacedWhole()

@@ -21,6 +21,7 @@
 #include "store/database.h"
 #include "store/device_register.h"
 #include "store/recording.h"
+#include "support/file_faults.h"
 #include "support/message_recorder.h"
 #include "support/recorded_route.h"
 #include "support/report_templates.h"
@@ -390,6 +391,51 @@ private slots:
         const Run r = run({"priority", "--days", "3", "--output", "/nenhuma/pasta/p.csv"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("/nenhuma/pasta/p.csv")), qPrintable(r.err));
+    }
+
+    void aFullDiskExitsOneAndTheOldFileStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("standardOutput");
+        QTest::newRow("CSV") << "r.csv" << false;
+        QTest::newRow("XLSX") << "r.xlsx" << false;
+        QTest::newRow("PDF") << "r.pdf" << false;
+        QTest::newRow("standard output") << "r.csv" << true;
+    }
+
+    // A write that fails on a full disk ends the program with exit code 1
+    // and a line naming the file and the reason; the old file stays.
+    void aFullDiskExitsOneAndTheOldFileStays()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, standardOutput);
+        SmallDisk disk(256 * 1024);
+        if (!disk.isValid())
+            QSKIP("this machine cannot mount a small disk");
+        const QString path = QDir(disk.path()).filePath(name);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+        old.close();
+        QStringList arguments{"--folder", folderPath, "--lang",     "en",   "revenue",
+                              "--all",    "--from",   "2026-03-01", "--to", "2026-03-31"};
+        QProcess p;
+        if (standardOutput) // a file of its own, which needs room the disk has not
+            p.setStandardOutputFile(QDir(disk.path()).filePath(QStringLiteral("saida.csv")));
+        else
+            arguments << "--output" << path;
+        disk.fill();
+        p.start(QStringLiteral(BRISVANA_REPORT_TOOL), arguments);
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
+        if (standardOutput)
+            return;
+        QVERIFY2(err.contains(path), qPrintable(err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("antigo"));
     }
 
     void helpListsEveryCommandAndOption()

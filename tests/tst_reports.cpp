@@ -7,7 +7,9 @@
 #include "reports/report_document.h"
 #include "reports/report_error.h"
 #include "reports/report_template.h"
+#include "reports/update_report_table.h"
 #include "store/database.h"
+#include "store/money.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/report_templates.h"
@@ -403,6 +405,54 @@ private slots:
         QCOMPARE(cells, shown);
     }
 
+    // The update report's income total on paper is the one its window shows:
+    // the devices' incomes added as the window adds them and rounded once,
+    // not the rows' incomes already rounded to 3 decimals (4,936 + 1,062 +
+    // 15,5 would give 21,498).
+    void updateReportIncomeTotalIsTheWindows()
+    {
+        WorkingFolder folder;
+        copyReportTemplates(folder.path());
+        std::vector<UpdateReportRow> rows;
+        {
+            Database reports(DatabaseFile::Reports, folder.path());
+            const std::pair<int, int> devices[] = {{1234, 40}, {425, 25}, {3100, 50}};
+            for (const auto &[apuro, percentagem] : devices) {
+                UpdateReportRow row;
+                row.sn = QStringLiteral("A0100%1").arg(rows.size() + 1, 2, 10, QLatin1Char('0'));
+                row.apuro = apuro;
+                row.percentagem = percentagem;
+                row.receita = receita(apuro, percentagem);
+                rows.push_back(row);
+                reports.run(QStringLiteral("INSERT INTO \"TbActualização\" (Nome, Localidade, sn, descricao, apuro, "
+                                           "percentagem, receita, Acumulado, Data_hora, Ndias, Datasys) VALUES "
+                                           "('Café', 'Braga', ?, 'Mesa', ?, ?, ?, '0,00', '05-12-2026 às 10:07', 2, "
+                                           "'05/12/26 @ 10:31')"),
+                            {row.sn, formata_valor(apuro), percentagem, eurosRounded(row.receita)});
+            }
+        }
+        const UpdateReportTotals totals = update_report_table::totalsOf(rows);
+        const QString window = eurosText(totals.total_receita);
+        QCOMPARE(window, QLocale::system().toString(21.499, 'f', 3));
+
+        MessageRecorder messages;
+        PrintRecorder printing;
+        AppContext context(messages, folder.path(), printing);
+        Form_rel_act form(context);
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command_imprimir")), Qt::LeftButton);
+        QCOMPARE(printing.jobs.size(), 1);
+        const auto *printed = dynamic_cast<const ReportDocument *>(printing.jobs[0].document.get());
+        QVERIFY(printed);
+        const std::shared_ptr<ReportDocument> pdf =
+            makeReport(folder.path(), QStringLiteral("actualização.rpt"), 1, kPrintedAt);
+        for (const ReportDocument *report : {printed, static_cast<const ReportDocument *>(pdf.get())}) {
+            const ReportLine &total = report->reportLines().last();
+            QCOMPARE(total.kind, ReportLine::Kind::Total);
+            QCOMPARE(total.cells.value(6), window);
+            QCOMPARE(total.cells.value(4), formata_valor(totals.total_apuro));
+        }
+    }
+
     void rowOrder_data()
     {
         QTest::addColumn<QString>("order");
@@ -485,6 +535,45 @@ private slots:
                                          << "line 7: signature right is given twice";
         QTest::newRow("page per group with a value") << kValidStart + "page-per-group yes\n"
                                                      << "line 6: wrong number of values";
+    }
+
+    void templatesBeyondAPageAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("problem");
+        QByteArray columns = kValidStart;
+        for (int c = 2; c <= 755; ++c)
+            columns += "column sn \"SN " + QByteArray::number(c) + "\" width=1\n";
+        QTest::newRow("755 columns") << columns << int(ReportError::Kind::TemplateMalformed)
+                                     << "line 45: a report has at most 40 columns";
+        const QByteArray longHeading = kValidStart + "column Nome \"" + QByteArray(18500, 'x')
+                                       + "\" width=1\ncolumn Localidade \"Localidade\" width=100\n";
+        QTest::newRow("a heading longer than the page")
+            << longHeading << int(ReportError::Kind::RenderFailed) << "no row fits";
+        QTest::newRow("a title longer than the page")
+            << QByteArray(kValidStart).replace("title \"Receitas\"", "title \"" + QByteArray(30000, 'x') + "\"")
+            << int(ReportError::Kind::RenderFailed) << "no row fits";
+    }
+
+    // A template whose columns or headings cannot stand on a page is
+    // refused with what is wrong, however many rows its table holds.
+    void templatesBeyondAPageAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(QString, problem);
+        WorkingFolder folder;
+        fillRevenue(folder.path(), 300);
+        writeFile(folder.file(QStringLiteral("largo.rpt")), text);
+        try {
+            makeReport(folder.path(), QStringLiteral("largo.rpt"), 0, kPrintedAt);
+            QFAIL("the template was taken");
+        } catch (const ReportError &error) {
+            QCOMPARE(int(error.kind()), kind);
+            QCOMPARE(error.templateName(), QStringLiteral("largo.rpt"));
+            QVERIFY2(error.detail().contains(problem), qPrintable(error.detail()));
+        }
     }
 
     void malformedTemplates()

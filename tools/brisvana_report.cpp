@@ -233,7 +233,10 @@ int main(int argc, char *argv[])
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly))
                 return fail(1, QStringLiteral("standard output cannot be written"));
-            out.write(csvBytes(result.table, choices.idioma, ByteOrderMark::Left));
+            // A full disk under a redirection shows only when the bytes go out.
+            const QByteArray bytes = csvBytes(result.table, choices.idioma, ByteOrderMark::Left);
+            if (out.write(bytes) != bytes.size() || !out.flush())
+                return fail(1, QStringLiteral("standard output cannot be written: %1").arg(out.errorString()));
         }
         return 0;
     } catch (const ChoiceError &e) {

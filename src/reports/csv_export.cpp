@@ -34,6 +34,19 @@ QString centsText(qint64 cents)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+// A text that a spreadsheet would take for a formula (or, after a tab or a
+// carriage return, start one) gets an apostrophe in front, which the
+// spreadsheet shows as text. Numbers the program writes itself never pass
+// here, nor does a lone "-", the grids' mark for a number that is missing,
+// which no spreadsheet runs.
+QString defused(const QString &text)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && starts.contains(text.front()) && text != QLatin1String("-"))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 } // namespace
 
 CsvStyle csvStyle(int idioma)
@@ -46,9 +59,9 @@ CsvStyle csvStyle(int idioma)
 QString csvField(const ResultCell &cell, const CsvStyle &style)
 {
     if (!cell.hasValue())
-        return cell.text;
+        return defused(cell.text);
     switch (cell.type) {
-    case CellType::Text: return cell.text;
+    case CellType::Text: return defused(cell.text);
     case CellType::Integer: return QString::number(cell.value.toLongLong());
     case CellType::Number: return withDecimalMark(QString::number(cell.value.toDouble(), 'f', cell.decimals), style);
     case CellType::Money: return withDecimalMark(centsText(cell.value.toLongLong()), style);
@@ -72,7 +85,7 @@ QByteArray csvBytes(const ResultTable &table, int idioma, ByteOrderMark mark)
     };
     QStringList header;
     for (const ResultColumn &column : table.columns)
-        header << column.title;
+        header << defused(column.title);
     addLine(header);
     for (const ResultRow &row : table.rowsWithContent()) {
         QStringList fields;

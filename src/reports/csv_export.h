@@ -16,7 +16,10 @@ namespace brisvana {
 //  - Portuguese: fields parted by ";" and numbers with a decimal comma, as
 //    spreadsheets in Portuguese expect; English: "," and a decimal point;
 //  - the header row and then every row of the grid in its order, the empty
-//    rows a grid keeps at its end left out; text cells exactly as shown;
+//    rows a grid keeps at its end left out; text cells exactly as shown,
+//    except that a text starting with "=", "+", "-", "@", a tab or a
+//    carriage return gets an apostrophe in front, so that no spreadsheet
+//    runs it as a formula;
 //    numbers and money as plain numbers (no currency sign, no thousands
 //    separator: 1234,50), days as 2026-12-13 and times as
 //    2026-12-13 09:05, which no spreadsheet reads as another day.

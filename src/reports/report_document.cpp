@@ -1,5 +1,6 @@
 #include "reports/report_document.h"
 
+#include "platform/whole_file.h"
 #include "reports/report_error.h"
 #include "reports/report_row_order.h"
 #include "store/database.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace brisvana {
 
@@ -148,7 +150,8 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
         const qlonglong n = value.toLongLong(&ok);
         return ok ? locale.toString(n) : value.toString();
     }
-    case FieldFormat::Number: {
+    case FieldFormat::Number:
+    case FieldFormat::Income: {
         const double d = value.toDouble(&ok);
         return ok ? locale.toString(d, 'f', format.decimals) : value.toString();
     }
@@ -164,18 +167,38 @@ QString formatValue(const QVariant &value, const ValueFormat &format)
     return value.toString();
 }
 
+// The cents of an amount text ("12,34") or of whole cents.
+qint64 centsOf(const QVariant &value)
+{
+    if (const std::optional<qint64> cents = centsOfAmountText(value.toString()))
+        return *cents;
+    return value.toLongLong();
+}
+
+// Where a column's values are in a row: its own field and, for an income,
+// the fields it is made again from.
+struct ColumnFields {
+    int value = -1;
+    int takings = -1;
+    int share = -1;
+};
+
 // The running sums of the summed columns.
 class Sums {
 public:
-    explicit Sums(const QList<ReportColumn> &columns)
+    Sums(const QList<ReportColumn> &columns, const QList<ColumnFields> &fields)
         : m_columns(columns)
+        , m_fields(fields)
         , m_whole(columns.size(), 0)
         , m_real(columns.size(), 0.0)
+        , m_income(columns.size(), 0.0f)
     {
     }
 
-    void add(int column, const QVariant &value)
+    // Adds the value of COLUMN in ROW.
+    void add(int column, const QVariantList &row)
     {
+        const QVariant value = row.value(m_fields[column].value);
         if (value.isNull())
             return;
         bool ok = false;
@@ -194,6 +217,12 @@ public:
             break;
         }
         case FieldFormat::Amount: m_whole[column] += centsOfAmountText(value.toString()).value_or(0); break;
+        case FieldFormat::Income:
+            // As the update report's window adds its rows, in single precision.
+            m_income[column] =
+                m_income[column]
+                + receita(centsOf(row.value(m_fields[column].takings)), row.value(m_fields[column].share).toInt());
+            break;
         case FieldFormat::Text:
         case FieldFormat::Date: break;
         }
@@ -205,14 +234,17 @@ public:
         switch (format.kind) {
         case FieldFormat::Number: return formatValue(m_real[column], format);
         case FieldFormat::Amount: return formata_valor(m_whole[column]);
+        case FieldFormat::Income: return formatValue(eurosRounded(m_income[column]), format);
         default: return formatValue(m_whole[column], format);
         }
     }
 
 private:
     const QList<ReportColumn> &m_columns;
+    const QList<ColumnFields> &m_fields;
     QList<qint64> m_whole;
     QList<double> m_real;
+    QList<float> m_income; // cents
 };
 
 int indexOfField(const QStringList &fields, const QString &name)
@@ -342,7 +374,20 @@ public:
         m_title = title;
         m_subtitle = subtitle;
         m_header = header;
+        // What stands at the top of every page is broken into lines once.
+        m_titleLines = m_measures.wrap(m_title, ReportFont::Title, m_width);
+        if (!m_subtitle.isEmpty())
+            m_subtitleLines = m_measures.wrap(m_subtitle, ReportFont::Subtitle, m_width);
+        for (int c = 0; c < m_headings.size(); ++c)
+            m_headingLines << m_measures.wrap(m_headings[c], ReportFont::Heading, m_columnWidth[c] - 2 * kCellPaddingX);
         startPage();
+        // A page whose top leaves no room for a row would take a page for
+        // every row.
+        const double row = m_measures.lineHeight(ReportFont::Body) + 2 * kCellPaddingY;
+        if (m_bodyBottom - m_bodyTop < row)
+            throw ReportError(ReportError::Kind::RenderFailed, m_template.fileName,
+                              QStringLiteral("the title and the column headings fill the page: no row fits under "
+                                             "them (shorten the headings or widen their columns)"));
         // Every line's cells are broken into text lines once.
         std::vector<std::optional<Laid>> laid(size_t(lines.size()));
         const auto laidOut = [&](qsizetype i) -> const Laid & {
@@ -372,10 +417,15 @@ public:
             if (pageHasRows && (groupStartsPage || m_y + gap + needed > m_bodyBottom)) {
                 startPage();
                 if (line.group >= 0 && line.kind != ReportLine::Kind::GroupHeading) {
-                    const ReportLine heading = continued(lines[line.group]);
-                    Laid again = layOut(heading);
-                    again.height = laidOut(line.group).height;
-                    place(heading, again);
+                    // A group's heading again, laid out once for all its pages.
+                    auto again = m_continued.find(line.group);
+                    if (again == m_continued.end()) {
+                        const ReportLine heading = continued(lines[line.group]);
+                        Laid laid = layOut(heading);
+                        laid.height = laidOut(line.group).height;
+                        again = m_continued.emplace(line.group, std::make_pair(heading, laid)).first;
+                    }
+                    place(again->second.first, again->second.second);
                 }
             }
             if (m_y > m_bodyTop + 0.01)
@@ -437,14 +487,14 @@ private:
             page.lines << joinedSlots(m_header);
             m_y += h + 2;
         }
-        for (const QString &line : m_measures.wrap(m_title, ReportFont::Title, m_width)) {
+        for (const QString &line : std::as_const(m_titleLines)) {
             const double h = m_measures.lineHeight(ReportFont::Title);
             page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Title, Qt::AlignLeft};
             m_y += h;
         }
         page.lines << m_title;
         if (!m_subtitle.isEmpty()) {
-            for (const QString &line : m_measures.wrap(m_subtitle, ReportFont::Subtitle, m_width)) {
+            for (const QString &line : std::as_const(m_subtitleLines)) {
                 const double h = m_measures.lineHeight(ReportFont::Subtitle);
                 page.texts << ReportPage::Text{QRectF(0, m_y, m_width, h), line, ReportFont::Subtitle, Qt::AlignLeft};
                 m_y += h;
@@ -454,12 +504,10 @@ private:
         m_y += kGapAfterTitle;
 
         // The column headings.
-        QList<QStringList> wrapped;
+        const QList<QStringList> &wrapped = m_headingLines;
         int most = 1;
-        for (int c = 0; c < m_headings.size(); ++c) {
-            wrapped << m_measures.wrap(m_headings[c], ReportFont::Heading, m_columnWidth[c] - 2 * kCellPaddingX);
-            most = std::max(most, int(wrapped.last().size()));
-        }
+        for (const QStringList &heading : wrapped)
+            most = std::max(most, int(heading.size()));
         const double lh = m_measures.lineHeight(ReportFont::Heading);
         const double h = most * lh + 2 * kCellPaddingY;
         page.fills << ReportPage::Fill{QRectF(0, m_y, m_width, h), kHeadingFill};
@@ -636,6 +684,10 @@ private:
     QString m_title;
     QString m_subtitle;
     std::array<QString, 3> m_header;
+    QStringList m_titleLines;
+    QStringList m_subtitleLines;
+    QList<QStringList> m_headingLines;                      // a column's heading broken into lines
+    std::map<int, std::pair<ReportLine, Laid>> m_continued; // a group's heading repeated on later pages
     QList<ReportPage> m_pages;
     qsizetype m_headerSlots = 0; // texts of the header parts at the start of every page
     double m_y = 0;
@@ -703,13 +755,16 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         m_footer[s] = expand(t.footer[s].in(idioma), first, rows.size());
     }
 
-    QList<int> fieldOf;  // the field index of every column
+    QList<int> fieldOf; // the field index of every column
+    QList<ColumnFields> columnFields;
     QList<bool> grouped; // the column shows a group field
     m_labelSpan = int(t.columns.size());
     for (int c = 0; c < t.columns.size(); ++c) {
         const ReportColumn &column = t.columns[c];
         m_headings << column.heading.in(idioma);
         fieldOf << indexOfField(fields, column.field);
+        columnFields << ColumnFields{fieldOf.last(), indexOfField(fields, column.format.takingsField),
+                                     indexOfField(fields, column.format.shareField)};
         grouped << t.groupFields.contains(column.field, Qt::CaseInsensitive);
         if (column.sum && m_labelSpan == t.columns.size())
             m_labelSpan = c;
@@ -730,7 +785,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         return cells;
     };
 
-    Sums totals(t.columns);
+    Sums totals(t.columns, columnFields);
     std::optional<Sums> groupSums;
     const QVariantList *groupFirst = nullptr;
     qsizetype groupCount = 0;
@@ -765,7 +820,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
             if (heading < 0 || key != groupKey) {
                 closeGroup();
                 groupKey = key;
-                groupSums.emplace(t.columns);
+                groupSums.emplace(t.columns, columnFields);
                 groupFirst = &row;
                 groupCount = 0;
                 heading = int(m_lines.size());
@@ -784,9 +839,9 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         m_lines << line;
         for (int c = 0; c < t.columns.size(); ++c) {
             if (t.columns[c].sum) {
-                totals.add(c, row.value(fieldOf[c]));
+                totals.add(c, row);
                 if (groupSums)
-                    groupSums->add(c, row.value(fieldOf[c]));
+                    groupSums->add(c, row);
             }
         }
         ++groupCount;
@@ -850,7 +905,12 @@ QStringList ReportDocument::lines() const
 
 bool ReportDocument::paint(QPagedPaintDevice &device) const
 {
-    const QList<ReportPage> list = pages(device.pageLayout());
+    QList<ReportPage> list;
+    try {
+        list = pages(device.pageLayout());
+    } catch (const ReportError &) {
+        return false; // a page on which the report cannot be laid out
+    }
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -934,7 +994,11 @@ std::shared_ptr<ReportDocument> makeReport(const QString &folder, const ReportTe
                                            const QDateTime &printedAt)
 {
     const QList<QVariantList> rows = readReportRows(reportTemplate, folder);
-    return std::make_shared<ReportDocument>(reportTemplate, rows, idioma, printedAt);
+    auto document = std::make_shared<ReportDocument>(reportTemplate, rows, idioma, printedAt);
+    // Laid out now on its own page, so that a report that cannot be is told
+    // before it goes anywhere, and printing it on that page lays out nothing.
+    document->pages(document->pageLayout());
+    return document;
 }
 
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const QString &fileName, int idioma,
@@ -958,12 +1022,14 @@ void writePdf(const PagedDocument &document, const QString &path)
         writer.setPageLayout(document.pageLayout());
         painted = document.paint(writer);
     }
-    if (!painted || file.error() != QFileDevice::NoError || !file.commit()) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the pages cannot be drawn");
+    if (!painted && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
-        throw ReportError(ReportError::Kind::RenderFailed, document.name(), reason);
+        throw ReportError(ReportError::Kind::RenderFailed, document.name(),
+                          QStringLiteral("the pages cannot be drawn"));
     }
+    QString reason;
+    if (!commitWhole(file, &reason))
+        throw ReportError(ReportError::Kind::RenderFailed, document.name(), reason);
 }
 
 } // namespace brisvana

@@ -80,7 +80,10 @@ public:
 
     // The pages laid out on LAYOUT. The last layout is kept: printing,
     // previewing or writing the document again on the same page lays
-    // nothing out again.
+    // nothing out again. Every text is broken into lines once, whatever
+    // the number of pages. Throws ReportError (RenderFailed) when the top of
+    // a page (title and column headings) leaves no room for a row; paint()
+    // then returns false.
     QList<ReportPage> pages(const QPageLayout &layout) const;
     // The lines of every page laid out on the template's page, in order.
     QStringList lines() const;
@@ -107,8 +110,8 @@ private:
 // fields cannot be read.
 QList<QVariantList> readReportRows(const ReportTemplate &reportTemplate, const QString &folder);
 
-// The report of the template FILENAME in FOLDER over its table. Throws
-// ReportError.
+// The report of the template FILENAME in FOLDER over its table, laid out on
+// its own page. Throws ReportError.
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const QString &fileName, int idioma,
                                            const QDateTime &printedAt = QDateTime::currentDateTime());
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const ReportTemplate &reportTemplate, int idioma,

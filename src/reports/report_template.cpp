@@ -83,18 +83,22 @@ std::optional<ValueFormat> formatNamed(const QString &name)
 {
     static const QRegularExpression number(QStringLiteral("^number:([0-6])$"));
     if (name == QLatin1String("text"))
-        return ValueFormat{FieldFormat::Text, 0};
+        return ValueFormat{FieldFormat::Text, 0, {}, {}};
     if (name == QLatin1String("integer"))
-        return ValueFormat{FieldFormat::Integer, 0};
+        return ValueFormat{FieldFormat::Integer, 0, {}, {}};
     if (name == QLatin1String("cents"))
-        return ValueFormat{FieldFormat::Cents, 2};
+        return ValueFormat{FieldFormat::Cents, 2, {}, {}};
     if (name == QLatin1String("amount"))
-        return ValueFormat{FieldFormat::Amount, 2};
+        return ValueFormat{FieldFormat::Amount, 2, {}, {}};
     if (name == QLatin1String("date"))
-        return ValueFormat{FieldFormat::Date, 0};
+        return ValueFormat{FieldFormat::Date, 0, {}, {}};
     const QRegularExpressionMatch m = number.match(name);
     if (m.hasMatch())
-        return ValueFormat{FieldFormat::Number, m.captured(1).toInt()};
+        return ValueFormat{FieldFormat::Number, m.captured(1).toInt(), {}, {}};
+    static const QRegularExpression income(QStringLiteral("^income:([^:\\s]+):([^:\\s]+)$"));
+    const QRegularExpressionMatch i = income.match(name);
+    if (i.hasMatch())
+        return ValueFormat{FieldFormat::Income, 3, i.captured(1), i.captured(2)};
     return std::nullopt;
 }
 
@@ -260,6 +264,13 @@ QStringList ReportTemplate::fields() const
     };
     for (const ReportColumn &c : columns)
         add(c.field);
+    // The fields an income is made again from, for its sum.
+    for (const ReportColumn &c : columns) {
+        if (c.format.kind == FieldFormat::Income) {
+            add(c.format.takingsField);
+            add(c.format.shareField);
+        }
+    }
     QList<const ReportText *> texts{&title, &subtitle, &empty};
     for (const ReportText &t : header)
         texts << &t;
@@ -373,6 +384,8 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
                 malformed(QStringLiteral("%1 %2 is given twice").arg(keyword, tokens[1].text));
             parts[*slot] = wholeText(2, true);
         } else if (keyword == QLatin1String("column")) {
+            if (t.columns.size() >= kMaxReportColumns)
+                malformed(QStringLiteral("a report has at most %1 columns").arg(kMaxReportColumns));
             t.columns << parseColumn(tokens, malformed);
         } else if (keyword == QLatin1String("group")) {
             needValues(1, 100);

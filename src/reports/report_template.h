@@ -39,7 +39,8 @@ namespace brisvana {
 //                                   heading, its share N of the line's width
 //                                   (10), its alignment (left for text and
 //                                   date, right for numbers), its format and
-//                                   whether groups and the report total it
+//                                   whether groups and the report total it;
+//                                   at most kMaxReportColumns columns
 //   group FIELD...                  rows with equal values of these fields
 //                                   (each one a column) form a group: a
 //                                   heading row shows their values in their
@@ -56,7 +57,13 @@ namespace brisvana {
 // decimals, 0 to 6, in the system's number format), cents (whole cents shown
 // as euros, a comma, two-digit cents and " €"), amount (a text already
 // written as euros, a comma and two-digit cents: shown as stored, summed as
-// cents), date (a day stored as YYYY-MM-DD, in the system's short date form).
+// cents), date (a day stored as YYYY-MM-DD, in the system's short date form),
+// income:TAKINGS:SHARE (the operator's income in euros, stored rounded to 3
+// decimals and shown so; summed as the update report's window sums it: the
+// income of every row made again from its fields TAKINGS, an amount or
+// cents, and SHARE, a percentage, in single precision, added in the
+// report's order and rounded to 3 decimals once, so that the sum is the
+// window's and not a sum of rounded rows).
 //
 // Texts may hold placeholders: {FIELD} or {FIELD:FORMAT} takes the value of
 // a field, from the first row of the report (title, subtitle, header,
@@ -71,11 +78,16 @@ namespace brisvana {
 // group's subtotal and signatures stay on one page, with room to sign above
 // the lines.
 
-enum class FieldFormat { Text, Integer, Number, Cents, Amount, Date };
+// The most columns a report has: more would not fit a line of any page.
+constexpr int kMaxReportColumns = 40;
+
+enum class FieldFormat { Text, Integer, Number, Cents, Amount, Date, Income };
 
 struct ValueFormat {
     FieldFormat kind = FieldFormat::Text;
-    int decimals = 0; // for Number
+    int decimals = 0;     // for Number and Income
+    QString takingsField; // for Income
+    QString shareField;   // for Income
 };
 
 // A text of a template in the two languages of the program.

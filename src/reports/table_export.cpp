@@ -1,5 +1,6 @@
 #include "reports/table_export.h"
 
+#include "platform/whole_file.h"
 #include "reports/csv_export.h"
 #include "reports/export_error.h"
 #include "reports/report_document.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace brisvana {
@@ -18,9 +18,9 @@ namespace {
 
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(ExportError::Kind::WriteFailed, path, file.errorString());
+    QString reason;
+    if (!writeWholeFile(path, bytes, &reason))
+        throw ExportError(ExportError::Kind::WriteFailed, path, reason);
 }
 
 void exportXlsx(const ResultTable &table, const QString &path)

@@ -1,5 +1,6 @@
 #include "queries/chart/chart_drawing.h"
 
+#include "platform/whole_file.h"
 #include "reports/export_error.h"
 
 #include <QBarSet>
@@ -16,7 +17,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
@@ -214,11 +214,9 @@ void saveChart(const ChartData &data, const QString &path, const QLocale &locale
     QChart *chart = makeChart(data, locale);
     const QByteArray bytes = suffix == QLatin1String("png") ? pngBytes(chart) : pdfBytes(chart, data.title);
     delete chart;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExportError(ExportError::Kind::WriteFailed, path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(ExportError::Kind::WriteFailed, path, file.errorString());
+    QString reason;
+    if (!writeWholeFile(path, bytes, &reason))
+        throw ExportError(ExportError::Kind::WriteFailed, path, reason);
 }
 
 QString chartFileMessage(const ExportError &error)
