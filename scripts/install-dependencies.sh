@@ -14,6 +14,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   unzip poppler-utils
   fonts-dejavu-core xvfb xauth desktop-file-utils dpkg-dev
+  # The package test runs Debian's checks of the package built.
+  lintian
   # The tree's formatting is checked before every test run.
   clang-format
 )

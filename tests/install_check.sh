@@ -16,15 +16,15 @@ for f in bin/brisvana bin/brisvana-db bin/brisvana-report bin/brisvana-terminal 
          share/icons/hicolor/scalable/apps/brisvana.svg \
          share/icons/hicolor/16x16/apps/brisvana.png share/icons/hicolor/48x48/apps/brisvana.png \
          share/icons/hicolor/256x256/apps/brisvana.png \
-         share/man/man1/brisvana.1 share/man/man1/brisvana-db.1 share/man/man1/brisvana-report.1 \
-         share/man/man1/brisvana-terminal.1 \
+         share/man/man1/brisvana.1.gz share/man/man1/brisvana-db.1.gz share/man/man1/brisvana-report.1.gz \
+         share/man/man1/brisvana-terminal.1.gz share/doc/brisvana/copyright share/doc/brisvana/changelog.gz \
          share/brisvana/templates/actualização.rpt share/brisvana/templates/acerto.rpt; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 desktop-file-validate "$prefix/share/applications/brisvana.desktop" || fail "the desktop entry is not valid"
 grep -q '^Exec=brisvana ' "$prefix/share/applications/brisvana.desktop" || fail "the entry does not start brisvana"
-for page in "$prefix"/share/man/man1/*.1; do
-  head -n 1 "$page" | grep -q '^\.TH ' || fail "$page is no manual page"
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is no manual page"
 done
 
 # The installed brisvana-db finds the installed templates, wherever the
@@ -42,11 +42,16 @@ deb=$(ls "$scratch"/brisvana_*.deb)
 listing=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/brisvana ./usr/bin/brisvana-db ./usr/bin/brisvana-report \
          ./usr/share/applications/brisvana.desktop ./usr/share/brisvana/templates/acerto.rpt \
-         ./usr/share/man/man1/brisvana.1; do
+         ./usr/share/man/man1/brisvana.1.gz ./usr/share/doc/brisvana/copyright \
+         ./usr/share/doc/brisvana/changelog.gz; do
   grep -q " $f\$" <<<"$listing" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6serialport6 libsodium23 libxlsxwriter libqt6sql6-sqlite qt6-qpa-plugins; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
 done
+# Debian's own checks of a package: no error and no warning.
+command -v lintian >/dev/null || fail "lintian is missing (scripts/install-dependencies.sh installs it)"
+findings=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian finds fault with the package:
+$findings"
 echo "install check: $deb installs $(grep -c . <<<"$listing") entries"

@@ -80,6 +80,26 @@ int readings(const QString &folder)
 class TestBackup : public QObject {
     Q_OBJECT
 private slots:
+    // A folder without its files gets no copy, and no folder for copies:
+    // the copy before a transfer and the tool's alike.
+    void aFolderWithoutFilesGetsNoBackupsFolder()
+    {
+        QTemporaryDir folder;
+        const QString backups = QDir(folder.path()).filePath(QStringLiteral("backups"));
+        try {
+            backupBeforeTransfer(folder.path());
+            QFAIL("a folder without files was backed up");
+        } catch (const BackupError &error) {
+            QVERIFY2(error.text().contains(QStringLiteral(".mdb")), qPrintable(error.text()));
+        }
+        QVERIFY(!QFileInfo::exists(backups));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("backup"), folder.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(!QFileInfo::exists(backups));
+    }
+
     void restoredBackupEqualsTheOriginal()
     {
         WorkingFolder folder;

@@ -647,6 +647,28 @@ private slots:
         QVERIFY(tool.waitForFinished());
         QVERIFY(tool.exitCode() != 0);
     }
+
+    // init on a full disk says which file could not be made and why, and
+    // leaves nothing behind.
+    void setUpToolOnAFullDisk()
+    {
+        SmallDisk disk(1024 * 1024);
+        if (!disk.isValid())
+            QSKIP("this machine cannot mount a small disk");
+        disk.fill();
+        const QStringList before = QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), disk.path()});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(said.contains(QDir(disk.path()).filePath(QStringLiteral("Definições.mdb")))
+                     && said.contains(QStringLiteral("the disk is full")),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("CREATE")), qPrintable(said));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -242,6 +242,24 @@ void settleJournals(const QString &folder)
 
 QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
 {
+    std::optional<ServerConfig> server;
+    try {
+        server = serverConfigOf(folder);
+    } catch (const ServerConfigError &error) {
+        throw BackupError(error.text());
+    }
+    // The three files are opened first: a folder without them (or with a
+    // file that is not ours) gets no folder of backups.
+    std::optional<Database> db;
+    if (!server) {
+        try {
+            db.emplace(DatabaseFile::Dados, folder);
+            db->attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
+            db->attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
+        } catch (const DatabaseError &error) {
+            throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));
+        }
+    }
     QString notMade;
     if (!makeOwnerOnlyFolder(destination, &notMade))
         throw BackupError(notMade);
@@ -263,12 +281,6 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
         making.emplace(partial, LOCK_EX | LOCK_NB);
     }
     try {
-        std::optional<ServerConfig> server;
-        try {
-            server = serverConfigOf(folder);
-        } catch (const ServerConfigError &error) {
-            throw BackupError(error.text());
-        }
         if (server) {
             const QString dump = QDir(partial).filePath(QStringLiteral("brisvana.dump"));
             QString error;
@@ -279,17 +291,14 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
                 throw BackupError(QStringLiteral("%1 cannot be renamed to %2").arg(partial, finalPath));
             return finalPath;
         }
-        Database db(DatabaseFile::Dados, folder);
-        db.attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
-        db.attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
         // One read transaction over the three: a recording, which writes the
         // three in one transaction, is either wholly in the copy or not at all.
-        db.beginTransaction();
+        db->beginTransaction();
         for (DatabaseFile file : allDatabaseFiles())
-            db.value(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(aliasOf(file)));
+            db->value(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(aliasOf(file)));
         for (DatabaseFile file : allDatabaseFiles())
-            copySchema(db.engine(), aliasOf(file), QDir(partial).filePath(databaseFileName(file)));
-        db.rollback();
+            copySchema(db->engine(), aliasOf(file), QDir(partial).filePath(databaseFileName(file)));
+        db->rollback();
     } catch (const DatabaseError &error) {
         removeFolder(partial);
         throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));

@@ -149,6 +149,21 @@ DatabaseError::Kind kindOf(const QSqlError &error)
     }
 }
 
+// Why a file could not be made, for the message that names it: what the
+// engine's ERROR means when it means something to the user (a full disk),
+// else the engine's own words and the statement SQL that failed.
+QString creationFailure(DatabaseError::Kind kind, const QSqlError &error, const QString &sql)
+{
+    switch (kind) {
+    case DatabaseError::Kind::DiskFull: return QStringLiteral("the disk is full; nothing was created");
+    case DatabaseError::Kind::ReadOnly: return QStringLiteral("the file cannot be written; nothing was created");
+    case DatabaseError::Kind::Locked: return QStringLiteral("another program holds the file; nothing was created");
+    case DatabaseError::Kind::Unreadable: return QStringLiteral("the file cannot be opened; nothing was created");
+    default: break;
+    }
+    return sql.isEmpty() ? error.text() : error.text() + QStringLiteral(" in: ") + sql;
+}
+
 } // namespace
 
 Database::Database(DatabaseFile file, const QString &folder)
@@ -792,43 +807,52 @@ void createDatabaseFiles(const QString &folder)
             const QString path = filePath(file, absolute);
             createDatabaseFile(path, file, absolute, created);
             const QString connection = nextConnectionName();
-            QString error;
+            // The statement that failed, and how.
+            QSqlError error;
+            QString failedSql;
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
                 db.setDatabaseName(path);
                 if (db.open()) {
-                    QStringList statements = schema::createStatements(file);
-                    statements << QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId)
+                    QStringList statements{QStringLiteral("BEGIN")};
+                    statements << schema::createStatements(file)
+                               << QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId)
                                << QStringLiteral("PRAGMA user_version = %1").arg(schema::kCurrentVersion);
-                    db.transaction();
                     QSqlQuery q(db);
                     for (const QString &sql : std::as_const(statements)) {
                         if (!q.exec(sql)) {
-                            error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+                            error = q.lastError();
+                            failedSql = sql;
                             break;
                         }
                     }
                     // The one settings row.
-                    if (error.isEmpty() && file == DatabaseFile::Definicoes) {
+                    if (!error.isValid() && file == DatabaseFile::Definicoes) {
                         const QString sql =
                             QStringLiteral("INSERT INTO \"TbComunicações\" (Porta, idioma, pwd, NActualizacoes) "
                                            "VALUES (1, 'PT', ?, 1)");
                         q.prepare(sql);
                         q.addBindValue(emptyPasswordHash);
-                        if (!q.exec())
-                            error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+                        if (!q.exec()) {
+                            error = q.lastError();
+                            failedSql = sql;
+                        }
                     }
+                    // Through a statement, so that the engine's result code
+                    // (a full disk above all) comes with the error.
+                    if (!error.isValid() && !q.exec(QStringLiteral("COMMIT")))
+                        error = q.lastError();
                     q = QSqlQuery();
-                    if (error.isEmpty() && !db.commit())
-                        error = db.lastError().text();
                 } else {
-                    error = db.lastError().text();
+                    error = db.lastError();
                 }
                 db.close();
             }
             QSqlDatabase::removeDatabase(connection);
-            if (!error.isEmpty())
-                throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), absolute, error);
+            if (error.isValid()) {
+                const DatabaseError::Kind kind = kindOf(error);
+                throw DatabaseError(kind, databaseFileName(file), absolute, creationFailure(kind, error, failedSql));
+            }
         }
     } catch (...) {
         // Leave nothing half made behind: only the files made here are removed.

@@ -55,9 +55,19 @@ void createWorkingFolder(const QString &folder)
     } catch (const DatabaseError &error) {
         throw WorkingFolderError(QDir(folder).filePath(error.fileName()) + QStringLiteral(": ") + error.detail());
     }
+    QStringList copied;
     for (const QString &name : templateFiles) {
-        if (!QFile::copy(templates.filePath(name), QDir(folder).filePath(name)))
-            throw WorkingFolderError(QStringLiteral("cannot copy the template %1 into %2").arg(name, folder));
+        QFile source(templates.filePath(name));
+        if (!source.copy(QDir(folder).filePath(name))) {
+            // Nothing half made stays: the files made here go again.
+            for (const QString &made : std::as_const(copied))
+                QFile::remove(QDir(folder).filePath(made));
+            for (DatabaseFile file : allDatabaseFiles())
+                QFile::remove(QDir(folder).filePath(databaseFileName(file)));
+            throw WorkingFolderError(QStringLiteral("cannot copy the template %1 into %2: %3; nothing was created")
+                                         .arg(name, folder, source.errorString()));
+        }
+        copied << name;
     }
 }
 
