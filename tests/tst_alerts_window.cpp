@@ -38,6 +38,20 @@ QList<QStringList> gridTexts(FlexGrid &g)
     return rows;
 }
 
+// A reading of SN at NOME in Braga, read in update NUMERO on DAY, and an
+// alert of its counter.
+void addAlert(Database &dados, const QString &sn, const QString &nome, qint32 numero, const QDate &day)
+{
+    const QString time = day.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" às 10:00");
+    dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, Nome, Cliente_localidade, sn, DataHora) "
+                             "VALUES (?, ?, 'Braga', ?, ?)"),
+              {numero, nome, sn, time});
+    const QVariant reading = dados.value(QStringLiteral("SELECT max(rowid) FROM TbActualizacoes"));
+    dados.run(QStringLiteral("INSERT INTO TbAlertas (sn, NActualizacao, DataHora, dia, leitura, tipo, esperado, lido) "
+                             "VALUES (?, ?, ?, ?, ?, 'contador', 100, 200)"),
+              {sn, numero, time, day.toString(Qt::ISODate), reading});
+}
+
 } // namespace
 
 class TestAlertsWindow : public QObject {
@@ -119,15 +133,8 @@ private slots:
             Database dados(DatabaseFile::Dados, folder.path());
             int n = 0;
             for (const char *nome : {"Zé Bar", "Bar Central", "adega Nova", "Évora Café"}) {
-                const QString sn = QStringLiteral("A00000%1").arg(++n);
-                const QString time = QStringLiteral("0%1-03-2026 às 10:00").arg(n);
-                dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, Nome, Cliente_localidade, sn, "
-                                         "DataHora) VALUES (1, ?, 'Braga', ?, ?)"),
-                          {QString::fromUtf8(nome), sn, time});
-                const QVariant reading = dados.value(QStringLiteral("SELECT max(rowid) FROM TbActualizacoes"));
-                dados.run(QStringLiteral("INSERT INTO TbAlertas (sn, NActualizacao, DataHora, dia, leitura, tipo, "
-                                         "esperado, lido) VALUES (?, 1, ?, ?, ?, 'contador', 100, 200)"),
-                          {sn, time, QDate(2026, 3, n).toString(Qt::ISODate), reading});
+                ++n;
+                addAlert(dados, QStringLiteral("A00000%1").arg(n), QString::fromUtf8(nome), 1, QDate(2026, 3, n));
             }
         }
         Form_alertas w(context, nullptr);
@@ -137,6 +144,40 @@ private slots:
         for (int i = 0; i < names->count(); ++i)
             texts << names->itemText(i);
         QCOMPARE(texts, (QStringList{"adega Nova", "Bar Central", "Évora Café", "Zé Bar"}));
+    }
+
+    // Opened on an update, the window shows the days of that update's
+    // readings, also days after today that a device's clock gave them, and
+    // lists the alerts of those days: "Ver" lists the same rows again.
+    void anUpdateShowsItsDays()
+    {
+        WorkingFolder folder;
+        MessageRecorder messages;
+        PrintRecorder printing;
+        AppContext context{messages, folder.path(), printing};
+        const QDate today = QDate::currentDate();
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            addAlert(dados, QStringLiteral("A000001"), QStringLiteral("Café"), 6, today.addDays(-40));
+            addAlert(dados, QStringLiteral("A000002"), QStringLiteral("Café"), 7, today.addDays(2));
+            addAlert(dados, QStringLiteral("A000003"), QStringLiteral("Bar"), 7, today.addDays(5));
+        }
+        Form_alertas w(context, nullptr);
+        w.showUpdate(7);
+        auto *first = w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"));
+        auto *last = w.findChild<QDateEdit *>(QStringLiteral("DTPicker_fim"));
+        QCOMPARE(first->date(), today.addDays(2));
+        QCOMPARE(last->date(), today.addDays(5));
+        QCOMPARE(w.grid().textMatrix(1, 0), QStringLiteral("A000002"));
+        QCOMPARE(w.grid().textMatrix(2, 0), QStringLiteral("A000003"));
+        QCOMPARE(w.grid().rows(), 4);
+        const QList<QStringList> ofTheUpdate = gridTexts(w.grid());
+        w.findChild<QPushButton *>(QStringLiteral("Command_ver"))->click();
+        QCOMPARE(gridTexts(w.grid()), ofTheUpdate);
+        QVERIFY(messages.messages.isEmpty());
+        // The pickers go as far as the readings do.
+        last->setDate(today.addYears(3));
+        QCOMPARE(last->date(), today.addYears(3));
     }
 };
 

@@ -20,9 +20,14 @@
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLegend>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -278,6 +283,63 @@ private slots:
             }
             QVERIFY(!QFile::exists(path));
         }
+    }
+
+    // Laid out as it is saved, every text of a chart (title, axis labels,
+    // legend) is whole and inside the picture, and each series' box in the
+    // legend is filled with the series' colour.
+    void chartLayout_data()
+    {
+        QTest::addColumn<bool>("trend");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("days of every device") << false << kSavedChartSize;
+        QTest::newRow("trend of two years") << true << kSavedChartSize;
+        QTest::newRow("trend in a small window") << true << QSize(900, 480);
+    }
+
+    void chartLayout()
+    {
+        QFETCH(bool, trend);
+        QFETCH(QSize, size);
+        Fixture f;
+        const QLocale portuguese(QLocale::Portuguese, QLocale::Portugal);
+        const trend::Selection cafe{trend::Selection::Kind::Client, kCafe, kBraga, {}};
+        const ChartData data =
+            trend ? trend_chart::chart(trend::run(f.folder.path(), cafe, QDate(2024, 1, 1), QDate(2025, 12, 1)),
+                                       QStringLiteral("Café Sol, Braga"), portuguese)
+                  : client_chart::chart(client_query::run(f.folder.path(), clientRequest(true)), true,
+                                        QStringLiteral("Café Sol, Braga"));
+        QChart *chart = makeChart(data, portuguese);
+        QGraphicsScene scene;
+        layOutChart(chart, scene, size);
+        const QRectF picture(QPointF(0, 0), QSizeF(size));
+        int texts = 0;
+        for (QGraphicsItem *item : scene.items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+                continue;
+            ++texts;
+            const QString plain = text->toPlainText();
+            QVERIFY2(picture.contains(text->sceneBoundingRect()), qPrintable(plain));
+            QVERIFY2(!plain.endsWith(QLatin1String("...")) && !plain.endsWith(QChar(0x2026)), qPrintable(plain));
+        }
+        QVERIFY(texts > 5);
+
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            scene.render(&painter, picture, picture);
+        }
+        const QRect legend = chart->legend()->geometry().toAlignedRect();
+        QVERIFY(picture.contains(legend));
+        const QSet<QRgb> inLegend = coloursOf(image.copy(legend));
+        for (const ChartSeries &s : data.series) {
+            if (!s.dashed)
+                QVERIFY2(holds(inLegend, s.colour), qPrintable(s.name));
+        }
+        scene.removeItem(chart);
+        delete chart;
     }
 
     // "Gráfico" opens the chart of what the grid shows, once it shows something.

@@ -3,6 +3,7 @@
 
 #include "platform/flex_grid.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPushButton>
@@ -69,7 +70,8 @@ private slots:
         QCOMPARE(heading(g, 2), QStringLiteral("Receita"));
         QCOMPARE(g.textMatrix(0, 1), QStringLiteral("SN"));
         QCOMPARE(g.textMatrix(1, 1), QStringLiteral("A000001"));
-        QVERIFY(g.isRowHidden(0));
+        QCOMPARE(g.rows(), 201);
+        QCOMPARE(g.rowCount(), 200);
         // A title written later, and a grid reset, show in the header too.
         g.setTextMatrix(0, 1, QStringLiteral("Nº de série"));
         QCOMPARE(heading(g, 1), QStringLiteral("Nº de série"));
@@ -103,12 +105,45 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         FlexGrid &g = *w.grid;
         g.setFocus();
-        g.setRangeSelected(QTableWidgetSelectionRange(2, 0, 3, 2), true);
+        // Rows 2 and 3 of the grid, the table's rows 1 and 2.
+        g.setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
         QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
         // One line a row, cells parted by tabs; a tab inside a cell would
         // shift the columns, so it comes out as a blank.
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Café 2\tA000002\t2,00 €\nCafé 3\tA000003\t3,00 €"));
+    }
+
+    // A screen reader meets the titles once, as the column headers, and
+    // the results as the table's rows.
+    void titlesReadOnce()
+    {
+        Window w(3);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(w.grid);
+        QVERIFY(grid && grid->tableInterface());
+        QAccessibleTableInterface *table = grid->tableInterface();
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnCount(), 3);
+        QAccessibleInterface *first = table->cellAt(0, 0);
+        QVERIFY(first);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Café\t1"));
+        QAccessibleTableCellInterface *cell = first->tableCellInterface();
+        QCOMPARE(cell->rowIndex(), 0);
+        const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers[0]->text(QAccessible::Name), QStringLiteral("Cliente"));
+        // The header cells a cell names are the caller's to let go.
+        for (QAccessibleInterface *header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+        QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("A000003"));
+        // Every title is one child of the grid, every result cell one more.
+        QStringList texts;
+        for (int i = 0; i < grid->childCount(); ++i)
+            texts << grid->child(i)->text(QAccessible::Name);
+        QCOMPARE(texts.count(QStringLiteral("Cliente")), 1);
+        QCOMPARE(texts.count(QStringLiteral("SN")), 1);
+        QCOMPARE(texts.count(QStringLiteral("A000001")), 1);
     }
 
     void tabLeavesTheGrid()

@@ -21,11 +21,6 @@ FlexGrid::FlexGrid(QWidget *parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    connect(model(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (topLeft.row() == 0)
-                    showHeaderRow(topLeft.column(), bottomRight.column());
-            });
 }
 
 QColor FlexGrid::fromBgr(quint32 bgr)
@@ -42,55 +37,46 @@ void FlexGrid::setCols(int columns)
 {
     setColumnCount(columns);
     m_columnAlignment.resize(columns, Qt::AlignLeft | Qt::AlignVCenter);
-    styleHeaderRow();
+    for (int c = 0; c < columns; ++c)
+        titleCell(c);
 }
 
 void FlexGrid::setRows(int rows)
 {
-    setRowCount(rows);
-    styleHeaderRow();
+    m_titleRow = rows > 0;
+    setRowCount(std::max(rows - 1, 0));
+}
+
+QTableWidgetItem *FlexGrid::titleCell(int column)
+{
+    QTableWidgetItem *title = horizontalHeaderItem(column);
+    if (!title) {
+        title = new QTableWidgetItem;
+        title->setTextAlignment(m_columnAlignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        setHorizontalHeaderItem(column, title);
+    }
+    return title;
 }
 
 QTableWidgetItem *FlexGrid::cell(int row, int column)
 {
-    QTableWidgetItem *it = item(row, column);
+    if (row == 0)
+        return titleCell(column);
+    QTableWidgetItem *it = item(row - 1, column);
     if (!it) {
         it = new QTableWidgetItem;
         it->setTextAlignment(m_columnAlignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
-        if (row == 0) {
-            QFont f = it->font();
-            f.setBold(true);
-            it->setFont(f);
-            it->setBackground(palette().button());
-            it->setFlags(Qt::ItemIsEnabled);
-        }
-        setItem(row, column, it);
+        setItem(row - 1, column, it);
     }
     return it;
 }
 
-void FlexGrid::styleHeaderRow()
+const QTableWidgetItem *FlexGrid::existingCell(int row, int column) const
 {
-    if (rowCount() == 0)
-        return;
-    for (int c = 0; c < columnCount(); ++c)
-        cell(0, c);
-    // Row 0 lives in the header, which does not scroll away.
-    setRowHidden(0, true);
-    showHeaderRow(0, columnCount() - 1);
-}
-
-void FlexGrid::showHeaderRow(int first, int last)
-{
-    for (int c = std::max(first, 0); c <= last && c < columnCount(); ++c) {
-        const QTableWidgetItem *source = rowCount() > 0 ? item(0, c) : nullptr;
-        auto *heading = new QTableWidgetItem(source ? source->text() : QString());
-        if (source) {
-            heading->setTextAlignment(Qt::Alignment(source->textAlignment()));
-            heading->setFont(source->font());
-        }
-        setHorizontalHeaderItem(c, heading);
-    }
+    return row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
 }
 
 QString FlexGrid::selectedText() const
@@ -103,11 +89,10 @@ QString FlexGrid::selectedText() const
     const QTableWidgetSelectionRange &range = ranges.first();
     QStringList lines;
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
-        if (isRowHidden(r))
-            continue;
         QStringList cells;
         for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-            QString text = textMatrix(r, c);
+            const QTableWidgetItem *it = item(r, c);
+            QString text = it ? it->text() : QString();
             text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             text.remove(QLatin1Char('\r'));
             cells << text;
@@ -129,7 +114,7 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
 
 QString FlexGrid::textMatrix(int row, int column) const
 {
-    const QTableWidgetItem *it = item(row, column);
+    const QTableWidgetItem *it = existingCell(row, column);
     return it ? it->text() : QString();
 }
 
@@ -148,6 +133,8 @@ void FlexGrid::setColAlignment(int column, Qt::Alignment alignment)
     if (column >= m_columnAlignment.size())
         m_columnAlignment.resize(column + 1, Qt::AlignLeft | Qt::AlignVCenter);
     m_columnAlignment[column] = alignment | Qt::AlignVCenter;
+    if (QTableWidgetItem *title = horizontalHeaderItem(column))
+        title->setTextAlignment(m_columnAlignment[column]);
     for (int r = 0; r < rowCount(); ++r) {
         if (QTableWidgetItem *it = item(r, column))
             it->setTextAlignment(m_columnAlignment[column]);
@@ -169,7 +156,7 @@ void FlexGrid::setCellBold(int row, int column, bool bold)
 
 bool FlexGrid::cellBold(int row, int column) const
 {
-    const QTableWidgetItem *it = item(row, column);
+    const QTableWidgetItem *it = existingCell(row, column);
     return it && it->font().bold();
 }
 
@@ -180,7 +167,7 @@ void FlexGrid::setCellBackColor(int row, int column, quint32 bgr)
 
 quint32 FlexGrid::cellBackColor(int row, int column) const
 {
-    const QTableWidgetItem *it = item(row, column);
+    const QTableWidgetItem *it = existingCell(row, column);
     if (!it || it->background().style() == Qt::NoBrush)
         return 0xFFFFFFFF;
     return toBgr(it->background().color());

@@ -12,10 +12,12 @@ namespace brisvana {
 // cell by cell and the grid grows by appending rows. Widths are in twips and
 // colours may be given as &H00BBGGRR& values.
 //
-// Row 0 is shown in the grid's column header, which stays in view when the
-// rows scroll and whose column borders the user can drag. Ctrl+C copies the
-// selected cells as tab-separated lines; Tab and Shift+Tab leave the grid
-// for the next and the previous control.
+// Row 0 is the grid's column header, which stays in view when the rows
+// scroll and whose column borders the user can drag; the table's own rows
+// are the results only (row r of the grid is row r - 1 of the table), so
+// that the titles are read once, as the column headers, by a screen reader.
+// Ctrl+C copies the selected cells as tab-separated lines; Tab and Shift+Tab
+// leave the grid for the next and the previous control.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
     void setCols(int columns);
     int cols() const { return columnCount(); }
     void setRows(int rows);
-    int rows() const { return rowCount(); }
+    int rows() const { return m_titleRow ? rowCount() + 1 : 0; }
     void addRow() { setRows(rows() + 1); }
 
     QString textMatrix(int row, int column) const;
@@ -59,11 +61,12 @@ protected:
 
 private:
     QTableWidgetItem *cell(int row, int column);
-    void styleHeaderRow();
-    // Shows the cells of row 0 from column FIRST to LAST in the header.
-    void showHeaderRow(int first, int last);
+    const QTableWidgetItem *existingCell(int row, int column) const;
+    // The title of COLUMN, made bold with the column's alignment if new.
+    QTableWidgetItem *titleCell(int column);
 
     QList<Qt::Alignment> m_columnAlignment;
+    bool m_titleRow = false; // the grid has its row 0
 };
 
 } // namespace brisvana

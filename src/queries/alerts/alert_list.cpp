@@ -64,6 +64,19 @@ int countOfUpdate(Database &dados, qint32 numero)
     return dados.value(QStringLiteral("SELECT count(*) FROM TbAlertas WHERE NActualizacao = ?"), {numero}).toInt();
 }
 
+std::optional<std::pair<QDate, QDate>> daysOfUpdate(Database &dados, qint32 numero)
+{
+    QSqlQuery q =
+        dados.run(QStringLiteral("SELECT min(dia), max(dia) FROM TbAlertas WHERE NActualizacao = ?"), {numero});
+    if (!q.next())
+        return std::nullopt;
+    const QDate first = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+    const QDate last = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    if (!first.isValid() || !last.isValid())
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
 std::vector<std::pair<QString, QString>> clientsWithAlerts(Database &dados)
 {
     QSqlQuery q = dados.run(QStringLiteral(

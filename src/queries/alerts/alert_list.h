@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,11 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
 
 // How many alerts the readings of update NUMERO raised. Throws DatabaseError.
 int countOfUpdate(Database &dados, qint32 numero);
+
+// The first and the last reading day of the alerts of update NUMERO, which
+// a device's clock may have set after today; nothing when it raised none.
+// Throws DatabaseError.
+std::optional<std::pair<QDate, QDate>> daysOfUpdate(Database &dados, qint32 numero);
 
 // The clients (name, locality) and the devices whose readings raised an
 // alert, each once, in the order of names (NameOrder): clients by name, then

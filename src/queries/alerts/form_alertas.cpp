@@ -172,6 +172,16 @@ void Form_alertas::showAlerts()
 
 void Form_alertas::showUpdate(qint32 numero)
 {
+    // The pickers show the days of the update's readings, so that the
+    // list lies in the period shown and "Ver" finds its rows again.
+    std::optional<std::pair<QDate, QDate>> days;
+    if (!m_context.withDatabase(DatabaseFile::Dados,
+                                [&](Database &dados) { days = alert_list::daysOfUpdate(dados, numero); }))
+        return;
+    if (days) {
+        DTPicker_inicio->setDate(days->first);
+        DTPicker_fim->setDate(days->second);
+    }
     AlertSelection selection;
     selection.kind = AlertSelection::Kind::Update;
     selection.numero = numero;

@@ -3,6 +3,7 @@
 #include "platform/whole_file.h"
 #include "reports/export_error.h"
 
+#include <QBarLegendMarker>
 #include <QBarSet>
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
@@ -32,26 +34,55 @@ QColor colourOf(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+// The widest of the category texts in the axis' font.
+qreal widestLabel(const QCategoryAxis *axis, const QStringList &categories)
+{
+    const QFontMetricsF metrics(axis->labelsFont());
+    qreal widest = 0;
+    for (const QString &category : categories)
+        widest = std::max(widest, metrics.horizontalAdvance(category));
+    return widest;
+}
+
+// Labels every STEP-th category of AXIS; each stands whole in the width the
+// axis gives a label when PLOTWIDTH is shared among them.
+void labelCategories(QCategoryAxis *axis, const QStringList &categories, qreal plotWidth)
+{
+    // One label every 1, 2, 3, 6, 12, 24... categories, so that months are
+    // labelled on quarters or years, as many as stay whole and readable.
+    const qsizetype count = categories.size();
+    const qreal room = widestLabel(axis, categories) + 24; // the axis pads each label
+    const auto fits = [&](qsizetype step) {
+        const qsizetype labels = (count + step - 1) / step;
+        return labels <= 12 && double(labels + 1) * room <= plotWidth;
+    };
+    qsizetype step = 1;
+    for (qsizetype next : {2, 3, 6, 12}) {
+        if (fits(step))
+            break;
+        step = next;
+    }
+    while (!fits(step) && step < count)
+        step *= 2;
+    if (axis->property("step").toLongLong() == step && axis->count() > 0)
+        return;
+    axis->setProperty("step", qlonglong(step));
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+    // The first category starts where the axis does, before the label on it.
+    axis->setStartValue(-0.5);
+    for (qsizetype i = 0; i < count; i += step)
+        axis->append(categories[i], double(i));
+}
+
 // The axis of categories: every category has its place, but only as many
-// labels as stay readable are written (a year of days, ten years of months).
+// labels as stay whole are written (a year of days, ten years of months).
 QCategoryAxis *categoryAxis(const QStringList &categories)
 {
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // At most a dozen labels, standing upright: one every 1, 2, 3, 6, 12...
-    // categories, so that months are labelled on quarters or years.
-    const qsizetype count = categories.size();
-    qsizetype step = 1;
-    for (qsizetype next : {2, 3, 6, 12}) {
-        if (count <= step * 12)
-            break;
-        step = next;
-    }
-    while (count > step * 12)
-        step *= 2;
-    for (qsizetype i = 0; i < count; i += step)
-        axis->append(categories[i], double(i));
-    axis->setRange(-0.5, double(std::max<qsizetype>(count, 1)) - 0.5);
+    labelCategories(axis, categories, kSavedChartSize.width() * 0.85);
+    axis->setRange(-0.5, double(std::max<qsizetype>(categories.size(), 1)) - 0.5);
     axis->setGridLineVisible(false);
     return axis;
 }
@@ -114,11 +145,7 @@ QLineSeries *lineSeries(const ChartSeries &s)
 void paintChart(QChart *chart, QPainter &painter, const QRectF &target)
 {
     QGraphicsScene scene;
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(kSavedChartSize)));
-    // The chart lays its axes and series out when the layout is activated.
-    chart->layout()->activate();
-    QCoreApplication::sendPostedEvents();
+    layOutChart(chart, scene, QSizeF(kSavedChartSize));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     scene.render(&painter, target, QRectF(QPointF(0, 0), QSizeF(kSavedChartSize)));
@@ -164,6 +191,20 @@ QByteArray pdfBytes(QChart *chart, const QString &title)
 
 } // namespace
 
+void layOutChart(QChart *chart, QGraphicsScene &scene, const QSizeF &size)
+{
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    // The legend and the axes take their sizes from what the series told
+    // them by posted events: those come first, then the layout; a second
+    // round settles what the first one changed.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents();
+        chart->layout()->activate();
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
 QChart *makeChart(const ChartData &data, const QLocale &locale)
 {
     auto *chart = new QChart;
@@ -184,10 +225,30 @@ QChart *makeChart(const ChartData &data, const QLocale &locale)
     QValueAxis *y = valueAxis(data);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    // The labels follow the width the plot gets (a window can be narrow).
+    // The first and the last, centred on the first and the last category,
+    // need half their width beside the plot, or the axis leaves them out.
+    QObject::connect(chart, &QChart::plotAreaChanged, x, [x, categories = data.categories](const QRectF &area) {
+        labelCategories(x, categories, area.width());
+    });
+    const int halfLabel = int(std::ceil(widestLabel(x, data.categories) / 2)) + 4;
+    QMargins margins = chart->margins();
+    margins.setLeft(std::max(margins.left(), halfLabel));
+    margins.setRight(std::max(margins.right(), halfLabel));
+    chart->setMargins(margins);
     if (QStackedBarSeries *bars = barSeries(data)) {
         chart->addSeries(bars);
         bars->attachAxis(x);
         bars->attachAxis(y);
+        // A bar's box in the legend is filled with its colour.
+        for (QLegendMarker *marker : chart->legend()->markers(bars)) {
+            if (auto *barMarker = qobject_cast<QBarLegendMarker *>(marker)) {
+                const QColor colour = barMarker->barset()->color();
+                marker->setShape(QLegend::MarkerShapeRectangle);
+                marker->setBrush(colour);
+                marker->setPen(QPen(colour));
+            }
+        }
     }
     for (const ChartSeries &s : data.series) {
         if (s.kind != ChartSeries::Kind::Line)

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QChart;
+class QGraphicsScene;
 
 namespace brisvana {
 
@@ -15,6 +16,10 @@ class ExportError;
 // A chart of DATA for the screen or for a file, its amounts in euros written
 // as LOCALE writes numbers. The caller owns it.
 QChart *makeChart(const ChartData &data, const QLocale &locale);
+
+// Puts CHART in SCENE at SIZE and lays it out: its axes, labels and legend
+// fit inside, as they are painted.
+void layOutChart(QChart *chart, QGraphicsScene &scene, const QSizeF &size);
 
 // The size a chart is saved in: a PNG has these pixels, a PDF page the same
 // proportions.
