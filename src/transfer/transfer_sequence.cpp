@@ -332,15 +332,20 @@ void TransferSequence::stopFailedTransfer()
     stop();
 }
 
-void TransferSequence::transferFailed(const std::exception &error)
+void TransferSequence::endTransfer()
 {
-    // The transfer is over: a new "Transferir Dados" starts a fresh one.
     m_phase = Phase::Idle;
     stop();
     setLinkIdle();
     unloadTransferWindow();
     if (m_mainWindow)
         m_mainWindow->show();
+}
+
+void TransferSequence::transferFailed(const std::exception &error)
+{
+    // The transfer is over: a new "Transferir Dados" starts a fresh one.
+    endTransfer();
     if (const auto *databaseError = dynamic_cast<const DatabaseError *>(&error))
         m_context.tellDatabaseFailure(*databaseError);
     else
@@ -362,12 +367,7 @@ void TransferSequence::portLost(const PortError &error)
         return;
     // The device went away (an adapter pulled out): the transfer ends at
     // once, told as the port it is.
-    m_phase = Phase::Idle;
-    stop();
-    setLinkIdle();
-    unloadTransferWindow();
-    if (m_mainWindow)
-        m_mainWindow->show();
+    endTransfer();
     tellPortUnavailable(error);
 }
 

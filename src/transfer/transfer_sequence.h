@@ -69,6 +69,9 @@ private:
     void startReading();
     void beginUpdateReport();
     void stop();
+    // The transfer is over: the line idle, the transfer window gone, the
+    // main window back.
+    void endTransfer();
     Recorder &recorder();
     void setLinkIdle();
     void reportClosed();
