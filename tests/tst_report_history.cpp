@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <tuple>
+
 using namespace brisvana;
 using namespace brisvana::test;
 
@@ -50,25 +52,31 @@ struct Fixture {
         addRow(QStringLiteral("TbActualização"), QStringLiteral("A999999"), QStringLiteral("07-12-2026 às 18:00"));
     }
 
-    void addRow(const QString &table, const QString &sn, const QString &time)
+    // A report row of the update stamped DATASYS.
+    void addRow(const QString &table, const QString &sn, const QString &time,
+                const QString &datasys = QStringLiteral("05/12/26 @ 11:00"))
     {
         Database reports(DatabaseFile::Reports, folder.path());
         reports.run(QStringLiteral("INSERT INTO \"%1\" (Datasys, Nome, Localidade, sn, descricao, apuro, percentagem, "
-                                   "receita, Acumulado, Data_hora, Ndias) VALUES ('05/12/26 @ 11:00', ?, 'Braga', ?, "
+                                   "receita, Acumulado, Data_hora, Ndias) VALUES (?, ?, 'Braga', ?, "
                                    "'Mesa', '12,34', 40, 4.936, '1012,34', ?, 2)")
                         .arg(table),
-                    {QStringLiteral("Cliente de ") + sn, sn, time});
+                    {datasys, QStringLiteral("Cliente de ") + sn, sn, time});
     }
 
-    // The readings of three updates in Total: two devices read in the same
+    // The readings of four updates in Total: two devices read in the same
     // minute, one two minutes later, a device whose clock says 10:07 again,
     // and one of the next day.
     void earlierReadings()
     {
-        const std::pair<const char *, const QString &> rows[] = {
-            {"A010101", kTen07}, {"B010102", kTen07}, {"A010103", kTen09}, {"A010104", kTen07}, {"A010105", kNextDay}};
-        for (const auto &[sn, time] : rows)
-            addRow(QStringLiteral("Total"), QLatin1String(sn), time);
+        const std::tuple<const char *, const QString &, const char *> rows[] = {
+            {"A010101", kTen07, "05/12/26 @ 10:30"},
+            {"B010102", kTen07, "05/12/26 @ 10:30"},
+            {"A010103", kTen09, "05/12/26 @ 10:40"},
+            {"A010104", kTen07, "05/12/26 @ 10:50"},
+            {"A010105", kNextDay, "06/12/26 @ 10:30"}};
+        for (const auto &[sn, time, datasys] : rows)
+            addRow(QStringLiteral("Total"), QLatin1String(sn), time, QLatin1String(datasys));
     }
 
     QStringList serialNumbers(const QString &table)
@@ -130,6 +138,27 @@ private slots:
         QCOMPARE(f.list(&window)->currentText(), kTen07);
         QVERIFY(f.messages.messages.isEmpty());
         QVERIFY(f.printing.jobs.isEmpty());
+    }
+
+    // One update is one entry, named by its first device's reading time,
+    // however far apart its devices' clocks are; choosing it shows all of
+    // its rows. Rows of one update that an earlier build stamped one by one
+    // are listed as they always were.
+    void anUpdateIsOneEntry()
+    {
+        Fixture f;
+        f.addRow(QStringLiteral("Total"), QStringLiteral("A010101"), kTen07, QStringLiteral("05/12/26 @ 10:30:00"));
+        f.addRow(QStringLiteral("Total"), QStringLiteral("B010102"), kTen09, QStringLiteral("05/12/26 @ 10:30:01"));
+        f.addRow(QStringLiteral("Total"), QStringLiteral("A010103"), kTen07, QStringLiteral("06/12/26 @ 10:30"));
+        f.addRow(QStringLiteral("Total"), QStringLiteral("B010104"), kTen09, QStringLiteral("06/12/26 @ 10:30"));
+        f.addRow(QStringLiteral("Total"), QStringLiteral("A010105"), kNextDay, QStringLiteral("06/12/26 @ 10:30"));
+        Form_relatorios window(f.context);
+        QCOMPARE(items(f.list(&window)), (QStringList{kTen07, kTen09, kTen07}));
+        f.choose(&window, 2);
+        QCOMPARE(f.serialNumbers(QStringLiteral("TbActualização")),
+                 (QStringList{"A010101", "A010103", "B010104", "A010105"}));
+        QCOMPARE(Fixture::serialNumbersIn(f.printing.jobs.last()),
+                 (QStringList{"A010101", "A010103", "B010104", "A010105"}));
     }
 
     void emptyHistory()

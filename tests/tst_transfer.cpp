@@ -854,6 +854,8 @@ private slots:
                     .toInt(),
                 1);
         }
+        // Its two devices were read at 10:07 and 10:09: one earlier report.
+        QCOMPARE(update_report_history::readingTimes(reports), QStringList{QStringLiteral("05-12-2026 às 10:07")});
     }
 
     void updateEndedWithoutItsNumber_data()

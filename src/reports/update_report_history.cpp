@@ -9,8 +9,14 @@ namespace brisvana::update_report_history {
 
 QStringList readingTimes(Database &reports)
 {
-    // Kept as report rows are added, one row a reading time.
-    return reports.texts(QStringLiteral("SELECT Data_hora FROM TbListaRelatorios ORDER BY linha"));
+    // The list kept as report rows are added has a row for every change of
+    // reading time. The rows of one update carry one Datasys, so a change of
+    // time within an update is no new entry; a row without a Datasys starts
+    // one at each change of time, as before.
+    return reports.texts(
+        QStringLiteral("SELECT l.Data_hora FROM TbListaRelatorios l JOIN Total t ON t.rowid = l.linha "
+                       "WHERE coalesce(t.Datasys, '') = '' OR t.Datasys <> coalesce((SELECT p.Datasys FROM Total p "
+                       "WHERE p.rowid < l.linha ORDER BY p.rowid DESC LIMIT 1), '') ORDER BY l.linha"));
 }
 
 namespace {
@@ -41,7 +47,11 @@ int refillReport(Database &reports, const QString &condition, const QVariantList
 
 int rebuildReport(Database &reports, const QString &time)
 {
-    return refillReport(reports, QStringLiteral("coalesce(Data_hora, '') = ?"), {time});
+    // The rows of that time, and with them the rest of their updates.
+    return refillReport(reports,
+                        QStringLiteral("coalesce(Data_hora, '') = ? OR Datasys IN (SELECT Datasys FROM Total "
+                                       "WHERE coalesce(Data_hora, '') = ? AND coalesce(Datasys, '') <> '')"),
+                        {time, time});
 }
 
 int rebuildUpdateReport(Database &reports, const std::vector<DeviceReading> &readings)
