@@ -293,9 +293,14 @@ void TransferSequence::beginUpdateReport()
     // A retried update shows the alerts its earlier attempts stored.
     Database dados(DatabaseFile::Dados, m_context.workingFolder);
     m_update = UpdateInProgress{numero, rows, alert_list::countOfUpdate(dados, numero)};
-    Form_rel_act &report = ensureReportWindow();
-    report.startReport(m_update.rows);
-    report.startAlerts(m_update.numero, m_update.alerts);
+    // A report window made now starts from the update (ensureReportWindow);
+    // one still open from the update before starts again.
+    if (m_reportWindow) {
+        m_reportWindow->startReport(m_update.rows);
+        m_reportWindow->startAlerts(m_update.numero, m_update.alerts);
+    } else {
+        ensureReportWindow();
+    }
 }
 
 Recorder &TransferSequence::recorder()
@@ -332,7 +337,7 @@ void TransferSequence::stopFailedTransfer()
     stop();
 }
 
-void TransferSequence::endTransfer()
+void TransferSequence::abandonTransfer()
 {
     m_phase = Phase::Idle;
     stop();
@@ -345,7 +350,7 @@ void TransferSequence::endTransfer()
 void TransferSequence::transferFailed(const std::exception &error)
 {
     // The transfer is over: a new "Transferir Dados" starts a fresh one.
-    endTransfer();
+    abandonTransfer();
     if (const auto *databaseError = dynamic_cast<const DatabaseError *>(&error))
         m_context.tellDatabaseFailure(*databaseError);
     else
@@ -367,7 +372,7 @@ void TransferSequence::portLost(const PortError &error)
         return;
     // The device went away (an adapter pulled out): the transfer ends at
     // once, told as the port it is.
-    endTransfer();
+    abandonTransfer();
     tellPortUnavailable(error);
 }
 

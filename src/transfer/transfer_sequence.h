@@ -69,9 +69,9 @@ private:
     void startReading();
     void beginUpdateReport();
     void stop();
-    // The transfer is over: the line idle, the transfer window gone, the
-    // main window back.
-    void endTransfer();
+    // The transfer ends before its end frame (a failure, a port gone): the
+    // line idle, the transfer window gone, the main window back.
+    void abandonTransfer();
     Recorder &recorder();
     void setLinkIdle();
     void reportClosed();
