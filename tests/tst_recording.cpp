@@ -140,6 +140,7 @@ private slots:
 
         // The register: the counter set, the counts added, the reading time.
         Database definicoes(DatabaseFile::Definicoes, f.folder.path());
+        QCOMPARE(definicoes.storeEngine().name(), testStore()); // the run's store, not the other
         QSqlQuery def = definicoes.run(QStringLiteral("SELECT * FROM Tbdef WHERE sn = 'A051203'"));
         QVERIFY(def.next());
         QCOMPARE(def.value("Total_acumulado").toInt(), 987654);
