@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <iterator>
-
 namespace brisvana {
 
 Form_alertas::Form_alertas(AppContext &context, QWidget *mainWindow)
@@ -48,10 +46,9 @@ Form_alertas::Form_alertas(AppContext &context, QWidget *mainWindow)
     layout->addLayout(m_selection->makeLayout());
     layout->addWidget(MSFlexGrid1, 1);
     layout->addLayout(buttons);
-    QWidget *const tabOrder[] = {m_selection->first(),    m_selection->last(), m_selection->all(), m_selection->name(),
-                                 m_selection->locality(), deviceChoice(),      MSFlexGrid1,        Command_exportar,
-                                 Command_anterior,        Command_ver};
-    for (size_t i = 1; i < std::size(tabOrder); ++i)
+    const QList<QWidget *> tabOrder =
+        m_selection->tabOrder() + QList<QWidget *>{MSFlexGrid1, Command_exportar, Command_anterior, Command_ver};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     m_selection->first()->setFocus();
     resize(1240, 520);

@@ -131,6 +131,17 @@ void PeriodClientPanel::placePeriod(QGridLayout *grid, int row, int column) cons
     grid->addWidget(m_last, row + 1, column + 1);
 }
 
+QList<QWidget *> PeriodClientPanel::tabOrder() const
+{
+    QList<QWidget *> order{m_first, m_last};
+    if (!m_all)
+        return order;
+    order << m_all << m_name << m_locality;
+    for (const auto &[caption, list] : m_choices)
+        order << list;
+    return order;
+}
+
 std::optional<std::pair<QDate, QDate>> PeriodClientPanel::chosenDays(MessageService &messages) const
 {
     const QDate first = m_first->date();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -79,6 +80,10 @@ public:
     // days each under its caption in two columns, months each beside its
     // caption in two rows.
     void placePeriod(QGridLayout *grid, int row, int column) const;
+
+    // The selection's controls in the order Tab visits them: the period,
+    // then "Todos" and the lists; the window goes on from the last.
+    QList<QWidget *> tabOrder() const;
 
     QDateEdit *first() const { return m_first; }
     QDateEdit *last() const { return m_last; }
