@@ -29,12 +29,6 @@
 
 namespace brisvana {
 
-namespace {
-
-const QString kReportTemplate = QStringLiteral("acerto.rpt");
-
-} // namespace
-
 Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)
@@ -115,14 +109,14 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
 
     // A PDF holds the printed statement of the last run here; before any,
     // the statement's table may hold another run's rows, so it holds the grid.
-    QAction *exportAction = addExportAction(this, MSFlexGrid1, m_context,
-                                            ExportSource{[this] { return m_result; },
-                                                         [this]() -> std::shared_ptr<const PagedDocument> {
-                                                             if (!m_statementShown)
-                                                                 return nullptr;
-                                                             return makeReport(m_context.workingFolder, kReportTemplate,
-                                                                               m_context.state.idioma);
-                                                         }});
+    QAction *exportAction = addExportAction(
+        this, MSFlexGrid1, m_context,
+        ExportSource{[this] { return m_result; },
+                     [this]() -> std::shared_ptr<const PagedDocument> {
+                         if (!m_statementShown)
+                             return nullptr;
+                         return makeReport(m_context.workingFolder, settlementTemplate(), m_context.state.idioma);
+                     }});
     connect(Command_exportar, &QPushButton::clicked, exportAction, &QAction::trigger);
 }
 
@@ -217,7 +211,7 @@ void Form_acerto::runStatement()
 void Form_acerto::print(ReportDestination destination)
 {
     // The last statement run here, kept in TbAcertoContas.
-    runReport(reportServices(m_context), ReportRequest{kReportTemplate, destination, windowTitle()});
+    runReport(reportServices(m_context), ReportRequest{settlementTemplate(), destination, windowTitle()});
 }
 
 void Form_acerto::closeEvent(QCloseEvent *event)
