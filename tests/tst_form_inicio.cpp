@@ -4,6 +4,7 @@
 #include "context/app_context.h"
 #include "queries/chart/form_grafico.h"
 #include "queries/priority/form_maq_a_actualizar.h"
+#include "queries/query_cards.h"
 #include "queries/update/form_percurso.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -199,6 +201,38 @@ private slots:
                 QVERIFY2(!taken.contains(letters), qPrintable(entry->text() + QStringLiteral(" after ") + taken));
                 taken += letters;
             }
+        }
+    }
+
+    // The query menu holds the query cards' items, in the cards' order, and
+    // each item shows a window of its query.
+    void queryMenuIsTheCardsMenu()
+    {
+        Fixture f;
+        f.terminalAnswers();
+        Form_inicio &w = f.start();
+        QStringList items;
+        for (const QAction *item : f.menu("mnu_opcoes_consulta")->actions())
+            items << item->objectName();
+        QStringList cards;
+        for (const QueryCard *card : menuCards())
+            cards << QLatin1String(card->menu->objectName);
+        QCOMPARE(items, cards);
+        const auto shownWindows = [&w] {
+            QList<QWidget *> shown;
+            for (QWidget *child : w.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isWindow() && child->isVisible())
+                    shown << child;
+            }
+            return shown;
+        };
+        for (const QueryCard *card : menuCards()) {
+            const QList<QWidget *> before = shownWindows();
+            f.action(card->menu->objectName)->trigger();
+            const QList<QWidget *> after = shownWindows();
+            const bool opened =
+                std::any_of(after.begin(), after.end(), [&](QWidget *window) { return !before.contains(window); });
+            QVERIFY2(opened, card->menu->objectName);
         }
     }
 

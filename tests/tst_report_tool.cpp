@@ -9,6 +9,7 @@
 #include "queries/client/client_query.h"
 #include "queries/priority/priority_table.h"
 #include "queries/priority/priority_visits.h"
+#include "queries/query_cards.h"
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
 #include "queries/settlement/settlement.h"
@@ -113,6 +114,61 @@ const QDate kFirst(2026, 3, 1);
 const QDate kLast(2026, 3, 31);
 
 using Expected = std::function<ResultTable()>;
+
+// The commands a help text lists, each with its argument: the lines under
+// "Commands:" that start a command, up to the first empty line.
+QStringList helpCommands(const QString &help)
+{
+    QStringList commands;
+    const QStringList lines = help.section(QStringLiteral("Commands:\n"), 1).split(QLatin1Char('\n'));
+    static const QRegularExpression command(QStringLiteral("^  (\\S+(?: \\S+)?)  "));
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            break;
+        const QRegularExpressionMatch match = command.match(line);
+        if (match.hasMatch())
+            commands << match.captured(1);
+    }
+    return commands;
+}
+
+// The commands the manual page lists, each with its argument: the tags of
+// its COMMANDS section (".B name" or ".BI name \" ARGUMENT\"").
+QStringList manualCommands()
+{
+    QFile page(QStringLiteral(BRISVANA_REPORT_MANUAL));
+    if (!page.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no manual page")};
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    static const QRegularExpression tag(QStringLiteral("^\\.BI? (\\S+)(?: \" (\\S+)\")?$"));
+    QStringList commands;
+    bool inCommands = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String(".SH")))
+            inCommands = lines[i] == QLatin1String(".SH COMMANDS");
+        else if (inCommands && lines[i] == QLatin1String(".TP") && i + 1 < lines.size()) {
+            const QRegularExpressionMatch match = tag.match(lines[i + 1]);
+            commands << (match.hasMatch()
+                             ? QStringList{match.captured(1), match.captured(2)}.join(QLatin1Char(' ')).trimmed()
+                             : lines[i + 1]);
+        }
+    }
+    return commands;
+}
+
+// The commands of the query cards, each with its argument, in the order
+// --help lists them.
+QStringList cardCommands()
+{
+    QStringList commands;
+    for (const QueryCommand *command : queryCommands()) {
+        QString text = QString::fromUtf8(command->name);
+        if (command->argument)
+            text += QLatin1Char(' ') + QString::fromUtf8(command->argument);
+        commands << text;
+    }
+    return commands;
+}
 
 } // namespace
 
@@ -436,6 +492,64 @@ private slots:
         QVERIFY2(err.contains(path), qPrintable(err));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("antigo"));
+    }
+
+    // --help and the manual page list the query cards' commands, in the
+    // cards' order.
+    void helpAndManualListTheCardsCommands()
+    {
+        const Run r = run({"--help"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(helpCommands(QString::fromUtf8(r.out)), cardCommands());
+        QCOMPARE(manualCommands(), cardCommands());
+    }
+
+    // Every command of the cards gives its result; a new command needs its
+    // example here.
+    void everyCommandOfTheCardsGivesItsResult_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("chart");
+        const QStringList period{"--from", "2026-03-01", "--to", "2026-03-31"};
+        const QHash<QString, QStringList> examples{
+            {"update", {"1"}},
+            {"client", QStringList{"--sn", "A051203"} + period},
+            {"revenue", QStringList{"--all"} + period},
+            {"route", {"2"}},
+            {"priority", {"--days", "0"}},
+            {"settlement", QStringList{"--all"} + period},
+            {"alerts", period},
+            {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
+        };
+        for (const QueryCommand *command : queryCommands()) {
+            const QString name = QString::fromUtf8(command->name);
+            QVERIFY2(examples.contains(name), qPrintable(name + QStringLiteral(" has no example")));
+            QTest::newRow(command->name) << QStringList{name} + examples.value(name) << (command->chart != nullptr);
+        }
+    }
+
+    void everyCommandOfTheCardsGivesItsResult()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, chart);
+        QTemporaryDir out;
+        const QString chartFile = out.filePath(QStringLiteral("chart.png"));
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CHART$")), chartFile);
+        const Run r = run(arguments);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out.isEmpty(), chart);
+        QCOMPARE(QFileInfo(chartFile).size() > 0, chart);
+    }
+
+    // The templates the cards print with are among those a working folder
+    // is given.
+    void everyTemplateOfTheCardsExists()
+    {
+        for (const QueryCard &card : queryCards()) {
+            for (const QString &name : card.templates)
+                QVERIFY2(QFileInfo::exists(QDir(QStringLiteral(BRISVANA_TEMPLATES_FOLDER)).filePath(name)),
+                         qPrintable(card.name + QStringLiteral(": ") + name));
+        }
     }
 
     void helpListsEveryCommandAndOption()

@@ -3,11 +3,9 @@
 // output). The results are computed by the windows' own code; the only
 // tables written are the scratch tables the same window fills.
 
-#include "context/app_context.h"
-#include "platform/message_service.h"
+#include "context/language.h"
 #include "queries/chart/chart_drawing.h"
-#include "report/report_choices.h"
-#include "report/report_commands.h"
+#include "queries/query_cards.h"
 #include "reports/csv_export.h"
 #include "reports/export_error.h"
 #include "reports/report_error.h"
@@ -25,53 +23,32 @@
 #include <cstdio>
 
 using namespace brisvana;
-using namespace brisvana::report_tool;
 
 namespace {
 
-const char *const kHelp = "Produces a report or a query window's result from a working folder.\n"
-                          "\n"
-                          "Commands:\n"
-                          "  update N        the update report of update number N\n"
-                          "  client          the query by client: --client NAME --locality TOWN with\n"
-                          "                  --sn SN or --all [--type A|B], or --sn SN alone (the\n"
-                          "                  device at its client in the register); --from, --to\n"
-                          "                  (at most ten years)\n"
-                          "  revenue         the revenue between dates: --from, --to and one of\n"
-                          "                  --all, --client NAME, --locality TOWN\n"
-                          "  route UPDATE    the route of an update: its number, or its reading\n"
-                          "                  time as the update query lists it\n"
-                          "  priority        the devices to visit: --days N\n"
-                          "  settlement      the settlement statement: --from, --to and --all or\n"
-                          "                  --client NAME --locality TOWN\n"
-                          "  alerts          the readings that disagree with the one before: --from,\n"
-                          "                  --to and --client NAME --locality TOWN, --sn SN or neither\n"
-                          "  chart           the takings and income month by month, beside the year\n"
-                          "                  before, as a chart: --from, --to (at most ten years) and\n"
-                          "                  --client NAME --locality TOWN, --locality TOWN or --sn SN;\n"
-                          "                  --output FILE.png or FILE.pdf\n"
-                          "\n"
-                          "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
-                          "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
-                          "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
-                          "decimal point. Days are written YYYY-MM-DD, from 0001-01-01 to\n"
-                          "9999-12-31.\n"
-                          "\n"
-                          "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
-                          "it holds no such client, town or device, 2 bad options.";
+// What --help says around the commands, which come from the query cards.
+const char *const kHelpStart = "Produces a report or a query window's result from a working folder.\n"
+                               "\n"
+                               "Commands:\n";
+const char *const kHelpEnd = "\n"
+                             "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
+                             "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
+                             "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
+                             "decimal point. Days are written YYYY-MM-DD, from 0001-01-01 to\n"
+                             "9999-12-31.\n"
+                             "\n"
+                             "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
+                             "it holds no such client, town or device, 2 bad options.";
 
-// Messages of the program's own code (a database that cannot be used) go to
-// standard error.
-class StandardErrorMessages final : public MessageService {
-public:
-    MessageAnswer show(const Message &message) override
-    {
-        QTextStream(stderr) << "brisvana-report: " << QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))
-                            << '\n';
-        return MessageAnswer::Ok;
-    }
-    void beep() override { }
-};
+// The commands' names for the positional argument: "a, b or c".
+QString commandList()
+{
+    QStringList names;
+    for (const QueryCommand *command : queryCommands())
+        names << QLatin1String(command->name);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 int fail(int code, const QString &text)
 {
@@ -122,7 +99,8 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
     if (positional.isEmpty())
         throw ChoiceError(QStringLiteral("no command given; see --help"));
     c.command = positional[0];
-    const bool takesArgument = c.command == QLatin1String("update") || c.command == QLatin1String("route");
+    const QueryCommand *command = queryCommand(c.command);
+    const bool takesArgument = command && command->argument;
     if (takesArgument && positional.size() != 2)
         throw ChoiceError(QStringLiteral("%1 needs one argument; see --help").arg(c.command));
     if (!takesArgument && positional.size() != 1)
@@ -167,10 +145,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("brisvana-report"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kHelp));
+    parser.setApplicationDescription(QString::fromUtf8(kHelpStart) + commandsHelp() + QString::fromUtf8(kHelpEnd));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("update, client, revenue, route, priority, "
-                                                                           "settlement, alerts or chart"));
+    parser.addPositionalArgument(QStringLiteral("command"), commandList());
     parser.addOptions({
         {QStringLiteral("folder"), QStringLiteral("The working folder (the current one by default)."),
          QStringLiteral("FOLDER")},
@@ -178,15 +155,11 @@ int main(int argc, char *argv[])
          QStringLiteral("LANG"), QStringLiteral("pt")},
         {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx; a chart .png or .pdf."),
          QStringLiteral("FILE")},
-        {QStringLiteral("client"), QStringLiteral("The client's name."), QStringLiteral("NAME")},
-        {QStringLiteral("locality"), QStringLiteral("The client's locality (town)."), QStringLiteral("TOWN")},
-        {QStringLiteral("sn"), QStringLiteral("One device, by serial number."), QStringLiteral("SN")},
-        {QStringLiteral("all"), QStringLiteral("All clients, or all devices of the client.")},
-        {QStringLiteral("type"), QStringLiteral("The devices' type: A or B."), QStringLiteral("A|B")},
-        {QStringLiteral("from"), QStringLiteral("The first day, YYYY-MM-DD."), QStringLiteral("DAY")},
-        {QStringLiteral("to"), QStringLiteral("The last day, YYYY-MM-DD."), QStringLiteral("DAY")},
-        {QStringLiteral("days"), QStringLiteral("Days without a reading that make a device due."), QStringLiteral("N")},
     });
+    for (const CommandOption &option : commandOptions()) {
+        parser.addOption(QCommandLineOption(QString::fromUtf8(option.name), QString::fromUtf8(option.description),
+                                            option.valueName ? QString::fromUtf8(option.valueName) : QString()));
+    }
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -200,11 +173,11 @@ int main(int argc, char *argv[])
     } catch (const ChoiceError &e) {
         return fail(2, QString::fromStdString(e.what()));
     }
-    // The context lives until the end, so that failures are told in the
-    // chosen language.
-    StandardErrorMessages messages;
-    AppContext context(messages, choices.folder);
-    context.setLanguage(choices.idioma);
+    // The translators live until the end, so that the results and the
+    // failures are told in the chosen language.
+    LanguageTranslators translators;
+    translators.install(languages().at(size_t(choices.idioma)));
+    const QueryCommand *command = queryCommand(choices.command);
     const QString output = parser.isSet(QStringLiteral("output"))
                                ? QDir::current().absoluteFilePath(parser.value(QStringLiteral("output")))
                                : QString();
@@ -212,13 +185,13 @@ int main(int argc, char *argv[])
     // anything is computed.
     const ExportError unknownType(ExportError::Kind::UnknownType, output, QFileInfo(output).suffix());
     try {
-        if (choices.command == QLatin1String("chart")) {
+        if (command && command->chart) {
             if (output.isEmpty())
-                return fail(2, QStringLiteral("chart needs --output FILE.png or FILE.pdf"));
+                return fail(2, QStringLiteral("%1 needs --output FILE.png or FILE.pdf").arg(choices.command));
             if (!isChartFileName(output))
                 return fail(2, chartFileMessage(unknownType).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             try {
-                saveChart(runChart(choices), output, languages().at(size_t(choices.idioma)).locale);
+                saveChart(command->chart(choices), output, languages().at(size_t(choices.idioma)).locale);
             } catch (const ExportError &e) {
                 return fail(1, chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             }
@@ -226,7 +199,9 @@ int main(int argc, char *argv[])
         }
         if (!output.isEmpty() && !exportFormatOf(output))
             return fail(2, unknownType.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        const CommandResult result = runCommand(choices);
+        if (!command)
+            return fail(2, QStringLiteral("unknown command \"%1\"; see --help").arg(choices.command));
+        const CommandResult result = command->table(choices);
         if (!output.isEmpty()) {
             exportTable(result.table, output, choices.idioma, result.printed);
         } else {

@@ -10,6 +10,12 @@
 
 namespace brisvana {
 
+// The printed update report's template in the working folder.
+inline QString updateReportTemplate()
+{
+    return QStringLiteral("actualização.rpt");
+}
+
 // The update report as its grid lays it out below the header: one row a
 // device (name, locality, serial number, description, takings, share,
 // income, accumulated counter, reading time, days), then either the one

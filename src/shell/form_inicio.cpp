@@ -8,14 +8,9 @@
 #include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/pictograms.h"
-#include "queries/alerts/form_alertas.h"
-#include "queries/client/form_consulta.h"
-#include "queries/history/form_relatorios.h"
 #include "queries/priority/form_maq_a_actualizar.h"
-#include "queries/revenue/form_consulta2.h"
-#include "queries/settlement/form_acerto.h"
-#include "queries/trend/form_evolucao.h"
-#include "queries/update/form_consulta1.h"
+#include "queries/query_cards.h"
+#include "queries/query_windows.h"
 #include "register/form_configuracao.h"
 #include "shell/form_login.h"
 #include "shell/form_outra_porta.h"
@@ -25,6 +20,7 @@
 #include "transfer/transfer_sequence.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -48,6 +44,13 @@ QMenu *namedMenu(QWidget *parent, const char *name, const QString &caption)
     auto *menu = new QMenu(caption, parent);
     menu->setObjectName(QLatin1String(name));
     return menu;
+}
+
+// A query's caption in the run's language; the cards mark it in this
+// window's context, whose menu shows it.
+QString queryCaption(const QueryMenuItem &item)
+{
+    return QCoreApplication::translate("brisvana::Form_inicio", item.caption);
 }
 
 } // namespace
@@ -117,27 +120,19 @@ void Form_inicio::buildMenus()
     // Never on the menu bar: popped up by "Consultas" once the administrator
     // has logged in.
     mnu_opcoes_consulta = namedMenu(this, "mnu_opcoes_consulta", QStringLiteral("&Opções de consulta"));
-    mun_cliente = namedAction(mnu_opcoes_consulta, "mun_cliente", QStringLiteral("Por &Cliente"));
-    connect(mun_cliente, &QAction::triggered, this, &Form_inicio::showClientQuery);
-    mnu_datas = namedAction(mnu_opcoes_consulta, "mnu_datas", QStringLiteral("Por &Datas"));
-    connect(mnu_datas, &QAction::triggered, this, &Form_inicio::showRevenueQuery);
-    mnu_actualizacao = namedAction(mnu_opcoes_consulta, "mnu_actualizacao", QStringLiteral("Por &Actualização"));
-    connect(mnu_actualizacao, &QAction::triggered, this, &Form_inicio::showUpdateQuery);
-    mnu_a_actualizar = namedAction(mnu_opcoes_consulta, "mnu_a_actualizar", QStringLiteral("&Visitas Prioritárias"));
-    connect(mnu_a_actualizar, &QAction::triggered, this, [this] {
-        // Already loaded (as after start-up): shown with its last result.
-        Form_maq_a_actualizar &w = priorityVisits();
-        w.show();
-        w.raise();
-    });
-    mnu_relatorios = namedAction(mnu_opcoes_consulta, "mnu_relatorios", QStringLiteral("&Relatórios"));
-    connect(mnu_relatorios, &QAction::triggered, this, &Form_inicio::showReportHistory);
-    mnu_acerto = namedAction(mnu_opcoes_consulta, "mnu_acerto", settlementCaption());
-    connect(mnu_acerto, &QAction::triggered, this, &Form_inicio::showSettlement);
-    mnu_evolucao = namedAction(mnu_opcoes_consulta, "mnu_evolucao", tr("&Evolução"));
-    connect(mnu_evolucao, &QAction::triggered, this, [this] { (new Form_evolucao(m_context, this))->show(); });
-    mnu_alertas = namedAction(mnu_opcoes_consulta, "mnu_alertas", tr("A&lertas"));
-    connect(mnu_alertas, &QAction::triggered, this, [this] { (new Form_alertas(m_context, this))->show(); });
+    // One item a query card, in the cards' order; each opens the window its
+    // folder registers.
+    for (const QueryCard *card : menuCards()) {
+        const QueryMenuItem &item = *card->menu;
+        QAction *action = namedAction(mnu_opcoes_consulta, item.objectName,
+                                      item.firstCaption ? QString::fromUtf8(item.firstCaption) : queryCaption(item));
+        const QueryWindowOpener open = queryWindowOpener(card->name);
+        connect(action, &QAction::triggered, this, [this, open] {
+            if (open)
+                open(m_context, this);
+        });
+        m_queryItems.push_back({action, &item});
+    }
 }
 
 void Form_inicio::buildButtons()
@@ -178,14 +173,8 @@ void Form_inicio::setCaptions()
     mnu_contadores->setText(tr("&Contadores"));
     mnu_pwd->setText(QStringLiteral("&Password"));
     mnu_opcoes_consulta->setTitle(tr("&Consulta"));
-    mun_cliente->setText(tr("Por &cliente"));
-    mnu_datas->setText(tr("Por &datas"));
-    mnu_actualizacao->setText(tr("Por &actualização"));
-    mnu_a_actualizar->setText(tr("&Visitas Prioritárias"));
-    mnu_relatorios->setText(tr("&Relatórios"));
-    mnu_acerto->setText(settlementCaption());
-    mnu_evolucao->setText(tr("&Evolução"));
-    mnu_alertas->setText(tr("A&lertas"));
+    for (const auto &[action, item] : m_queryItems)
+        action->setText(queryCaption(*item));
     mnu_comunicaos->setTitle(tr("Co&municação"));
     mnu_outra_porta->setText(tr("&Outra porta…"));
     mnu_help->setTitle(tr("&Idioma"));
@@ -258,6 +247,9 @@ void Form_inicio::loadPriorityVisitsWindow()
 
 Form_maq_a_actualizar &Form_inicio::priorityVisits()
 {
+    // The query menu's item may have loaded it already.
+    if (!m_priorityVisits)
+        m_priorityVisits = findChild<Form_maq_a_actualizar *>(QString(), Qt::FindDirectChildrenOnly);
     if (!m_priorityVisits) {
         m_priorityVisits = new Form_maq_a_actualizar(m_context, this);
         connect(m_priorityVisits, &Form_maq_a_actualizar::mainWindowHidden, this, [this] { m_hiddenByWarning = true; });
@@ -342,79 +334,6 @@ void Form_inicio::showOtherPortWindow()
     }
     m_otherPortWindow->raise();
     m_otherPortWindow->activateWindow();
-}
-
-void Form_inicio::showClientQuery()
-{
-    // Loaded when first shown; a window already open comes to the front as it is.
-    if (!m_clientQuery || !m_clientQuery->isVisible()) {
-        m_clientQuery = new Form_consulta(m_context, this);
-        m_clientQuery->load();
-        m_clientQuery->show();
-    }
-    m_clientQuery->raise();
-    m_clientQuery->activateWindow();
-}
-
-void Form_inicio::showRevenueQuery()
-{
-    // One revenue window at a time, so that its "Imprimir" prints the result
-    // it shows: a window already open comes to the front, and the item
-    // presses its "Actualizar", which runs the query only while the button
-    // is enabled. A window just loaded opens on today's revenue of all
-    // clients.
-    const bool loading = !m_revenueQuery || !m_revenueQuery->isVisible();
-    if (loading) {
-        m_revenueQuery = new Form_consulta2(m_context, this);
-        m_revenueQuery->show();
-    }
-    m_revenueQuery->raise();
-    m_revenueQuery->activateWindow();
-    if (loading)
-        m_revenueQuery->runQuery();
-    else
-        m_revenueQuery->pressUpdate();
-}
-
-void Form_inicio::showUpdateQuery()
-{
-    if (!m_updateQuery || !m_updateQuery->isVisible()) {
-        m_updateQuery = new Form_consulta1(m_context, this);
-        m_updateQuery->load();
-        m_updateQuery->show();
-    }
-    m_updateQuery->raise();
-    m_updateQuery->activateWindow();
-}
-
-void Form_inicio::showReportHistory()
-{
-    // Loaded when first shown, with the reading times of that moment.
-    if (!m_reportHistory || !m_reportHistory->isVisible()) {
-        m_reportHistory = new Form_relatorios(m_context, this);
-        m_reportHistory->show();
-    }
-    m_reportHistory->raise();
-    m_reportHistory->activateWindow();
-}
-
-QString Form_inicio::settlementCaption()
-{
-    return tr("Acer&to de Contas");
-}
-
-void Form_inicio::showSettlement()
-{
-    // One settlement window at a time, so that its printing prints the
-    // statement it shows: a window already open comes to the front as it
-    // is; a window just loaded opens on this month's statement of all clients.
-    if (!m_settlement || !m_settlement->isVisible()) {
-        m_settlement = new Form_acerto(m_context, this);
-        m_settlement->show();
-        m_settlement->runStatement();
-    }
-    m_settlement->raise();
-    m_settlement->activateWindow();
 }
 
 Form_configuracao &Form_inicio::equipmentEditor()

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -16,13 +18,9 @@ class QToolButton;
 namespace brisvana {
 
 class AppContext;
-class Form_acerto;
 class Form_configuracao;
-class Form_consulta;
-class Form_consulta1;
-class Form_consulta2;
 class Form_maq_a_actualizar;
-class Form_relatorios;
+struct QueryMenuItem;
 class SerialPort;
 class TransferSequence;
 class Form_outra_porta;
@@ -74,12 +72,6 @@ private:
     void popUpQueryMenu();
     void showPasswordWindow();
     void showOtherPortWindow();
-    void showClientQuery();
-    void showRevenueQuery();
-    void showUpdateQuery();
-    void showReportHistory();
-    void showSettlement();
-    static QString settlementCaption();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
@@ -89,12 +81,7 @@ private:
     // Goes before the link it uses.
     std::unique_ptr<TransferSequence> m_transfer;
     QPointer<Form_configuracao> m_editor;
-    QPointer<Form_consulta> m_clientQuery;
-    QPointer<Form_consulta1> m_updateQuery;
-    QPointer<Form_consulta2> m_revenueQuery;
     QPointer<Form_maq_a_actualizar> m_priorityVisits;
-    QPointer<Form_relatorios> m_reportHistory;
-    QPointer<Form_acerto> m_settlement;
     bool m_hiddenByWarning = false;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
@@ -107,14 +94,8 @@ private:
     QAction *mnu_contadores = nullptr;
     QAction *mnu_pwd = nullptr;
     QMenu *mnu_opcoes_consulta = nullptr;
-    QAction *mun_cliente = nullptr;
-    QAction *mnu_datas = nullptr;
-    QAction *mnu_actualizacao = nullptr;
-    QAction *mnu_a_actualizar = nullptr;
-    QAction *mnu_relatorios = nullptr;
-    QAction *mnu_acerto = nullptr;
-    QAction *mnu_evolucao = nullptr;
-    QAction *mnu_alertas = nullptr;
+    // The query items and the cards' items they show.
+    std::vector<std::pair<QAction *, const QueryMenuItem *>> m_queryItems;
     QMenu *mnu_comunicaos = nullptr;
     QAction *mnu_comm[4] = {};
     QAction *mnu_outra_porta = nullptr;

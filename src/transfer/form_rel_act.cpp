@@ -91,7 +91,7 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
     addExportAction(this, MSFlexGrid1, m_context,
                     ExportSource{[this] { return result(); },
                                  [this]() -> std::shared_ptr<const PagedDocument> {
-                                     return makeReport(m_context.workingFolder, QStringLiteral("actualização.rpt"),
+                                     return makeReport(m_context.workingFolder, updateReportTemplate(),
                                                        m_context.state.idioma);
                                  }});
 }
@@ -212,8 +212,7 @@ void Form_rel_act::printReport()
 {
     // Whatever TbActualização holds now: this update's rows, or those of the
     // last earlier report shown.
-    runReport(reportServices(m_context),
-              ReportRequest{QStringLiteral("actualização.rpt"), ReportDestination::Printer, {}});
+    runReport(reportServices(m_context), ReportRequest{updateReportTemplate(), ReportDestination::Printer, {}});
 }
 
 void Form_rel_act::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "reports/update_report_history.h"
+#include "reports/update_report_table.h"
 #include "store/database.h"
 
 #include <QComboBox>
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace brisvana {
-
-namespace {
-
-const QString kReportTemplate = QStringLiteral("actualização.rpt");
-
-} // namespace
 
 Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -71,7 +66,7 @@ Form_relatorios::Form_relatorios(AppContext &context, QWidget *parent)
                                          Database reports(DatabaseFile::Reports, m_context.workingFolder);
                                          update_report_history::rebuildReport(reports, Combo_relatorios->currentText());
                                      }
-                                     return makeReport(m_context.workingFolder, kReportTemplate,
+                                     return makeReport(m_context.workingFolder, updateReportTemplate(),
                                                        m_context.state.idioma);
                                  }});
 }
@@ -98,7 +93,7 @@ void Form_relatorios::showChosenReport(int index)
     // broken template changes nothing.
     m_context.tellingDatabaseFailures([&] {
         runReport(reportServices(m_context),
-                  ReportRequest{kReportTemplate, ReportDestination::Preview, QString::fromUtf8(kPreviewTitle)},
+                  ReportRequest{updateReportTemplate(), ReportDestination::Preview, QString::fromUtf8(kPreviewTitle)},
                   [this, &time] {
                       Database reports(DatabaseFile::Reports, m_context.workingFolder);
                       update_report_history::rebuildReport(reports, time);

@@ -22,12 +22,6 @@
 
 namespace brisvana {
 
-namespace {
-
-const QString kReportTemplate = QStringLiteral("disp_a_actualizar.rpt");
-
-} // namespace
-
 Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)
@@ -90,7 +84,7 @@ Form_maq_a_actualizar::Form_maq_a_actualizar(AppContext &context, QWidget *mainW
                                  [this]() -> std::shared_ptr<const PagedDocument> {
                                      if (!m_refreshed)
                                          return nullptr;
-                                     return makeReport(m_context.workingFolder, kReportTemplate,
+                                     return makeReport(m_context.workingFolder, priorityVisitsTemplate(),
                                                        m_context.state.idioma);
                                  }});
 }
@@ -150,7 +144,7 @@ void Form_maq_a_actualizar::refresh()
 void Form_maq_a_actualizar::print()
 {
     // The rows of the last refresh, kept in TbAparelhos.
-    runReport(reportServices(m_context), ReportRequest{kReportTemplate, ReportDestination::Printer, {}});
+    runReport(reportServices(m_context), ReportRequest{priorityVisitsTemplate(), ReportDestination::Printer, {}});
 }
 
 void Form_maq_a_actualizar::closeEvent(QCloseEvent *event)

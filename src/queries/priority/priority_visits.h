@@ -7,6 +7,12 @@
 
 namespace brisvana {
 
+// The printed list's template in the working folder.
+inline QString priorityVisitsTemplate()
+{
+    return QStringLiteral("disp_a_actualizar.rpt");
+}
+
 // The day in the first ten characters of a last update (Data_ult_act):
 // DD-MM-YYYY as the recordings and the editor write it, or DD/MM/YYYY;
 // invalid when they hold none.

@@ -141,7 +141,7 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
 
 QString Form_consulta2::reportTemplateName(bool allClients)
 {
-    return allClients ? QStringLiteral("consultadatas.rpt") : QStringLiteral("Consultadatas1.rpt");
+    return revenueTemplate(allClients);
 }
 
 QString Form_consulta2::namePlaceholder() const

@@ -7,6 +7,13 @@
 
 namespace brisvana {
 
+// The printed revenue's template in the working folder: one for all
+// clients, another for a client or a town.
+inline QString revenueTemplate(bool allClients)
+{
+    return allClients ? QStringLiteral("consultadatas.rpt") : QStringLiteral("Consultadatas1.rpt");
+}
+
 // Which daily takings the revenue between two dates covers.
 struct RevenueSelection {
     // Nothing: neither a client nor a town was chosen, and no day is.

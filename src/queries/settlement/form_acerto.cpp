@@ -24,12 +24,6 @@
 
 namespace brisvana {
 
-namespace {
-
-const QString kReportTemplate = QStringLiteral("acerto.rpt");
-
-} // namespace
-
 Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)
@@ -52,7 +46,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
                                 [this]() -> std::shared_ptr<const PagedDocument> {
                                     if (!m_statementShown)
                                         return nullptr;
-                                    return makeReport(m_context.workingFolder, kReportTemplate, m_context.state.idioma);
+                                    return makeReport(m_context.workingFolder, settlementTemplate(),
+                                                      m_context.state.idioma);
                                 }});
     Command_anterior = namedButton(this, "Command_anterior", tr("Voltar"));
     Command_ver = namedButton(this, "Command_ver", tr("Actualizar"));
@@ -165,7 +160,7 @@ void Form_acerto::runStatement()
 void Form_acerto::print(ReportDestination destination)
 {
     // The last statement run here, kept in TbAcertoContas.
-    runReport(reportServices(m_context), ReportRequest{kReportTemplate, destination, windowTitle()});
+    runReport(reportServices(m_context), ReportRequest{settlementTemplate(), destination, windowTitle()});
 }
 
 void Form_acerto::closeEvent(QCloseEvent *event)

@@ -9,6 +9,12 @@
 
 namespace brisvana {
 
+// The printed statement's template in the working folder.
+inline QString settlementTemplate()
+{
+    return QStringLiteral("acerto.rpt");
+}
+
 // Which clients a settlement covers: all of them, or one client, a name in
 // one locality (the same name in another town is another client).
 struct SettlementSelection {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/result_table.h"
+#include "reports/table_export.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
 
-namespace brisvana::report_tool {
+namespace brisvana {
 
 // The choices of a run of the command line: what the windows let the user
 // choose, given as options.
@@ -14,7 +17,7 @@ struct ReportChoices {
     QString folder;
     int idioma = 0;
     QString command;
-    QString argument; // the update of "update" and "route"
+    QString argument; // the argument of a command that takes one ("update 2")
     QDate from;
     QDate to;
     std::optional<QString> client;
@@ -23,6 +26,13 @@ struct ReportChoices {
     bool all = false;
     std::optional<QString> type; // A or B
     std::optional<int> days;
+};
+
+// What a command gives: the result as its window shows it and, for a
+// window that prints it, its printed pages.
+struct CommandResult {
+    ResultTable table;
+    PrintedPages printed;
 };
 
 // Choices that do not make a report: told on one line, exit code 2.
@@ -44,4 +54,4 @@ public:
     }
 };
 
-} // namespace brisvana::report_tool
+} // namespace brisvana
