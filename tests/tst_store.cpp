@@ -600,6 +600,31 @@ private slots:
         QCOMPARE(euroText(1234), QStringLiteral("12,34 €"));
     }
 
+    void storedAmountsAreMoney_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<double>("euros");
+        QTest::newRow("whole cents") << QVariant(qint64(1234)) << qint64(1234) << 12.34;
+        QTest::newRow("an amount text") << QVariant(QStringLiteral("12,34")) << qint64(1234) << 12.34;
+        QTest::newRow("a negative amount text") << QVariant(QStringLiteral("-0,05")) << qint64(-5) << -0.05;
+        QTest::newRow("nothing") << QVariant() << qint64(0) << 0.0;
+    }
+
+    void storedAmountsAreMoney()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, cents);
+        QFETCH(double, euros);
+        const Money amount = Money::fromStored(stored);
+        QCOMPARE(amount.cents(), cents);
+        QCOMPARE(amount.euros(), euros);
+        QCOMPARE(Money::fromAmountText(amount.decimalText()), std::optional<Money>(amount));
+        QCOMPARE(amount.decimalText(QLatin1Char('.')),
+                 formata_valor(cents).replace(QLatin1Char(','), QLatin1Char('.')));
+        QCOMPARE((amount + Money(1)).cents(), cents + 1);
+    }
+
     void halvesGoToTheEvenNeighbour_data()
     {
         QTest::addColumn<double>("value");

@@ -1,5 +1,7 @@
 #include "reports/csv_export.h"
 
+#include "store/money.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -23,15 +25,6 @@ QString withDecimalMark(QString number, const CsvStyle &style)
     if (style.decimalMark != QLatin1Char('.'))
         number.replace(QLatin1Char('.'), style.decimalMark);
     return number;
-}
-
-QString centsText(qint64 cents)
-{
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 // A text that a spreadsheet would take for a formula (or, after a tab or a
@@ -64,7 +57,7 @@ QString csvField(const ResultCell &cell, const CsvStyle &style)
     case CellType::Text: return defused(cell.text);
     case CellType::Integer: return QString::number(cell.value.toLongLong());
     case CellType::Number: return withDecimalMark(QString::number(cell.value.toDouble(), 'f', cell.decimals), style);
-    case CellType::Money: return withDecimalMark(centsText(cell.value.toLongLong()), style);
+    case CellType::Money: return Money(cell.value.toLongLong()).decimalText(style.decimalMark);
     case CellType::Date: return cell.value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case CellType::DateTime: return cell.value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }

@@ -5,18 +5,6 @@
 
 namespace brisvana {
 
-namespace {
-
-// The cents of an amount text ("12,34") or of whole cents.
-qint64 centsOf(const QVariant &value)
-{
-    if (const std::optional<qint64> cents = centsOfAmountText(value.toString()))
-        return *cents;
-    return value.toLongLong();
-}
-
-} // namespace
-
 ReportSums::ReportSums(const QList<ReportColumn> &columns, const QList<ReportColumnFields> &fields)
     : m_columns(columns)
     , m_fields(fields)
@@ -49,9 +37,9 @@ void ReportSums::add(int column, const QVariantList &row)
     case FieldFormat::Amount: m_whole[column] += centsOfAmountText(value.toString()).value_or(0); break;
     case FieldFormat::Income:
         // As the update report's window adds its rows, in single precision.
-        m_income[column] =
-            m_income[column]
-            + receita(centsOf(row.value(m_fields[column].takings)), row.value(m_fields[column].share).toInt());
+        m_income[column] = m_income[column]
+                           + receita(Money::fromStored(row.value(m_fields[column].takings)).cents(),
+                                     row.value(m_fields[column].share).toInt());
         break;
     case FieldFormat::Text:
     case FieldFormat::Date: break;

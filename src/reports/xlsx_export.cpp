@@ -1,6 +1,7 @@
 #include "reports/xlsx_export.h"
 
 #include "reports/export_error.h"
+#include "store/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -163,7 +164,7 @@ void writeXlsx(const ResultTable &table, const QString &path)
                 break;
             case CellType::Number: worksheet_write_number(sheet, at, col, cell.value.toDouble(), format); break;
             case CellType::Money:
-                worksheet_write_number(sheet, at, col, double(cell.value.toLongLong()) / 100.0, format);
+                worksheet_write_number(sheet, at, col, Money(cell.value.toLongLong()).euros(), format);
                 break;
             case CellType::Date: {
                 lxw_datetime day = datetimeOf(QDateTime(cell.value.toDate(), QTime(0, 0)));

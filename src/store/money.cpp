@@ -20,26 +20,56 @@ double roundHalfEven(double value)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-QString formata_valor(qint64 cents)
-{
-    if (cents < 0)
-        return QStringLiteral("-") + formata_valor(-cents);
-    return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString euroText(qint64 cents)
-{
-    return formata_valor(cents) + QStringLiteral(" €");
-}
-
-std::optional<qint64> centsOfAmountText(const QString &text)
+std::optional<Money> Money::fromAmountText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(-?)(\\d+),(\\d\\d)\\s*$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const qint64 cents = m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong();
-    return m.captured(1).isEmpty() ? cents : -cents;
+    return Money(m.captured(1).isEmpty() ? cents : -cents);
+}
+
+Money Money::fromStored(const QVariant &value)
+{
+    if (const std::optional<Money> amount = fromAmountText(value.toString()))
+        return *amount;
+    return Money(value.toLongLong());
+}
+
+double Money::euros() const
+{
+    return double(m_cents) / 100.0;
+}
+
+QString Money::decimalText(QChar decimalMark) const
+{
+    const qint64 magnitude = m_cents < 0 ? -m_cents : m_cents;
+    const QString text = QString::number(magnitude / 100) + decimalMark
+                         + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return m_cents < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString Money::euroText() const
+{
+    return decimalText() + QStringLiteral(" €");
+}
+
+QString formata_valor(qint64 cents)
+{
+    return Money(cents).decimalText();
+}
+
+QString euroText(qint64 cents)
+{
+    return Money(cents).euroText();
+}
+
+std::optional<qint64> centsOfAmountText(const QString &text)
+{
+    if (const std::optional<Money> amount = Money::fromAmountText(text))
+        return amount->cents();
+    return std::nullopt;
 }
 
 qint32 addRounded(qint32 sum, double share)

@@ -1,27 +1,68 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
 namespace brisvana {
 
 // Money in the program, and every rounding of it and every text of it.
-// Amounts are whole euro cents in integers. The operator's income (receita)
-// is single precision in cents where the update report keeps it so, and
-// thousandths of a euro where a window shows it to 3 decimals. A rounding of
-// money always sends an exact half to the even neighbour.
+// Amounts are whole euro cents in integers: a Money. The operator's income
+// (receita) is single precision in cents where the update report keeps it
+// so, and thousandths of a euro where a window shows it to 3 decimals. A
+// rounding of money always sends an exact half to the even neighbour.
 
 // VALUE rounded to a whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 
 // --- Amounts in cents ---------------------------------------------------
 
-// An amount in cents as euros and two-digit cents with a comma, no thousands
-// separator, no currency sign: 1234 -> "12,34", 5 -> "0,05", 0 -> "0,00".
+// An amount of money in whole euro cents, as the stores keep amounts in
+// their integer columns and as the result grids hold them. Sums of amounts
+// are exact; every text and every number in euros of an amount is made
+// here.
+class Money {
+public:
+    constexpr Money() = default;
+    constexpr explicit Money(qint64 cents)
+        : m_cents(cents)
+    {
+    }
+
+    // The amount of a text that decimalText() wrote with a comma ("12,34",
+    // "-0,05"), as the update report's tables store amounts.
+    static std::optional<Money> fromAmountText(const QString &text);
+    // The amount of a stored VALUE: an amount text, or else whole cents.
+    static Money fromStored(const QVariant &value);
+
+    constexpr qint64 cents() const { return m_cents; }
+    // The amount in euros as a number, for a spreadsheet cell or a chart.
+    double euros() const;
+
+    // Euros and two-digit cents parted by DECIMALMARK, no thousands
+    // separator, no currency sign: 1234 -> "12,34", 5 -> "0,05",
+    // -5 -> "-0,05", 0 -> "0,00".
+    QString decimalText(QChar decimalMark = QLatin1Char(',')) const;
+    // The same with a comma, followed by the euro sign: 1234 -> "12,34 €".
+    QString euroText() const;
+
+    constexpr Money &operator+=(Money other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    friend constexpr Money operator+(Money a, Money b) { return a += b; }
+    friend constexpr auto operator<=>(Money, Money) = default;
+
+private:
+    qint64 m_cents = 0;
+};
+
+// Money(CENTS).decimalText(): the amount as the described program writes it.
 QString formata_valor(qint64 cents);
 
-// The same followed by the euro sign: 1234 -> "12,34 €".
+// Money(CENTS).euroText().
 QString euroText(qint64 cents);
 
 // The cents of a text that formata_valor wrote ("12,34", "-0,05").

@@ -17,7 +17,7 @@ struct ChartSeries {
     };
     Kind kind = Kind::Bars;
     QString name;        // the legend's text
-    QList<qint64> cents; // one a category
+    QList<qint64> cents; // one a category: the Money::cents() of its amount
     quint32 colour = 0;  // &H00BBGGRR&
     bool dashed = false; // a line drawn in dashes
 };

@@ -2,6 +2,7 @@
 
 #include "platform/whole_file.h"
 #include "reports/export_error.h"
+#include "store/money.h"
 
 #include <QBarLegendMarker>
 #include <QBarSet>
@@ -101,7 +102,7 @@ QValueAxis *valueAxis(const ChartData &data)
     }
     auto *axis = new QValueAxis;
     axis->setTitleText(data.valueTitle);
-    axis->setRange(0, std::max(1.0, double(highest) / 100.0));
+    axis->setRange(0, std::max(1.0, Money(highest).euros()));
     axis->applyNiceNumbers();
     // Whole euros once the amounts reach them; cents for small ones.
     axis->setLabelFormat(axis->max() >= 10 ? QStringLiteral("%.0f €") : QStringLiteral("%.2f €"));
@@ -122,7 +123,7 @@ QStackedBarSeries *barSeries(const ChartData &data)
         set->setColor(colourOf(s.colour));
         set->setPen(Qt::NoPen); // a category without takings shows nothing
         for (qint64 cents : s.cents)
-            set->append(double(cents) / 100.0);
+            set->append(Money(cents).euros());
         bars->append(set);
     }
     return bars;
@@ -137,7 +138,7 @@ QLineSeries *lineSeries(const ChartSeries &s)
     pen.setStyle(s.dashed ? Qt::DashLine : Qt::SolidLine);
     line->setPen(pen);
     for (qsizetype i = 0; i < s.cents.size(); ++i)
-        line->append(double(i), double(s.cents[i]) / 100.0);
+        line->append(double(i), Money(s.cents[i]).euros());
     return line;
 }
 
