@@ -135,8 +135,7 @@ CommandResult update(const ReportChoices &c)
     Database reports(DatabaseFile::Reports, c.folder);
     update_report_history::rebuildUpdateReport(reports, readings);
     const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
-    const QString title = QCoreApplication::translate("brisvana::Form_rel_act", "Relatório da actualização")
-                          + QStringLiteral(": ") + c.argument;
+    const QString title = update_report_table::titleOfUpdate(c.argument);
     return CommandResult{update_report_table::table(rows, update_report_table::totalsOf(rows), title),
                          [c] { return printed(c, QStringLiteral("actualização.rpt")); }};
 }
@@ -155,10 +154,7 @@ CommandResult route(const ReportChoices &c)
     std::vector<update_query::Visit> visits = update_query::route(dados, stamps[0]);
     std::reverse(visits.begin(), visits.end());
     route_table::sortVisits(visits, 0);
-    const QString title =
-        QCoreApplication::translate("brisvana::Form_percurso", "Percurso") + QStringLiteral(": ")
-        + QCoreApplication::translate("brisvana::Form_consulta1", "Actualização feita a %1").arg(stamps[0]);
-    return CommandResult{route_table::table(visits, title), {}};
+    return CommandResult{route_table::table(visits, route_table::titleOfUpdate(stamps[0])), {}};
 }
 
 CommandResult client(const ReportChoices &c)
