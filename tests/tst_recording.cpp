@@ -281,7 +281,7 @@ private slots:
         {
             Database dados(DatabaseFile::Dados, f.folder.path());
             // The second day of takings is refused, after the first went in.
-            dados.run(f.folder.store() == StoreKind::Server
+            dados.run(testsOnServer()
                           ? QStringLiteral("ALTER TABLE TbDiario ADD CONSTRAINT refuse CHECK (Dia <> 2)")
                           : QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario WHEN NEW.Dia = 2 "
                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));

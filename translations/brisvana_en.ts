@@ -438,7 +438,7 @@ and log in again.</translation>
     </message>
     <message>
         <source>Parte do Cliente</source>
-        <translation>Client's Part</translation>
+        <translation>Client&apos;s Part</translation>
     </message>
     <message>
         <source>Total de Todos os Clientes</source>
