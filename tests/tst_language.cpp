@@ -66,8 +66,19 @@ QStringList untranslated(const QString &path)
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            const QString text = xml.readElementText();
-            if (!type.isEmpty() || text.isEmpty())
+            // A text with a number has one translation for each plural form.
+            QStringList texts;
+            QString text;
+            while (!xml.atEnd()
+                   && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("translation"))) {
+                if (xml.isCharacters())
+                    text += xml.text();
+                else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    texts << xml.readElementText();
+            }
+            if (texts.isEmpty())
+                texts << text;
+            if (!type.isEmpty() || texts.contains(QString()))
                 faults << QStringLiteral("%1 \"%2\": %3")
                               .arg(context, source, type.isEmpty() ? QStringLiteral("empty") : type);
         }
@@ -95,10 +106,9 @@ private slots:
             << QByteArray("A porta %1 não existe ou está a ser utilizada! Selecione outra porta.") << QByteArray()
             << "COM %1 doesn't exist or its been used! Select another COM.";
         QTest::newRow("one Portuguese text, two English ones (one device)")
-            << QByteArray("brisvana::Form_consulta") << QByteArray("Receita") << QByteArray("one device")
-            << "Sub Total";
+            << QByteArray("ClientGrid") << QByteArray("Receita") << QByteArray("one device") << "Sub Total";
         QTest::newRow("one Portuguese text, two English ones (all devices)")
-            << QByteArray("brisvana::Form_consulta") << QByteArray("Receita") << QByteArray("all devices") << "Income";
+            << QByteArray("ClientGrid") << QByteArray("Receita") << QByteArray("all devices") << "Income";
     }
 
     void theSwitchTranslatesTheProgramsTexts()
@@ -119,6 +129,29 @@ private slots:
         run.context.setLanguage(0);
         QCOMPARE(run.context.state.idioma, 0);
         QCOMPARE(translated(context, source, disambiguation), portuguese);
+    }
+
+    void numbersTakeTheirLanguagesPluralForm_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Portuguese, none") << 0 << 0 << "0 alertas";
+        QTest::newRow("Portuguese, one") << 0 << 1 << "1 alerta";
+        QTest::newRow("Portuguese, two") << 0 << 2 << "2 alertas";
+        QTest::newRow("English, none") << 1 << 0 << "0 alerts";
+        QTest::newRow("English, one") << 1 << 1 << "1 alert";
+        QTest::newRow("English, two") << 1 << 2 << "2 alerts";
+    }
+
+    void numbersTakeTheirLanguagesPluralForm()
+    {
+        QFETCH(int, idioma);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        Run run;
+        run.context.setLanguage(idioma);
+        QCOMPARE(QCoreApplication::translate("brisvana::Form_rel_act", "%n alerta(s)", nullptr, count), text);
     }
 
     void aRunTakesItsTranslatorsAlong()
@@ -251,6 +284,43 @@ private slots:
         QCOMPARE(languages().front().code, QStringLiteral("PT"));
         QCOMPARE(languageOfCode(QStringLiteral("EN")).value_or(-1), 1);
         QVERIFY(!languageOfCode(QStringLiteral("en")));
+    }
+
+    void pluralFilesHaveEveryNumberOfTheSources()
+    {
+        // The plural forms of the language the texts are written in: a file
+        // of the texts with a number only, built into the program.
+        const QDir folder(QStringLiteral(BRISVANA_TRANSLATIONS_FOLDER));
+        QStringList names;
+        for (const Language &language : languages()) {
+            if (language.plurals.isEmpty())
+                continue;
+            names << language.plurals + QStringLiteral(".ts");
+            QVERIFY2(QFileInfo::exists(QStringLiteral(":/i18n/%1.qm").arg(language.plurals)),
+                     qPrintable(language.plurals));
+        }
+        names.sort();
+        QCOMPARE(folder.entryList({QStringLiteral("plurals_*.ts")}, QDir::Files, QDir::Name), names);
+        QTemporaryDir dir;
+        QStringList copies;
+        for (const QString &name : std::as_const(names)) {
+            copies << dir.filePath(name);
+            QVERIFY(QFile::copy(folder.filePath(name), copies.last()));
+        }
+        QProcess lupdate;
+        lupdate.setProcessChannelMode(QProcess::MergedChannels);
+        lupdate.start(QStringLiteral(BRISVANA_LUPDATE),
+                      QStringList{QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-pluralonly"),
+                                  QStringLiteral(BRISVANA_SOURCE_FOLDER), QStringLiteral("-ts")}
+                          + copies);
+        QVERIFY(lupdate.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(lupdate.readAll());
+        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, qPrintable(output));
+        for (const QString &copy : std::as_const(copies)) {
+            const QStringList faults = untranslated(copy);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QFileInfo(copy).fileName() + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+        }
     }
 
     void translationFilesHaveEveryTextOfTheSources()

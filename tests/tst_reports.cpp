@@ -166,6 +166,42 @@ QStringList drawn(const QList<ReportPage> &pages)
     return out;
 }
 
+// Everything a template says, with its texts in the language IDIOMA.
+QStringList templateDescription(const ReportTemplate &t, int idioma)
+{
+    QStringList d{t.fileName,
+                  databaseFileName(t.database),
+                  t.table,
+                  t.order.join(QLatin1Char(' ')),
+                  t.paper,
+                  QString::number(int(t.landscape)),
+                  QString::number(t.marginMillimetres),
+                  QString::number(t.fontSize),
+                  t.title.in(idioma),
+                  t.subtitle.in(idioma),
+                  t.groupFields.join(QLatin1Char(' ')),
+                  t.subtotal ? t.subtotal->in(idioma) : QStringLiteral("(no subtotal)"),
+                  QString::number(int(t.pagePerGroup)),
+                  t.total ? t.total->in(idioma) : QStringLiteral("(no total)"),
+                  t.empty.in(idioma)};
+    for (const ReportText &text : t.header)
+        d << text.in(idioma);
+    for (const ReportText &text : t.footer)
+        d << text.in(idioma);
+    for (const ReportText &text : t.signatures)
+        d << text.in(idioma);
+    for (const ReportColumn &c : t.columns)
+        d << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                 .arg(c.field, c.heading.in(idioma))
+                 .arg(c.width)
+                 .arg(int(c.alignment))
+                 .arg(int(c.format.kind))
+                 .arg(c.format.decimals)
+                 .arg(c.format.takingsField, c.format.shareField)
+                 .arg(int(c.sum));
+    return d;
+}
+
 const QByteArray kValidStart = "brisvana-report 1\n"
                                "database Dados.mdb\n"
                                "table TbAuxiliar2\n"
@@ -535,6 +571,72 @@ private slots:
                                          << "line 7: signature right is given twice";
         QTest::newRow("page per group with a value") << kValidStart + "page-per-group yes\n"
                                                      << "line 6: wrong number of values";
+    }
+
+    void languageTextsThatBreakTheFormat_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem");
+        const QByteArray start = kValidStart + "language EN\n";
+        QTest::newRow("no code") << kValidStart + "language\n"
+                                 << "line 6: wrong number of values";
+        QTest::newRow("code not a word") << kValidStart + "language \"E N\"\n"
+                                         << "line 6: language needs a language code";
+        QTest::newRow("language twice") << start + "language EN\n"
+                                        << "line 7: language EN is given twice";
+        QTest::newRow("a directive after the first language") << start + "table T\n"
+                                                              << "line 7: table belongs before the first language";
+        QTest::newRow("two texts") << start + "title \"A\" \"B\"\n"
+                                   << "line 7: title in language EN needs one text";
+        QTest::newRow("no text") << start + "title\n"
+                                 << "line 7: title in language EN needs one text";
+        QTest::newRow("text twice") << start + "title \"A\"\ntitle \"B\"\n"
+                                    << "line 8: title is given twice in language EN";
+        QTest::newRow("a text the report lacks") << start + "total \"Total\"\n"
+                                                 << "line 7: total in language EN has no text of the report";
+        QTest::newRow("a column the report lacks") << start + "column Nome \"Client\"\n"
+                                                   << "line 7: column Nome in language EN is not a column";
+        QTest::newRow("a page number in the body") << start + "title \"{pages}\"\n"
+                                                   << "line 7: {pages} belongs in a header or footer";
+    }
+
+    void languageTextsThatBreakTheFormat()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        try {
+            parseReportTemplate(QString::fromUtf8(text), QStringLiteral("mau.rpt"));
+            QFAIL("the template was taken");
+        } catch (const ReportError &error) {
+            QCOMPARE(error.kind(), ReportError::Kind::TemplateMalformed);
+            QVERIFY2(error.detail().contains(problem), qPrintable(error.detail()));
+        }
+    }
+
+    // Working folders keep the templates of earlier versions, which give a
+    // text's English on its own line; they read as the shipped ones do.
+    void olderTemplatesReadAsTheShippedOnes()
+    {
+        for (const QString &name : reportTemplateNames()) {
+            const ReportTemplate older = loadReportTemplate(QStringLiteral(BRISVANA_OLDER_TEMPLATES_FOLDER), name);
+            const ReportTemplate shipped = loadReportTemplate(QStringLiteral(BRISVANA_TEMPLATES_FOLDER), name);
+            for (int idioma : {0, 1})
+                QCOMPARE(templateDescription(older, idioma), templateDescription(shipped, idioma));
+        }
+    }
+
+    // A text that a language leaves out is the first language's.
+    void aLanguageFallsBackOnTheFirstLanguage()
+    {
+        const ReportTemplate t = parseReportTemplate(QString::fromUtf8(kValidStart
+                                                                       + "empty \"Nada.\"\n"
+                                                                         "language EN\n"
+                                                                         "title \"Income\"\n"),
+                                                     QStringLiteral("t.rpt"));
+        QCOMPARE(t.title.in(0), QStringLiteral("Receitas"));
+        QCOMPARE(t.title.in(1), QStringLiteral("Income"));
+        QCOMPARE(t.empty.in(1), QStringLiteral("Nada."));
+        QCOMPARE(t.columns[0].heading.in(1), QStringLiteral("SN"));
     }
 
     void templatesBeyondAPageAreRefused_data()

@@ -40,14 +40,29 @@ const char *const kHelpEnd = "\n"
                              "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
                              "it holds no such client, town or device, 2 bad options.";
 
+// "a or b", "a, b or c".
+QString oneOf(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+}
+
 // The commands' names for the positional argument: "a, b or c".
 QString commandList()
 {
     QStringList names;
     for (const QueryCommand *command : queryCommands())
         names << QLatin1String(command->name);
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return oneOf(names);
+}
+
+// The --lang values, the first one the default: "pt (default) or en".
+QString languageChoices()
+{
+    QStringList names = languageOptionNames();
+    names.first() += QStringLiteral(" (default)");
+    return oneOf(names);
 }
 
 int fail(int code, const QString &text)
@@ -90,10 +105,10 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
             .absolutePath();
     if (!QFileInfo(c.folder).isDir())
         throw ChoiceError(QStringLiteral("the folder %1 does not exist").arg(c.folder));
-    const QString lang = parser.value(QStringLiteral("lang"));
-    if (lang != QLatin1String("pt") && lang != QLatin1String("en"))
-        throw ChoiceError(QStringLiteral("--lang must be pt or en"));
-    c.idioma = lang == QLatin1String("en") ? 1 : 0;
+    const std::optional<int> language = languageOfOption(parser.value(QStringLiteral("lang")));
+    if (!language)
+        throw ChoiceError(QStringLiteral("--lang must be %1").arg(oneOf(languageOptionNames())));
+    c.idioma = *language;
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -151,8 +166,8 @@ int main(int argc, char *argv[])
     parser.addOptions({
         {QStringLiteral("folder"), QStringLiteral("The working folder (the current one by default)."),
          QStringLiteral("FOLDER")},
-        {QStringLiteral("lang"), QStringLiteral("The language of the result: pt (default) or en."),
-         QStringLiteral("LANG"), QStringLiteral("pt")},
+        {QStringLiteral("lang"), QStringLiteral("The language of the result: %1.").arg(languageChoices()),
+         QStringLiteral("LANG"), languageOptionNames().constFirst()},
         {QStringLiteral("output"), QStringLiteral("The file to write: .pdf, .csv or .xlsx; a chart .png or .pdf."),
          QStringLiteral("FILE")},
     });

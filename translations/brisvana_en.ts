@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_PT">
 <context>
+    <name>AlertList</name>
+    <message>
+        <source>Contador acumulado não bate com o apuro</source>
+        <translation>Accumulated counter does not match the takings</translation>
+    </message>
+    <message>
+        <source>Contador acumulado recuou</source>
+        <translation>Accumulated counter went back</translation>
+    </message>
+    <message>
+        <source>Soma dos dias não bate com o apuro</source>
+        <translation>Sum of the days does not match the takings</translation>
+    </message>
+    <message>
+        <source>Mesa reiniciada desde o acerto anterior</source>
+        <translation>Table reset since the previous collection</translation>
+    </message>
+    <message>
+        <source>Moedas contadas não batem com o apuro</source>
+        <translation>Counted coins do not match the takings</translation>
+    </message>
+    <message>
+        <source>Relógio atrás da leitura anterior</source>
+        <translation>Clock behind the previous reading</translation>
+    </message>
+    <message>
+        <source>Contador de dias não bate com as datas</source>
+        <translation>Day counter does not match the dates</translation>
+    </message>
+</context>
+<context>
+    <name>AlertTable</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Leitura</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Actualização</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Alerta</source>
+        <translation>Alert</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Lido</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>actualização %1</source>
+        <translation>update %1</translation>
+    </message>
+</context>
+<context>
     <name>Chart</name>
     <message>
         <source>O ficheiro %1 não tem um tipo conhecido.
@@ -24,6 +90,62 @@ Choose a name ending in .png or .pdf.</translation>
     <message>
         <source>Documento PDF (*.pdf)</source>
         <translation>PDF document (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>ClientChart</name>
+    <message>
+        <source>Apuro (€)</source>
+        <comment>chart axis</comment>
+        <translation>Takings (€)</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>chart</comment>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Apuro Máximo</source>
+        <translation>Maximum Value</translation>
+    </message>
+    <message>
+        <source>Apuro Mínimo</source>
+        <translation>Minimum Value</translation>
+    </message>
+</context>
+<context>
+    <name>ClientGrid</name>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <comment>one device</comment>
+        <translation>Sub Total</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>one device</comment>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <comment>all devices</comment>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <comment>all devices</comment>
+        <translation>Subtotal</translation>
     </message>
 </context>
 <context>
@@ -168,6 +290,13 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     </message>
 </context>
 <context>
+    <name>HistoryTable</name>
+    <message>
+        <source>Relatório de Actualização</source>
+        <translation>Update Report</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Erro</source>
@@ -206,10 +335,118 @@ and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>PriorityTable</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Última Actualização</source>
+        <translation>Last Update</translation>
+    </message>
+    <message>
+        <source>%1: há mais de %2 dias</source>
+        <translation>%1: over %2 days</translation>
+    </message>
+    <message>
+        <source>Consultas de Equipamentos por Actualizar</source>
+        <translation>Queries by equipments to update</translation>
+    </message>
+</context>
+<context>
     <name>ReportPrinting</name>
     <message>
         <source>Por favor verifique a ligação com a impressora!</source>
         <translation>Please check the printer connection!</translation>
+    </message>
+</context>
+<context>
+    <name>RevenueGrid</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Total de Todos os Clientes</source>
+        <translation>All clients totals</translation>
+    </message>
+</context>
+<context>
+    <name>RouteTable</name>
+    <message>
+        <source>Percurso</source>
+        <translation>Route</translation>
+    </message>
+    <message>
+        <source>Actualização feita a %1</source>
+        <translation>Update done on %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettlementTable</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Dias</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>Leituras</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Parte do Cliente</source>
+        <translation>Client&apos;s Part</translation>
+    </message>
+    <message>
+        <source>Total de Todos os Clientes</source>
+        <translation>All clients totals</translation>
+    </message>
+    <message>
+        <source>Acerto de Contas</source>
+        <translation>Settlement</translation>
     </message>
 </context>
 <context>
@@ -264,6 +501,173 @@ Close that program before starting another one in this folder.</translation>
     </message>
 </context>
 <context>
+    <name>Trend</name>
+    <message>
+        <source>Evolução</source>
+        <translation>Trend</translation>
+    </message>
+</context>
+<context>
+    <name>TrendChart</name>
+    <message>
+        <source>Euros</source>
+        <translation>Euros</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Apuro do ano anterior</source>
+        <translation>Takings a year before</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Receita do ano anterior</source>
+        <translation>Income a year before</translation>
+    </message>
+</context>
+<context>
+    <name>TrendTable</name>
+    <message>
+        <source>Mês</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Takings</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Apuro do ano anterior</source>
+        <translation>Takings a year before</translation>
+    </message>
+    <message>
+        <source>Receita do ano anterior</source>
+        <translation>Income a year before</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateReportTable</name>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SNº</source>
+        <translation>SNº</translation>
+    </message>
+    <message>
+        <source>Descricao</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Apuro</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Acumulado</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Data\Hora</source>
+        <translation>Date\Time</translation>
+    </message>
+    <message>
+        <source>NºDias</source>
+        <translation>N. Days</translation>
+    </message>
+    <message>
+        <source>Relatório da actualização</source>
+        <translation>Update Report</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateTable</name>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Since</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Acumulado</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Apuros</source>
+        <translation>Subtotals</translation>
+    </message>
+    <message>
+        <source>Apuro Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Receita</source>
+        <translation>Income</translation>
+    </message>
+    <message>
+        <source>Tarifa de Semana</source>
+        <translation>CPH Week</translation>
+    </message>
+    <message>
+        <source>Tarifa de Fim de Semana</source>
+        <translation>CPH Weekend</translation>
+    </message>
+    <message>
+        <source>Power Down</source>
+        <translation>Power Down</translation>
+    </message>
+    <message>
+        <source>N. Jogos</source>
+        <translation>N. Games</translation>
+    </message>
+    <message>
+        <source>N. Progs.</source>
+        <translation>N. Progs.</translation>
+    </message>
+    <message>
+        <source>Consulta por actualização</source>
+        <translation>Query by update</translation>
+    </message>
+</context>
+<context>
     <name>brisvana::Form_acerto</name>
     <message>
         <source>Acerto de Contas</source>
@@ -289,42 +693,6 @@ Close that program before starting another one in this folder.</translation>
         <source>Escolha um cliente e a sua localidade, ou marque &quot;Todos&quot;.</source>
         <translation>Choose a client and its location, or tick &quot;All&quot;.</translation>
     </message>
-    <message>
-        <source>Cliente</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>Localidade</source>
-        <translation>Location</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Dias</source>
-        <translation>Days</translation>
-    </message>
-    <message>
-        <source>Leituras</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <translation>Takings</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>Parte do Cliente</source>
-        <translation>Client&apos;s Part</translation>
-    </message>
-    <message>
-        <source>Total de Todos os Clientes</source>
-        <translation>All clients totals</translation>
-    </message>
 </context>
 <context>
     <name>brisvana::Form_actualizacao</name>
@@ -343,66 +711,6 @@ Close that program before starting another one in this folder.</translation>
 </context>
 <context>
     <name>brisvana::Form_alertas</name>
-    <message>
-        <source>Contador acumulado não bate com o apuro</source>
-        <translation>Accumulated counter does not match the takings</translation>
-    </message>
-    <message>
-        <source>Contador acumulado recuou</source>
-        <translation>Accumulated counter went back</translation>
-    </message>
-    <message>
-        <source>Soma dos dias não bate com o apuro</source>
-        <translation>Sum of the days does not match the takings</translation>
-    </message>
-    <message>
-        <source>Mesa reiniciada desde o acerto anterior</source>
-        <translation>Table reset since the previous collection</translation>
-    </message>
-    <message>
-        <source>Moedas contadas não batem com o apuro</source>
-        <translation>Counted coins do not match the takings</translation>
-    </message>
-    <message>
-        <source>Relógio atrás da leitura anterior</source>
-        <translation>Clock behind the previous reading</translation>
-    </message>
-    <message>
-        <source>Contador de dias não bate com as datas</source>
-        <translation>Day counter does not match the dates</translation>
-    </message>
-    <message>
-        <source>Cliente</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>Localidade</source>
-        <translation>Location</translation>
-    </message>
-    <message>
-        <source>Leitura</source>
-        <translation>Reading</translation>
-    </message>
-    <message>
-        <source>Actualização</source>
-        <translation>Update</translation>
-    </message>
-    <message>
-        <source>Alerta</source>
-        <translation>Alert</translation>
-    </message>
-    <message>
-        <source>Esperado</source>
-        <translation>Expected</translation>
-    </message>
-    <message>
-        <source>Lido</source>
-        <translation>Read</translation>
-    </message>
-    <message>
-        <source>actualização %1</source>
-        <translation>update %1</translation>
-    </message>
     <message>
         <source>Alertas</source>
         <translation>Alerts</translation>
@@ -514,38 +822,6 @@ Close that program before starting another one in this folder.</translation>
 <context>
     <name>brisvana::Form_consulta</name>
     <message>
-        <source>Data</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <comment>one device</comment>
-        <translation>Sub Total</translation>
-    </message>
-    <message>
-        <source>%</source>
-        <translation>%</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <comment>one device</comment>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>SN</source>
-        <translation>SN</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <comment>all devices</comment>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <comment>all devices</comment>
-        <translation>Subtotal</translation>
-    </message>
-    <message>
         <source>Consulta por Cliente</source>
         <translation>Query by Client</translation>
     </message>
@@ -646,16 +922,6 @@ Close that program before starting another one in this folder.</translation>
         <translation>Chart</translation>
     </message>
     <message>
-        <source>Apuro (€)</source>
-        <comment>chart axis</comment>
-        <translation>Takings (€)</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <comment>chart</comment>
-        <translation>Takings</translation>
-    </message>
-    <message>
         <source>Escolha no máximo dez anos!</source>
         <translation>Choose ten years at most!</translation>
     </message>
@@ -742,10 +1008,6 @@ Close that program before starting another one in this folder.</translation>
         <source>Actualização feita a %1</source>
         <translation>Update done on %1</translation>
     </message>
-    <message>
-        <source>SN</source>
-        <translation>SN</translation>
-    </message>
 </context>
 <context>
     <name>brisvana::Form_consulta2</name>
@@ -805,22 +1067,6 @@ Close that program before starting another one in this folder.</translation>
         <source>Escolha um cliente ou uma localidade, ou marque &quot;Todos&quot;.</source>
         <translation>Choose a client or a location, or tick &quot;All&quot;.</translation>
     </message>
-    <message>
-        <source>Cliente</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>SN</source>
-        <translation>SN</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>Total de Todos os Clientes</source>
-        <translation>All clients totals</translation>
-    </message>
 </context>
 <context>
     <name>brisvana::Form_evolucao</name>
@@ -875,30 +1121,6 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Não há nada para escolher!</source>
         <translation>There is nothing to choose!</translation>
-    </message>
-    <message>
-        <source>Mês</source>
-        <translation>Month</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <translation>Takings</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>Apuro do ano anterior</source>
-        <translation>Takings a year before</translation>
-    </message>
-    <message>
-        <source>Receita do ano anterior</source>
-        <translation>Income a year before</translation>
-    </message>
-    <message>
-        <source>Euros</source>
-        <translation>Euros</translation>
     </message>
 </context>
 <context>
@@ -982,26 +1204,6 @@ Close that program before starting another one in this folder.</translation>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
     <message>
-        <source>Cliente</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>Localidade</source>
-        <translation>Location</translation>
-    </message>
-    <message>
-        <source>SN</source>
-        <translation>SN</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Última Actualização</source>
-        <translation>Last Update</translation>
-    </message>
-    <message>
         <source>Consultas de Equipamentos por Actualizar</source>
         <translation>Queries by equipments to update</translation>
     </message>
@@ -1036,10 +1238,6 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Existem Equipamentos que não são Actualizados há mais de 30 Dias!</source>
         <translation>There are equipments that were updated more than 30 days ago!</translation>
-    </message>
-    <message>
-        <source>%1: há mais de %2 dias</source>
-        <translation>%1: over %2 days</translation>
     </message>
 </context>
 <context>
@@ -1150,46 +1348,6 @@ Close that program before starting another one in this folder.</translation>
 <context>
     <name>brisvana::Form_rel_act</name>
     <message>
-        <source>Nome</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Localidade</source>
-        <translation>Location</translation>
-    </message>
-    <message>
-        <source>SNº</source>
-        <translation>SNº</translation>
-    </message>
-    <message>
-        <source>Descricao</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Apuro</source>
-        <translation>Subtotal</translation>
-    </message>
-    <message>
-        <source>%</source>
-        <translation>%</translation>
-    </message>
-    <message>
-        <source>Receita</source>
-        <translation>Income</translation>
-    </message>
-    <message>
-        <source>Acumulado</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>Data\Hora</source>
-        <translation>Date\Time</translation>
-    </message>
-    <message>
-        <source>NºDias</source>
-        <translation>N. Days</translation>
-    </message>
-    <message>
         <source>Relatório da actualização</source>
         <translation>Update Report</translation>
     </message>
@@ -1209,13 +1367,12 @@ Close that program before starting another one in this folder.</translation>
         <source>Alertas…</source>
         <translation>Alerts…</translation>
     </message>
-    <message>
-        <source>1 alerta</source>
-        <translation>1 alert</translation>
-    </message>
-    <message>
-        <source>%1 alertas</source>
-        <translation>%1 alerts</translation>
+    <message numerus="yes">
+        <source>%n alerta(s)</source>
+        <translation>
+            <numerusform>%n alert</numerusform>
+            <numerusform>%n alerts</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1227,10 +1384,6 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
-    </message>
-    <message>
-        <source>Relatório de Actualização</source>
-        <translation>Update Report</translation>
     </message>
 </context>
 <context>

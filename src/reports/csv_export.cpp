@@ -44,9 +44,7 @@ QString defused(const QString &text)
 
 CsvStyle csvStyle(int idioma)
 {
-    if (idioma == 1)
-        return CsvStyle{QLatin1Char(','), QLatin1Char('.')};
-    return CsvStyle{QLatin1Char(';'), QLatin1Char(',')};
+    return languages().at(size_t(idioma)).csv;
 }
 
 QString csvField(const ResultCell &cell, const CsvStyle &style)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "context/language.h"
 #include "platform/result_table.h"
 
 #include <QByteArray>
@@ -13,8 +14,9 @@ namespace brisvana {
 //    read the accents as UTF-8 (standard output gets none);
 //  - lines end in CR LF; a field holding the separator, a quote or a line
 //    break is quoted, its quotes doubled (RFC 4180);
-//  - Portuguese: fields parted by ";" and numbers with a decimal comma, as
-//    spreadsheets in Portuguese expect; English: "," and a decimal point;
+//  - fields parted and numbers written as spreadsheets in the language
+//    expect (its CsvStyle): in Portuguese ";" and a decimal comma, in
+//    English "," and a decimal point;
 //  - the header row and then every row of the grid in its order, the empty
 //    rows a grid keeps at its end left out; text cells exactly as shown,
 //    except that a text starting with "=", "+", "-", "@", a tab or a
@@ -23,12 +25,8 @@ namespace brisvana {
 //    numbers and money as plain numbers (no currency sign, no thousands
 //    separator: 1234,50), days as 2026-12-13 and times as
 //    2026-12-13 09:05, which no spreadsheet reads as another day.
-struct CsvStyle {
-    QChar separator;
-    QChar decimalMark;
-};
 
-// The style of the language IDIOMA (0 Portuguese, 1 English).
+// The style of the language IDIOMA (an index of languages()).
 CsvStyle csvStyle(int idioma);
 
 enum class ByteOrderMark { Written, Left };

@@ -1,5 +1,6 @@
 #include "reports/report_document.h"
 
+#include "context/language.h"
 #include "reports/report_error.h"
 #include "reports/report_layout.h"
 #include "reports/report_painting.h"
@@ -160,8 +161,7 @@ QList<ReportPage> ReportDocument::pages(const QPageLayout &layout) const
         return m_laidOut->second;
     // In the document's language, as the texts of its template, which need
     // not be the language of the run.
-    PageBuilder builder(m_template, m_headings, layout, m_labelSpan,
-                        m_idioma == 1 ? QStringLiteral(" (continued)") : QStringLiteral(" (continuação)"));
+    PageBuilder builder(m_template, m_headings, layout, m_labelSpan, languages().at(size_t(m_idioma)).continuation);
     const QStringList fields = m_template.fields();
     const Expansion expand{m_template, fields, m_printed};
     QList<ReportPage> laidOut = builder.build(

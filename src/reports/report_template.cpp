@@ -1,5 +1,6 @@
 #include "reports/report_template.h"
 
+#include "context/language.h"
 #include "reports/report_error.h"
 
 #include <QDir>
@@ -131,24 +132,56 @@ void checkPlaceholders(const QString &text, bool pageNumbers, const Malformed &m
         malformed(QStringLiteral("an unmatched brace in \"%1\"").arg(text));
 }
 
+// The language whose text an older template gives after a text on the
+// same line.
+const QString kOlderSecondLanguage = QStringLiteral("EN");
+
+bool isTextToken(const QList<Token> &tokens, qsizetype i)
+{
+    return i < tokens.size() && (tokens[i].quoted || !tokens[i].text.contains(QLatin1Char('=')))
+           && !(!tokens[i].quoted && tokens[i].text == QLatin1String("sum"));
+}
+
+// The text at INDEX, and after it, as older templates write it, the
+// text's English.
 ReportText takeText(const QList<Token> &tokens, qsizetype &index, const QString &keyword, bool pageNumbers,
                     const Malformed &malformed)
 {
-    const auto isText = [&](qsizetype i) {
-        return i < tokens.size() && (tokens[i].quoted || !tokens[i].text.contains(QLatin1Char('=')))
-               && !(!tokens[i].quoted && tokens[i].text == QLatin1String("sum"));
-    };
-    if (!isText(index))
+    if (!isTextToken(tokens, index))
         malformed(QStringLiteral("%1 needs a text").arg(keyword));
     ReportText text;
-    text.pt = tokens[index++].text;
-    if (isText(index))
-        text.en = tokens[index++].text;
-    if (text.pt.isEmpty())
+    text.text = tokens[index++].text;
+    if (isTextToken(tokens, index))
+        text.translations.insert(kOlderSecondLanguage, tokens[index++].text);
+    if (text.text.isEmpty())
         malformed(QStringLiteral("%1 needs a text").arg(keyword));
-    checkPlaceholders(text.pt, pageNumbers, malformed);
-    checkPlaceholders(text.en, pageNumbers, malformed);
+    for (const QString &each : text.all())
+        checkPlaceholders(each, pageNumbers, malformed);
     return text;
+}
+
+// The directives of a language's texts, with the values that name the text
+// before it: header, footer and signature a slot, column a field.
+bool namesItsText(const QString &keyword)
+{
+    return keyword == QLatin1String("header") || keyword == QLatin1String("footer")
+           || keyword == QLatin1String("signature") || keyword == QLatin1String("column");
+}
+
+// Gives TARGET the text of the language CODE from the line TOKENS, which
+// holds its directive, the values that name the text (NAMES of them) and
+// one text.
+void addTranslation(ReportText &target, const QString &code, const QList<Token> &tokens, qsizetype names,
+                    bool pageNumbers, const Malformed &malformed)
+{
+    const QString &keyword = tokens[0].text;
+    const qsizetype at = 1 + names;
+    if (tokens.size() != at + 1 || !isTextToken(tokens, at) || tokens[at].text.isEmpty())
+        malformed(QStringLiteral("%1 in language %2 needs one text").arg(keyword, code));
+    if (target.isEmpty())
+        malformed(QStringLiteral("%1 in language %2 has no text of the report to stand for").arg(keyword, code));
+    checkPlaceholders(tokens[at].text, pageNumbers, malformed);
+    target.translations.insert(code, tokens[at].text);
 }
 
 std::optional<DatabaseFile> databaseNamed(const QString &name)
@@ -229,7 +262,76 @@ ReportColumn parseColumn(const QList<Token> &tokens, const Malformed &malformed)
     return column;
 }
 
+// Reads the line TOKENS of the texts of LANGUAGE into T: the text of a
+// title, heading, label or the like that T already has. TRANSLATED holds the
+// texts the language has given.
+void readLanguageText(ReportTemplate &t, const QString &language, const QList<Token> &tokens, QSet<QString> &translated,
+                      const Malformed &malformed)
+{
+    const QString &keyword = tokens[0].text;
+    static const QSet<QString> texts{
+        QStringLiteral("title"),     QStringLiteral("subtitle"), QStringLiteral("header"),
+        QStringLiteral("footer"),    QStringLiteral("column"),   QStringLiteral("subtotal"),
+        QStringLiteral("signature"), QStringLiteral("total"),    QStringLiteral("empty")};
+    if (!texts.contains(keyword))
+        malformed(QStringLiteral("%1 belongs before the first language").arg(keyword));
+    const qsizetype names = namesItsText(keyword) ? 1 : 0;
+    if (tokens.size() < names + 2)
+        malformed(QStringLiteral("%1 in language %2 needs one text").arg(keyword, language));
+    const QString key = names ? keyword + QLatin1Char(' ') + tokens[1].text : keyword;
+    if (translated.contains(key.toLower()))
+        malformed(QStringLiteral("%1 is given twice in language %2").arg(key, language));
+    translated.insert(key.toLower());
+    ReportText none;
+    ReportText *target = &none;
+    bool pageNumbers = false;
+    if (keyword == QLatin1String("title")) {
+        target = &t.title;
+    } else if (keyword == QLatin1String("subtitle")) {
+        target = &t.subtitle;
+    } else if (keyword == QLatin1String("subtotal")) {
+        target = t.subtotal ? &*t.subtotal : &none;
+    } else if (keyword == QLatin1String("total")) {
+        target = t.total ? &*t.total : &none;
+    } else if (keyword == QLatin1String("empty")) {
+        target = &t.empty;
+    } else if (keyword == QLatin1String("header") || keyword == QLatin1String("footer")) {
+        const std::optional<int> slot = slotNamed(tokens[1].text);
+        if (!slot)
+            malformed(QStringLiteral("%1 needs left, center or right, then a text").arg(keyword));
+        target = &(keyword == QLatin1String("header") ? t.header : t.footer)[*slot];
+        pageNumbers = true;
+    } else if (keyword == QLatin1String("signature")) {
+        const std::optional<int> slot = slotNamed(tokens[1].text);
+        if (!slot || *slot == 1)
+            malformed(QStringLiteral("signature needs left or right, then a text"));
+        target = &t.signatures[*slot == 0 ? 0 : 1];
+    } else {
+        for (ReportColumn &column : t.columns) {
+            if (column.field.compare(tokens[1].text, Qt::CaseInsensitive) == 0)
+                target = &column.heading;
+        }
+        if (target == &none)
+            malformed(
+                QStringLiteral("column %1 in language %2 is not a column of the report").arg(tokens[1].text, language));
+    }
+    addTranslation(*target, language, tokens, names, pageNumbers, malformed);
+}
+
 } // namespace
+
+QString ReportText::in(int idioma) const
+{
+    return in(languages().at(size_t(idioma)).code);
+}
+
+QStringList ReportText::all() const
+{
+    QStringList texts{text};
+    for (const QString &translation : translations)
+        texts << translation;
+    return texts;
+}
 
 bool isReportVariable(const QString &name)
 {
@@ -283,7 +385,7 @@ QStringList ReportTemplate::fields() const
     if (total)
         texts << &*total;
     for (const ReportText *t : std::as_const(texts)) {
-        for (const QString &s : {t->pt, t->en}) {
+        for (const QString &s : t->all()) {
             for (const Placeholder &p : placeholdersOf(s)) {
                 if (!isReportVariable(p.name))
                     add(p.name);
@@ -299,6 +401,11 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
     t.fileName = fileName;
     QSet<QString> seen;
     bool started = false;
+    // The language whose texts the lines give, after the first "language";
+    // the texts each has given.
+    QString language;
+    QSet<QString> languagesSeen;
+    QSet<QString> translated;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int number = 1; number <= lines.size(); ++number) {
         const Malformed malformed(fileName, number);
@@ -320,6 +427,22 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
             if (tokens[1].text != QString::number(kFormatVersion))
                 malformed(QStringLiteral("format version %1 is not known").arg(tokens[1].text));
             started = true;
+            continue;
+        }
+        if (keyword == QLatin1String("language")) {
+            needValues(1, 1);
+            static const QRegularExpression code(QStringLiteral("^[A-Za-z]+$"));
+            if (tokens[1].quoted || !code.match(tokens[1].text).hasMatch())
+                malformed(QStringLiteral("language needs a language code, not \"%1\"").arg(tokens[1].text));
+            language = tokens[1].text;
+            if (languagesSeen.contains(language))
+                malformed(QStringLiteral("language %1 is given twice").arg(language));
+            languagesSeen.insert(language);
+            translated.clear();
+            continue;
+        }
+        if (!language.isEmpty()) {
+            readLanguageText(t, language, tokens, translated, malformed);
             continue;
         }
         static const QSet<QString> once{

@@ -3,6 +3,7 @@
 #include "store/database_file.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +16,8 @@ namespace brisvana {
 // directive a line. A directive is a keyword followed by its values, parted
 // by blanks; a value with blanks is written in double quotes (\" and \\ stand
 // for a quote and a backslash inside them). "#" outside quotes starts a
-// comment; blank lines are ignored. TEXT is a Portuguese text, optionally
-// followed by its English text (the run's language picks one; without an
-// English text the Portuguese one serves both).
+// comment; blank lines are ignored. TEXT is a text in the language the
+// program is written in (the first of languages()).
 //
 //   brisvana-report 1               first directive: the format, version 1
 //   database Reports.mdb            Definições.mdb, Dados.mdb or Reports.mdb
@@ -52,6 +52,20 @@ namespace brisvana {
 //                                   of the page, labelled TEXT underneath
 //   total TEXT                      the report ends with this label and the sums
 //   empty TEXT                      shown when the table has no rows
+//   language CODE                   the texts of the language CODE (as
+//                                   languages() has it: EN) follow, each on
+//                                   the line of its directive without its
+//                                   other values: title TEXT, subtitle TEXT,
+//                                   header|footer left|center|right TEXT,
+//                                   column FIELD TEXT, subtotal TEXT,
+//                                   signature left|right TEXT, total TEXT,
+//                                   empty TEXT; the report's other
+//                                   directives come before the first
+//                                   language. A text a language leaves out
+//                                   is shown as the first language's.
+//
+// Older templates (working folders keep their copies) give a text's English
+// on its directive's line, after the text: title "Receitas" "Income".
 //
 // Formats: text (the value as stored; the default), integer, number:N (N
 // decimals, 0 to 6, in the system's number format), cents (whole cents shown
@@ -90,14 +104,20 @@ struct ValueFormat {
     QString shareField;   // for Income
 };
 
-// A text of a template in the two languages of the program.
+// A text of a template in the languages it is given in.
 struct ReportText {
-    QString pt;
-    QString en;
+    // In the language the program is written in.
+    QString text;
+    // In other languages, by language code.
+    QMap<QString, QString> translations;
 
-    bool isEmpty() const { return pt.isEmpty(); }
-    // The text for IDIOMA (0 Portuguese, 1 English).
-    QString in(int idioma) const { return idioma == 1 && !en.isEmpty() ? en : pt; }
+    bool isEmpty() const { return text.isEmpty(); }
+    // The text in the language whose code is CODE, or the first language's.
+    QString in(const QString &code) const { return translations.value(code, text); }
+    // The text in the language IDIOMA (an index of languages()).
+    QString in(int idioma) const;
+    // The text in every language, the first language's first.
+    QStringList all() const;
 };
 
 enum class ColumnAlignment { Left, Center, Right };

@@ -22,9 +22,10 @@ ColumnAlignment alignmentOf(Qt::Alignment alignment)
     return ColumnAlignment::Left;
 }
 
+// A text the same in every language.
 ReportText both(const QString &text)
 {
-    return ReportText{text, text};
+    return ReportText{text, {}};
 }
 
 } // namespace

@@ -16,16 +16,16 @@ struct Column {
 
 // The grid's columns, under the headings of the update report window.
 const Column kColumns[] = {
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Nome")},
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Localidade")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "SNº")},
-    {1500, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Descricao")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Apuro")},
-    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "%")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Receita")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Acumulado")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "Data\\Hora")},
-    {750, QT_TRANSLATE_NOOP("brisvana::Form_rel_act", "NºDias")},
+    {1500, QT_TRANSLATE_NOOP("UpdateReportTable", "Nome")},
+    {1500, QT_TRANSLATE_NOOP("UpdateReportTable", "Localidade")},
+    {1000, QT_TRANSLATE_NOOP("UpdateReportTable", "SNº")},
+    {1500, QT_TRANSLATE_NOOP("UpdateReportTable", "Descricao")},
+    {1000, QT_TRANSLATE_NOOP("UpdateReportTable", "Apuro")},
+    {750, QT_TRANSLATE_NOOP("UpdateReportTable", "%")},
+    {1000, QT_TRANSLATE_NOOP("UpdateReportTable", "Receita")},
+    {1000, QT_TRANSLATE_NOOP("UpdateReportTable", "Acumulado")},
+    {2000, QT_TRANSLATE_NOOP("UpdateReportTable", "Data\\Hora")},
+    {750, QT_TRANSLATE_NOOP("UpdateReportTable", "NºDias")},
 };
 
 // The income in cents, single precision, as the number of euros the grid
@@ -89,7 +89,7 @@ ResultTable table(const std::vector<UpdateReportRow> &rows, const std::optional<
     ResultTable t;
     t.title = title;
     for (const Column &c : kColumns)
-        t.columns << ResultColumn{QCoreApplication::translate("brisvana::Form_rel_act", c.heading), c.width,
+        t.columns << ResultColumn{QCoreApplication::translate("UpdateReportTable", c.heading), c.width,
                                   Qt::AlignHCenter};
     for (const UpdateReportRow &r : rows)
         t.rows << deviceRow(r);
@@ -106,6 +106,12 @@ UpdateReportTotals totalsOf(const std::vector<UpdateReportRow> &rows)
     for (const UpdateReportRow &r : rows)
         totals.count(r);
     return totals;
+}
+
+QString titleOfUpdate(const QString &numero)
+{
+    return QCoreApplication::translate("UpdateReportTable", "Relatório da actualização") + QStringLiteral(": ")
+           + numero;
 }
 
 } // namespace brisvana::update_report_table

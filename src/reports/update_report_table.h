@@ -31,6 +31,10 @@ namespace update_report_table {
 ResultTable table(const std::vector<UpdateReportRow> &rows, const std::optional<UpdateReportTotals> &totals,
                   const QString &title);
 
+// The title of the update report of the update NUMERO, as the report
+// window would name it: "Relatório da actualização: 12".
+QString titleOfUpdate(const QString &numero);
+
 // The totals of a complete update of ROWS, counted row by row as the
 // transfer counts them.
 UpdateReportTotals totalsOf(const std::vector<UpdateReportRow> &rows);

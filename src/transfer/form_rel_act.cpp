@@ -196,7 +196,7 @@ void Form_rel_act::addAlerts(int count)
 
 void Form_rel_act::showAlertCount()
 {
-    Label_alertas->setText(m_alerts == 1 ? tr("1 alerta") : tr("%1 alertas").arg(m_alerts));
+    Label_alertas->setText(tr("%n alerta(s)", nullptr, m_alerts));
     Label_alertas->setVisible(m_alerts > 0);
     Command_alertas->setVisible(m_alerts > 0);
 }

@@ -104,26 +104,16 @@ QString kindText(AlertKind kind)
     const char *text = "";
     switch (kind) {
     case AlertKind::CounterAdvance:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador acumulado não bate com o apuro");
+        text = QT_TRANSLATE_NOOP("AlertList", "Contador acumulado não bate com o apuro");
         break;
-    case AlertKind::CounterBack: text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador acumulado recuou"); break;
-    case AlertKind::DailyTakings:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Soma dos dias não bate com o apuro");
-        break;
-    case AlertKind::Resets:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Mesa reiniciada desde o acerto anterior");
-        break;
-    case AlertKind::Coins:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Moedas contadas não batem com o apuro");
-        break;
-    case AlertKind::ClockBack:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Relógio atrás da leitura anterior");
-        break;
-    case AlertKind::DayCount:
-        text = QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Contador de dias não bate com as datas");
-        break;
+    case AlertKind::CounterBack: text = QT_TRANSLATE_NOOP("AlertList", "Contador acumulado recuou"); break;
+    case AlertKind::DailyTakings: text = QT_TRANSLATE_NOOP("AlertList", "Soma dos dias não bate com o apuro"); break;
+    case AlertKind::Resets: text = QT_TRANSLATE_NOOP("AlertList", "Mesa reiniciada desde o acerto anterior"); break;
+    case AlertKind::Coins: text = QT_TRANSLATE_NOOP("AlertList", "Moedas contadas não batem com o apuro"); break;
+    case AlertKind::ClockBack: text = QT_TRANSLATE_NOOP("AlertList", "Relógio atrás da leitura anterior"); break;
+    case AlertKind::DayCount: text = QT_TRANSLATE_NOOP("AlertList", "Contador de dias não bate com as datas"); break;
     }
-    return QCoreApplication::translate("brisvana::Form_alertas", text);
+    return QCoreApplication::translate("AlertList", text);
 }
 
 QString valueText(AlertKind kind, qint64 value)

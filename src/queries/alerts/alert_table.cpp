@@ -13,7 +13,7 @@ enum Column { Sn, Nome, Localidade, Leitura, Actualizacao, Alerta, Esperado, Lid
 
 QString translated(const char *text)
 {
-    return QCoreApplication::translate("brisvana::Form_alertas", text);
+    return QCoreApplication::translate("AlertTable", text);
 }
 
 ResultCell valueCell(AlertKind kind, qint64 value)
@@ -37,15 +37,14 @@ ResultTable table(const std::vector<ListedAlert> &alerts, const QString &title)
 {
     ResultTable t;
     t.title = title;
-    const std::pair<const char *, int> headings[Columns] = {
-        {"SN", 1100},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Cliente"), 2400},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Localidade"), 1600},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Leitura"), 2200},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Actualização"), 1300},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Alerta"), 4400},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Esperado"), 2200},
-        {QT_TRANSLATE_NOOP("brisvana::Form_alertas", "Lido"), 2200}};
+    const std::pair<const char *, int> headings[Columns] = {{"SN", 1100},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Cliente"), 2400},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Localidade"), 1600},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Leitura"), 2200},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Actualização"), 1300},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Alerta"), 4400},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Esperado"), 2200},
+                                                            {QT_TRANSLATE_NOOP("AlertTable", "Lido"), 2200}};
     for (const auto &[heading, width] : headings)
         t.columns << ResultColumn{translated(heading), width, Qt::AlignHCenter};
 
@@ -70,7 +69,7 @@ QString title(const QDate &first, const QDate &last, const AlertSelection &selec
 {
     QString text = translated("Alertas") + QStringLiteral(": ");
     if (selection.kind == AlertSelection::Kind::Update)
-        return text + QCoreApplication::translate("brisvana::Form_alertas", "actualização %1").arg(selection.numero);
+        return text + QCoreApplication::translate("AlertTable", "actualização %1").arg(selection.numero);
     const QLocale locale;
     text += locale.toString(first, QLocale::ShortFormat) + QStringLiteral(" - ")
             + locale.toString(last, QLocale::ShortFormat);

@@ -10,21 +10,21 @@ ChartData chart(const client_query::Result &result, bool allDevices, const QStri
 {
     ChartData data;
     data.title = title;
-    data.valueTitle = QCoreApplication::translate("brisvana::Form_consulta", "Apuro (€)", "chart axis");
+    data.valueTitle = QCoreApplication::translate("ClientChart", "Apuro (€)", "chart axis");
     // Three stacked series, of which each bar uses one: a bar takes the
     // colour, and the legend the name, of the takings it stands for.
     ChartSeries plain{ChartSeries::Kind::Bars,
-                      QCoreApplication::translate("brisvana::Form_consulta", "Apuro", "chart"),
+                      QCoreApplication::translate("ClientChart", "Apuro", "chart"),
                       {},
                       kTakingsColour,
                       false};
     ChartSeries highest{ChartSeries::Kind::Bars,
-                        QCoreApplication::translate("brisvana::Form_consulta", "Apuro Máximo"),
+                        QCoreApplication::translate("ClientChart", "Apuro Máximo"),
                         {},
                         client_grid::kHighestColour,
                         false};
     ChartSeries lowest{ChartSeries::Kind::Bars,
-                       QCoreApplication::translate("brisvana::Form_consulta", "Apuro Mínimo"),
+                       QCoreApplication::translate("ClientChart", "Apuro Mínimo"),
                        {},
                        client_grid::kLowestColour,
                        false};

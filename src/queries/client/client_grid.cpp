@@ -15,22 +15,22 @@ struct GridColumn {
 };
 
 const GridColumn kOneDevice[] = {
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "one device"),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "one device"),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Data", ""),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Receita", "one device"),
+    QT_TRANSLATE_NOOP3("ClientGrid", "%", ""),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Apuro", "one device"),
 };
 const GridColumn kAllDevices[] = {
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Data", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "SN", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Receita", "all devices"),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "%", ""),
-    QT_TRANSLATE_NOOP3("brisvana::Form_consulta", "Apuro", "all devices"),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Data", ""),
+    QT_TRANSLATE_NOOP3("ClientGrid", "SN", ""),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Receita", "all devices"),
+    QT_TRANSLATE_NOOP3("ClientGrid", "%", ""),
+    QT_TRANSLATE_NOOP3("ClientGrid", "Apuro", "all devices"),
 };
 
 QString translated(const char *text, const char *disambiguation = nullptr)
 {
-    return QCoreApplication::translate("brisvana::Form_consulta", text, disambiguation);
+    return QCoreApplication::translate("ClientGrid", text, disambiguation);
 }
 
 QList<ResultCell> cells(const client_query::Row &row, bool allDevices)

@@ -34,8 +34,7 @@ CommandResult updateReport(const ReportChoices &c)
     Database reports(DatabaseFile::Reports, c.folder);
     update_report_history::rebuildUpdateReport(reports, readings);
     const std::vector<UpdateReportRow> rows = update_report_history::reportRows(reports);
-    const QString title = QCoreApplication::translate("brisvana::Form_rel_act", "Relatório da actualização")
-                          + QStringLiteral(": ") + c.argument;
+    const QString title = update_report_table::titleOfUpdate(c.argument);
     return CommandResult{update_report_table::table(rows, update_report_table::totalsOf(rows), title),
                          [c] { return command_checks::printed(c, updateReportTemplate()); }};
 }

@@ -9,7 +9,7 @@ namespace brisvana::history_table {
 
 QString title(const QString &time)
 {
-    const QString report = QCoreApplication::translate("brisvana::Form_relatorios", "Relatório de Actualização");
+    const QString report = QCoreApplication::translate("HistoryTable", "Relatório de Actualização");
     return time.isEmpty() ? report : report + QStringLiteral(": ") + time;
 }
 

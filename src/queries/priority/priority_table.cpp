@@ -14,11 +14,11 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {4300, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Cliente")},
-    {1200, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Localidade")},
-    {1000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "SN")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Descrição")},
-    {2000, QT_TRANSLATE_NOOP("brisvana::Form_maq_a_actualizar", "Última Actualização")},
+    {4300, QT_TRANSLATE_NOOP("PriorityTable", "Cliente")},
+    {1200, QT_TRANSLATE_NOOP("PriorityTable", "Localidade")},
+    {1000, QT_TRANSLATE_NOOP("PriorityTable", "SN")},
+    {2000, QT_TRANSLATE_NOOP("PriorityTable", "Descrição")},
+    {2000, QT_TRANSLATE_NOOP("PriorityTable", "Última Actualização")},
 };
 
 // The recordings write the reading time, the register's editor a day alone.
@@ -37,8 +37,8 @@ ResultCell lastUpdate(const QString &text)
 
 QString title(const QString &daysText)
 {
-    return QCoreApplication::translate("brisvana::Form_maq_a_actualizar", "%1: há mais de %2 dias")
-        .arg(QCoreApplication::translate("brisvana::Form_maq_a_actualizar", "Consultas de Equipamentos por Actualizar"),
+    return QCoreApplication::translate("PriorityTable", "%1: há mais de %2 dias")
+        .arg(QCoreApplication::translate("PriorityTable", "Consultas de Equipamentos por Actualizar"),
              daysText.trimmed());
 }
 
@@ -47,8 +47,7 @@ ResultTable table(const std::vector<OverdueDevice> &devices, const QString &titl
     ResultTable t;
     t.title = title;
     for (const Column &c : kColumns)
-        t.columns << ResultColumn{QCoreApplication::translate("brisvana::Form_maq_a_actualizar", c.heading), c.width,
-                                  Qt::AlignHCenter};
+        t.columns << ResultColumn{QCoreApplication::translate("PriorityTable", c.heading), c.width, Qt::AlignHCenter};
     for (const OverdueDevice &d : devices) {
         ResultRow row;
         row.cells = {ResultCell::plain(d.nome), ResultCell::plain(d.localidade), ResultCell::plain(d.sn),

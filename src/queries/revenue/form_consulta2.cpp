@@ -1,6 +1,7 @@
 #include "queries/revenue/form_consulta2.h"
 
 #include "context/app_context.h"
+#include "context/language.h"
 #include "platform/combo_lists.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
@@ -30,6 +31,14 @@
 #include <iterator>
 
 namespace brisvana {
+
+namespace {
+
+// What the name and locality combos show until the user chooses.
+const char *const kNamePlaceholder = QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Nome");
+const char *const kLocalityPlaceholder = QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Localidade");
+
+} // namespace
 
 Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -146,12 +155,12 @@ QString Form_consulta2::reportTemplateName(bool allClients)
 
 QString Form_consulta2::namePlaceholder() const
 {
-    return tr("Nome");
+    return tr(kNamePlaceholder);
 }
 
 QString Form_consulta2::localityPlaceholder() const
 {
-    return tr("Localidade");
+    return tr(kLocalityPlaceholder);
 }
 
 bool Form_consulta2::eventFilter(QObject *watched, QEvent *event)
@@ -206,8 +215,11 @@ void Form_consulta2::runQuery()
     if (!Check_todos->isChecked()) {
         const QString name = Combo_nome->currentText();
         const QString locality = Combo_localidade->currentText();
-        const bool nameChosen = name != QLatin1String("Nome") && name != QLatin1String("Name");
-        const bool localityChosen = locality != QLatin1String("Localidade") && locality != QLatin1String("Location");
+        // A combo that still shows its placeholder, in whatever language it
+        // was shown, chooses nothing.
+        const char *const context = metaObject()->className();
+        const bool nameChosen = !textInEveryLanguage(context, kNamePlaceholder).contains(name);
+        const bool localityChosen = !textInEveryLanguage(context, kLocalityPlaceholder).contains(locality);
         if (!nameChosen && !localityChosen) {
             // Nothing to select by: say so, and the query finds nothing, so
             // that neither the grid nor "Imprimir" shows an earlier result.

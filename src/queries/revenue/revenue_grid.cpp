@@ -53,7 +53,7 @@ constexpr quint32 kGrandTotalColour = 0x0000C0C0; // olive
 
 QString translated(const char *text)
 {
-    return QCoreApplication::translate("brisvana::Form_consulta2", text);
+    return QCoreApplication::translate("RevenueGrid", text);
 }
 
 } // namespace
@@ -63,10 +63,9 @@ ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QS
     ResultTable t;
     t.title = title;
     const int widths[] = {5000, 2000, 2000, 2000};
-    const char *const headings[] = {QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Cliente"),
-                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Localidade"),
-                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "SN"),
-                                    QT_TRANSLATE_NOOP("brisvana::Form_consulta2", "Receita")};
+    const char *const headings[] = {
+        QT_TRANSLATE_NOOP("RevenueGrid", "Cliente"), QT_TRANSLATE_NOOP("RevenueGrid", "Localidade"),
+        QT_TRANSLATE_NOOP("RevenueGrid", "SN"), QT_TRANSLATE_NOOP("RevenueGrid", "Receita")};
     for (int c = 0; c < 4; ++c)
         t.columns << ResultColumn{translated(headings[c]), widths[c], Qt::AlignHCenter};
 
@@ -94,8 +93,7 @@ ResultTable table(const std::vector<RevenueRow> &rows, bool grandTotal, const QS
         case Line::Kind::GrandTotal:
             row.kind = ResultRow::Kind::Total;
             row.cells = {
-                ResultCell::plain(QCoreApplication::translate("brisvana::Form_consulta2", "Total de Todos os Clientes"))
-                    .withBold(),
+                ResultCell::plain(QCoreApplication::translate("RevenueGrid", "Total de Todos os Clientes")).withBold(),
                 ResultCell(), ResultCell(), money(line.cents)};
             for (ResultCell &c : row.cells)
                 c.background = kGrandTotalColour;

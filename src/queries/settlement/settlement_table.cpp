@@ -18,7 +18,7 @@ enum Column { Nome, Localidade, Sn, Descricao, Dias, Leituras, Apuro, Percentage
 
 QString translated(const char *text)
 {
-    return QCoreApplication::translate("brisvana::Form_acerto", text);
+    return QCoreApplication::translate("SettlementTable", text);
 }
 
 ResultCell money(qint64 cents)
@@ -49,16 +49,16 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
     ResultTable t;
     t.title = title;
     const std::pair<const char *, int> headings[Columns] = {
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Cliente"), 2400},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Localidade"), 1600},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Cliente"), 2400},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Localidade"), 1600},
         {"SN", 1100},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Descrição"), 1600},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Dias"), 700},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Leituras"), 3400},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Apuro"), 1300},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Descrição"), 1600},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Dias"), 700},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Leituras"), 3400},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Apuro"), 1300},
         {"%", 900},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Receita"), 1300},
-        {QT_TRANSLATE_NOOP("brisvana::Form_acerto", "Parte do Cliente"), 1700}};
+        {QT_TRANSLATE_NOOP("SettlementTable", "Receita"), 1300},
+        {QT_TRANSLATE_NOOP("SettlementTable", "Parte do Cliente"), 1700}};
     for (const auto &[heading, width] : headings)
         t.columns << ResultColumn{translated(heading), width, Qt::AlignHCenter};
 
@@ -101,7 +101,7 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
     if (grandTotal && !statements.empty()) {
         // Beside the amounts, where the clients' "Total" stands.
         t.rows << totalsRow(ResultRow::Kind::Total, Leituras,
-                            QCoreApplication::translate("brisvana::Form_acerto", "Total de Todos os Clientes"), takings,
+                            QCoreApplication::translate("SettlementTable", "Total de Todos os Clientes"), takings,
                             income, part, kGrandTotalColour);
         t.rows << ResultRow{ResultRow::Kind::Empty, {}};
     }
@@ -113,7 +113,7 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
 QString title(const QDate &first, const QDate &last, const SettlementSelection &selection)
 {
     const QLocale locale;
-    QString text = QCoreApplication::translate("brisvana::Form_acerto", "Acerto de Contas") + QStringLiteral(": ")
+    QString text = QCoreApplication::translate("SettlementTable", "Acerto de Contas") + QStringLiteral(": ")
                    + locale.toString(first, QLocale::ShortFormat) + QStringLiteral(" - ")
                    + locale.toString(last, QLocale::ShortFormat);
     if (!selection.allClients)

@@ -144,9 +144,8 @@ QString title(const Selection &selection, const QDate &first, const QDate &last,
     case Selection::Kind::Locality: whom = selection.localidade; break;
     case Selection::Kind::Device: whom = selection.sn; break;
     }
-    return QCoreApplication::translate("brisvana::Form_evolucao", "Evolução") + QStringLiteral(": ") + whom
-           + QStringLiteral(": ") + monthText(monthOf(first), language) + QStringLiteral(" - ")
-           + monthText(monthOf(last), language);
+    return QCoreApplication::translate("Trend", "Evolução") + QStringLiteral(": ") + whom + QStringLiteral(": ")
+           + monthText(monthOf(first), language) + QStringLiteral(" - ") + monthText(monthOf(last), language);
 }
 
 } // namespace brisvana::trend

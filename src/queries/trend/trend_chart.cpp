@@ -8,24 +8,18 @@ ChartData chart(const std::vector<trend::Month> &months, const QString &title, c
 {
     ChartData data;
     data.title = title;
-    data.valueTitle = QCoreApplication::translate("brisvana::Form_evolucao", "Euros");
-    ChartSeries takings{ChartSeries::Kind::Line,
-                        QCoreApplication::translate("brisvana::Form_evolucao", "Apuro"),
-                        {},
-                        kTakingsColour,
-                        false};
+    data.valueTitle = QCoreApplication::translate("TrendChart", "Euros");
+    ChartSeries takings{
+        ChartSeries::Kind::Line, QCoreApplication::translate("TrendChart", "Apuro"), {}, kTakingsColour, false};
     ChartSeries previousTakings{ChartSeries::Kind::Line,
-                                QCoreApplication::translate("brisvana::Form_evolucao", "Apuro do ano anterior"),
+                                QCoreApplication::translate("TrendChart", "Apuro do ano anterior"),
                                 {},
                                 kPreviousTakingsColour,
                                 true};
-    ChartSeries income{ChartSeries::Kind::Line,
-                       QCoreApplication::translate("brisvana::Form_evolucao", "Receita"),
-                       {},
-                       kIncomeColour,
-                       false};
+    ChartSeries income{
+        ChartSeries::Kind::Line, QCoreApplication::translate("TrendChart", "Receita"), {}, kIncomeColour, false};
     ChartSeries previousIncome{ChartSeries::Kind::Line,
-                               QCoreApplication::translate("brisvana::Form_evolucao", "Receita do ano anterior"),
+                               QCoreApplication::translate("TrendChart", "Receita do ano anterior"),
                                {},
                                kPreviousIncomeColour,
                                true};

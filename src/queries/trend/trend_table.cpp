@@ -9,11 +9,11 @@ namespace brisvana::trend_table {
 namespace {
 
 const char *const kHeadings[] = {
-    QT_TRANSLATE_NOOP("brisvana::Form_evolucao", "Mês"),
-    QT_TRANSLATE_NOOP("brisvana::Form_evolucao", "Apuro"),
-    QT_TRANSLATE_NOOP("brisvana::Form_evolucao", "Receita"),
-    QT_TRANSLATE_NOOP("brisvana::Form_evolucao", "Apuro do ano anterior"),
-    QT_TRANSLATE_NOOP("brisvana::Form_evolucao", "Receita do ano anterior"),
+    QT_TRANSLATE_NOOP("TrendTable", "Mês"),
+    QT_TRANSLATE_NOOP("TrendTable", "Apuro"),
+    QT_TRANSLATE_NOOP("TrendTable", "Receita"),
+    QT_TRANSLATE_NOOP("TrendTable", "Apuro do ano anterior"),
+    QT_TRANSLATE_NOOP("TrendTable", "Receita do ano anterior"),
 };
 
 ResultCell money(qint64 cents)
@@ -28,8 +28,7 @@ ResultTable table(const std::vector<trend::Month> &months, const QString &title,
     ResultTable t;
     t.title = title;
     for (const char *heading : kHeadings)
-        t.columns << ResultColumn{QCoreApplication::translate("brisvana::Form_evolucao", heading), 1800,
-                                  Qt::AlignRight};
+        t.columns << ResultColumn{QCoreApplication::translate("TrendTable", heading), 1800, Qt::AlignRight};
     t.columns[0].alignment = Qt::AlignLeft;
     for (const trend::Month &m : months)
         t.rows << ResultRow{ResultRow::Kind::Plain,

@@ -38,10 +38,7 @@ CommandResult route(const ReportChoices &c)
     std::vector<update_query::Visit> visits = update_query::route(dados, stamps[0]);
     std::reverse(visits.begin(), visits.end());
     route_table::sortVisits(visits, 0);
-    const QString title =
-        QCoreApplication::translate("brisvana::Form_percurso", "Percurso") + QStringLiteral(": ")
-        + QCoreApplication::translate("brisvana::Form_consulta1", "Actualização feita a %1").arg(stamps[0]);
-    return CommandResult{route_table::table(visits, title), {}};
+    return CommandResult{route_table::table(visits, route_table::titleOfUpdate(stamps[0])), {}};
 }
 
 } // namespace

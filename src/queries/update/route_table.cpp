@@ -3,6 +3,8 @@
 #include "platform/name_order.h"
 #include "store/collection_record.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace brisvana::route_table {
@@ -57,6 +59,12 @@ ResultTable table(const std::vector<update_query::Visit> &visits, const QString 
         t.rows << row;
     }
     return t;
+}
+
+QString titleOfUpdate(const QString &stamp)
+{
+    return QCoreApplication::translate("RouteTable", "Percurso") + QStringLiteral(": ")
+           + QCoreApplication::translate("RouteTable", "Actualização feita a %1").arg(stamp);
 }
 
 } // namespace brisvana::route_table

@@ -28,5 +28,9 @@ QStringList headings();
 // any other is text as shown.
 ResultTable table(const std::vector<update_query::Visit> &visits, const QString &title);
 
+// The title of the route of the update read at STAMP, as the route window
+// names it: "Percurso: Actualização feita a 07-03-2006 @09:05:41".
+QString titleOfUpdate(const QString &stamp);
+
 } // namespace route_table
 } // namespace brisvana

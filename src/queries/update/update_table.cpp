@@ -12,7 +12,7 @@ namespace brisvana::update_table {
 
 namespace {
 
-const char *const kContext = "brisvana::Form_consulta1";
+const char *const kContext = "UpdateTable";
 
 // A column: the box whose text it holds (none: the serial number of the
 // tab), its heading, the time slot a slot row's box stands for, its width.
@@ -24,34 +24,34 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {nullptr, QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "SN"), nullptr, 1000},
-    {"Text_nome", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Nome"), nullptr, 2500},
-    {"Text_localidade", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Localidade"), nullptr, 1500},
-    {"Text_descricao", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Descrição"), nullptr, 1500},
-    {"Text_inicio", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Início"), nullptr, 1100},
-    {"Text_fim", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Fim"), nullptr, 1100},
-    {"Text_acu", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Acumulado"), nullptr, 1100},
-    {"Text_00", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros"), "00-08", 900},
-    {"Text_08", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros"), "08-12", 900},
-    {"Text_12", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros"), "12-15", 900},
-    {"Text_15", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros"), "15-20", 900},
-    {"Text_20", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuros"), "20-24", 900},
-    {"Text_apuro", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Apuro Total"), nullptr, 1000},
+    {nullptr, QT_TRANSLATE_NOOP("UpdateTable", "SN"), nullptr, 1000},
+    {"Text_nome", QT_TRANSLATE_NOOP("UpdateTable", "Nome"), nullptr, 2500},
+    {"Text_localidade", QT_TRANSLATE_NOOP("UpdateTable", "Localidade"), nullptr, 1500},
+    {"Text_descricao", QT_TRANSLATE_NOOP("UpdateTable", "Descrição"), nullptr, 1500},
+    {"Text_inicio", QT_TRANSLATE_NOOP("UpdateTable", "Início"), nullptr, 1100},
+    {"Text_fim", QT_TRANSLATE_NOOP("UpdateTable", "Fim"), nullptr, 1100},
+    {"Text_acu", QT_TRANSLATE_NOOP("UpdateTable", "Acumulado"), nullptr, 1100},
+    {"Text_00", QT_TRANSLATE_NOOP("UpdateTable", "Apuros"), "00-08", 900},
+    {"Text_08", QT_TRANSLATE_NOOP("UpdateTable", "Apuros"), "08-12", 900},
+    {"Text_12", QT_TRANSLATE_NOOP("UpdateTable", "Apuros"), "12-15", 900},
+    {"Text_15", QT_TRANSLATE_NOOP("UpdateTable", "Apuros"), "15-20", 900},
+    {"Text_20", QT_TRANSLATE_NOOP("UpdateTable", "Apuros"), "20-24", 900},
+    {"Text_apuro", QT_TRANSLATE_NOOP("UpdateTable", "Apuro Total"), nullptr, 1000},
     {"Text_perc", "%", nullptr, 500},
-    {"Text_receita", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Receita"), nullptr, 1000},
-    {"Text_ts0", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana"), "00-08", 900},
-    {"Text_ts8", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana"), "08-12", 900},
-    {"Text_ts12", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana"), "12-15", 900},
-    {"Text_ts15", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana"), "15-20", 900},
-    {"Text_ts20", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Semana"), "20-24", 900},
-    {"Text_tfs0", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana"), "00-08", 900},
-    {"Text_tfs8", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana"), "08-12", 900},
-    {"Text_tfs12", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana"), "12-15", 900},
-    {"Text_tfs15", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana"), "15-20", 900},
-    {"Text_tfs20", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Tarifa de Fim de Semana"), "20-24", 900},
-    {"Text_power", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "Power Down"), nullptr, 900},
-    {"Text_jogos", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "N. Jogos"), nullptr, 900},
-    {"Text_progs", QT_TRANSLATE_NOOP("brisvana::Form_consulta1", "N. Progs."), nullptr, 900},
+    {"Text_receita", QT_TRANSLATE_NOOP("UpdateTable", "Receita"), nullptr, 1000},
+    {"Text_ts0", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Semana"), "00-08", 900},
+    {"Text_ts8", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Semana"), "08-12", 900},
+    {"Text_ts12", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Semana"), "12-15", 900},
+    {"Text_ts15", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Semana"), "15-20", 900},
+    {"Text_ts20", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Semana"), "20-24", 900},
+    {"Text_tfs0", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Fim de Semana"), "00-08", 900},
+    {"Text_tfs8", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Fim de Semana"), "08-12", 900},
+    {"Text_tfs12", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Fim de Semana"), "12-15", 900},
+    {"Text_tfs15", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Fim de Semana"), "15-20", 900},
+    {"Text_tfs20", QT_TRANSLATE_NOOP("UpdateTable", "Tarifa de Fim de Semana"), "20-24", 900},
+    {"Text_power", QT_TRANSLATE_NOOP("UpdateTable", "Power Down"), nullptr, 900},
+    {"Text_jogos", QT_TRANSLATE_NOOP("UpdateTable", "N. Jogos"), nullptr, 900},
+    {"Text_progs", QT_TRANSLATE_NOOP("UpdateTable", "N. Progs."), nullptr, 900},
 };
 
 // The boxes of the slot rows, slot by slot.
@@ -121,7 +121,7 @@ std::vector<update_query::Record> records(Database &dados, const QString &datasi
 
 QString title(const QString &datasis)
 {
-    const QString caption = QCoreApplication::translate("brisvana::Form_consulta1", "Consulta por actualização");
+    const QString caption = QCoreApplication::translate("UpdateTable", "Consulta por actualização");
     return datasis.isEmpty() ? caption : caption + QStringLiteral(": ") + datasis;
 }
 
