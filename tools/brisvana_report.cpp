@@ -216,16 +216,18 @@ int main(int argc, char *argv[])
             if (output.isEmpty())
                 return fail(2, QStringLiteral("chart needs --output FILE.png or FILE.pdf"));
             if (!isChartFileName(output))
-                return fail(2, chartFileMessage(unknownType).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return fail(2, ExportError(ExportError::Kind::UnknownChartType, output, QFileInfo(output).suffix())
+                                   .userText()
+                                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
             try {
                 saveChart(runChart(choices), output, languages().at(size_t(choices.idioma)).locale);
             } catch (const ExportError &e) {
-                return fail(1, chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
             }
             return 0;
         }
         if (!output.isEmpty() && !exportFormatOf(output))
-            return fail(2, unknownType.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            return fail(2, unknownType.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         const CommandResult result = runCommand(choices);
         if (!output.isEmpty()) {
             exportTable(result.table, output, choices.idioma, result.printed);
@@ -244,7 +246,7 @@ int main(int argc, char *argv[])
     } catch (const UnknownChoice &e) {
         return fail(1, QString::fromStdString(e.what()));
     } catch (const ExportError &e) {
-        return fail(1, e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     } catch (const DatabaseError &e) {
         return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     } catch (const ReportError &e) {

@@ -176,7 +176,7 @@ Database::Database(DatabaseFile file, const QString &folder)
     try {
         server = serverConfigOf(m_folder);
     } catch (const ServerConfigError &error) {
-        throw DatabaseError(DatabaseError::Kind::Unreachable, fileName, m_folder, error.text());
+        throw DatabaseError(DatabaseError::Kind::Unreachable, fileName, m_folder, error.userText());
     }
     if (server) {
         openOnServer(*server);
@@ -781,7 +781,7 @@ void createDatabaseFiles(const QString &folder)
         server = serverConfigOf(absolute);
     } catch (const ServerConfigError &error) {
         throw DatabaseError(DatabaseError::Kind::Unreachable, databaseFileName(DatabaseFile::Definicoes), absolute,
-                            error.text());
+                            error.userText());
     }
     if (server) {
         createServerStore(*server, absolute);
