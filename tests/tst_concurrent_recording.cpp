@@ -51,7 +51,7 @@ class TestConcurrentRecording : public QObject {
 private slots:
     void everyReadingStoredOnce()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("two workstations share a server store only");
         WorkingFolder first;
         QTemporaryDir second;

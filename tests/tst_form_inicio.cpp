@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, idioma);
         QFETCH(QString, says);
-        if (testStore() == StoreKind::Server)
+        if (testsOnServer())
             QSKIP("the files of a server folder are schemas, not files that go missing one by one");
         Fixture f(1, idioma);
         const QString path = f.folder.file(file);
@@ -420,7 +420,7 @@ private slots:
 
     void unreachableServerIsReportedAsSuch()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a folder of files names no server");
         Fixture f;
         // The server answers, but the database the folder names is not there.
@@ -494,7 +494,7 @@ private slots:
 
     void eachWorkstationOfAServerKeepsItsOwnPort()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a working folder of files is one workstation");
         Fixture f(2);
         f.terminalAnswers();

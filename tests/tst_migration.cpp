@@ -101,7 +101,7 @@ class TestMigration : public QObject {
 private slots:
     void queriesAnswerTheSameAfterTheMove()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a move to a server needs one");
         QTemporaryDir files;
         createDatabaseFiles(files.path());
@@ -139,7 +139,7 @@ private slots:
     // umask, only its owner may read it.
     void serverBackupIsForItsOwnerOnly()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a server's backup needs one");
         WorkingFolder server;
         QTemporaryDir backups;
@@ -156,7 +156,7 @@ private slots:
     // more: the move tells it nothing but what it did.
     void moveAsARoleThatOwnsOnlyItsDatabase()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a move to a server needs one");
         QTemporaryDir files;
         createDatabaseFiles(files.path());
@@ -185,7 +185,7 @@ private slots:
 
     void initOnAServerAndItsRefusals()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("needs the tests' server");
         PgCluster &cluster = PgCluster::shared();
         const QString name = cluster.createDatabase();
@@ -222,7 +222,7 @@ private slots:
 
     void workstationCopiesFollowAnUpgradeOfTheirTables()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("files have no workstation copies");
         WorkingFolder folder;
         {

@@ -80,7 +80,7 @@ class TestReceiver : public QObject {
         MessageRecorder messages;
         LinkState state;
         HandOffRecorder handOffs{port, folder.path()};
-        Receiver receiver{port, state, messages, folder.path()};
+        Receiver receiver{port, state, messages};
 
         Fixture()
         {

@@ -140,6 +140,7 @@ private slots:
 
         // The register: the counter set, the counts added, the reading time.
         Database definicoes(DatabaseFile::Definicoes, f.folder.path());
+        QCOMPARE(definicoes.storeEngine().name(), testStore()); // the run's store, not the other
         QSqlQuery def = definicoes.run(QStringLiteral("SELECT * FROM Tbdef WHERE sn = 'A051203'"));
         QVERIFY(def.next());
         QCOMPARE(def.value("Total_acumulado").toInt(), 987654);
@@ -281,7 +282,7 @@ private slots:
         {
             Database dados(DatabaseFile::Dados, f.folder.path());
             // The second day of takings is refused, after the first went in.
-            dados.run(f.folder.store() == StoreKind::Server
+            dados.run(testsOnServer()
                           ? QStringLiteral("ALTER TABLE TbDiario ADD CONSTRAINT refuse CHECK (Dia <> 2)")
                           : QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TbDiario WHEN NEW.Dia = 2 "
                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));

@@ -610,9 +610,8 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command_ver")), Qt::LeftButton);
         QCOMPARE(f.messages.messages.size(), 1);
         // Without servidor.conf a server folder misses all three, told by the first one opened.
-        const QString told = fault == QLatin1String("database") && f.folder.store() == StoreKind::Server
-                                 ? QStringLiteral("não existe")
-                                 : message;
+        const QString told =
+            fault == QLatin1String("database") && testsOnServer() ? QStringLiteral("não existe") : message;
         QVERIFY2(f.messages.messages[0].text.contains(told), qPrintable(f.messages.messages[0].text));
         QCOMPARE(gridTexts(w.grid()), shown);
         if (fault == QLatin1String("database"))

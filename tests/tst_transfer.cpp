@@ -226,7 +226,7 @@ private slots:
         // A copy of the files as they were before the key was read (a
         // server keeps its own backups).
         const QStringList backups = backupsIn(QDir(f.folder.path()).filePath(QStringLiteral("backups")));
-        if (testStore() == StoreKind::Files) {
+        if (!testsOnServer()) {
             QCOMPARE(backups.size(), 1);
             QCOMPARE(
                 Database(DatabaseFile::Dados, backups[0]).value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")),
@@ -481,7 +481,7 @@ private slots:
 
     void databaseFailuresDuringATransfer()
     {
-        if (testStore() == StoreKind::Server)
+        if (testsOnServer())
             QSKIP("faults of the files themselves; the server's own are below");
         QFETCH(QString, file);
         QFETCH(QString, fault);
@@ -576,7 +576,7 @@ private slots:
 
     void serverConnectionsCut()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a working folder of files has no connection to lose");
         Fixture f;
         f.key({kPoolTimer, kMachine});
@@ -636,7 +636,7 @@ private slots:
 
     void serverStoppedInTheMiddleOfATransfer()
     {
-        if (testStore() != StoreKind::Server)
+        if (!testsOnServer())
             QSKIP("a working folder of files has no server to stop");
         QFETCH(QByteArray, after);
         QFETCH(QString, mode);
@@ -872,7 +872,7 @@ private slots:
     // it does not begin.
     void updateEndedWithoutItsNumber()
     {
-        if (testStore() == StoreKind::Server)
+        if (testsOnServer())
             QSKIP("a lock on the files; a server keeps its numbers itself");
         QFETCH(QString, then);
         Fixture f;

@@ -65,7 +65,7 @@ void loadDemoRegister(const QString &definicoesFile)
 // operator's files would, by a migration.
 void loadDemoRegister(const WorkingFolder &folder)
 {
-    if (folder.store() == StoreKind::Files) {
+    if (!testsOnServer()) {
         loadDemoRegister(folder.file(QStringLiteral("Definições.mdb")));
         return;
     }
@@ -98,7 +98,7 @@ QStringList dumpTable(Database &db, const QString &table, const QStringList &clo
         QStringList cells;
         for (int c = 0; c < r.count(); ++c) {
             // A server's tables add their row order as a column.
-            if (db.storeKind() == StoreKind::Server && r.fieldName(c) == QLatin1String("rowid"))
+            if (testsOnServer() && r.fieldName(c) == QLatin1String("rowid"))
                 continue;
             if (!clockColumns.contains(r.fieldName(c), Qt::CaseInsensitive))
                 cells << r.fieldName(c) + QLatin1Char('=') + valueText(r.value(c));
@@ -205,7 +205,7 @@ private slots:
         QVERIFY2(expected.open(QIODevice::ReadOnly), qPrintable(kGolden));
         const QStringList golden = QString::fromUtf8(expected.readAll()).trimmed().split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < qMin(golden.size(), dump.size()); ++i)
-            QCOMPARE(dump[i], folder.store() == StoreKind::Server ? withLowerCaseNames(golden[i]) : golden[i]);
+            QCOMPARE(dump[i], testsOnServer() ? withLowerCaseNames(golden[i]) : golden[i]);
         QCOMPARE(dump.size(), golden.size());
     }
 

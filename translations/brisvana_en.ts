@@ -270,26 +270,6 @@ Close that program before starting another one in this folder.</translation>
         <translation>Settlement</translation>
     </message>
     <message>
-        <source>&amp;Desde</source>
-        <translation>&amp;From</translation>
-    </message>
-    <message>
-        <source>A&amp;té</source>
-        <translation>&amp;Until</translation>
-    </message>
-    <message>
-        <source>T&amp;odos</source>
-        <translation>&amp;All</translation>
-    </message>
-    <message>
-        <source>&amp;Cliente</source>
-        <translation>&amp;Client</translation>
-    </message>
-    <message>
-        <source>&amp;Localidade</source>
-        <translation>&amp;Location</translation>
-    </message>
-    <message>
         <source>Pré-visualizar</source>
         <translation>Preview</translation>
     </message>
@@ -426,26 +406,6 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Alertas</source>
         <translation>Alerts</translation>
-    </message>
-    <message>
-        <source>&amp;Desde</source>
-        <translation>&amp;From</translation>
-    </message>
-    <message>
-        <source>A&amp;té</source>
-        <translation>&amp;Until</translation>
-    </message>
-    <message>
-        <source>T&amp;odos</source>
-        <translation>&amp;All</translation>
-    </message>
-    <message>
-        <source>&amp;Cliente</source>
-        <translation>&amp;Client</translation>
-    </message>
-    <message>
-        <source>&amp;Localidade</source>
-        <translation>&amp;Location</translation>
     </message>
     <message>
         <source>ou &amp;Máquina</source>
@@ -885,14 +845,6 @@ Close that program before starting another one in this folder.</translation>
         <translation>Choice</translation>
     </message>
     <message>
-        <source>Desde</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>Até</source>
-        <translation>Until</translation>
-    </message>
-    <message>
         <source>Actualizar</source>
         <translation>Update</translation>
     </message>
@@ -1279,6 +1231,41 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Relatório de Actualização</source>
         <translation>Update Report</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::PeriodClientPanel</name>
+    <message>
+        <source>&amp;Desde</source>
+        <translation>&amp;From</translation>
+    </message>
+    <message>
+        <source>A&amp;té</source>
+        <translation>&amp;Until</translation>
+    </message>
+    <message>
+        <source>Desde</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Até</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>T&amp;odos</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Cliente</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Location</translation>
+    </message>
+    <message>
+        <source>A data inicial deverá ser anterior à data final!</source>
+        <translation>Initial date must be before final date!</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,6 @@
 #include "link/frame.h"
 #include "link/serial_port.h"
 #include "platform/message_service.h"
-#include "store/database.h"
-#include "store/settings.h"
 
 namespace brisvana {
 
@@ -27,12 +25,11 @@ struct ShortAnswer : std::exception {
 
 } // namespace
 
-Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages, QString workingFolder, QObject *parent)
+Receiver::Receiver(SerialPort &port, LinkState &state, MessageService &messages, QObject *parent)
     : QObject(parent)
     , m_port(port)
     , m_state(state)
     , m_messages(messages)
-    , m_workingFolder(std::move(workingFolder))
 {
     connect(&m_port, &SerialPort::onComm, this, &Receiver::onComm);
     connect(&m_port, &SerialPort::charactersArrived, this, [this] {
@@ -127,14 +124,12 @@ void Receiver::takeFrame(const QByteArray &received)
 {
     if (m_state.readingFailed)
         return; // the rest of a failed transfer: already answered with "/2%"
+    // Frames are recorded only into a transfer; with none attached, what
+    // comes is answered but stored nowhere.
     if (m_handOffs) {
         m_state.numero_actualizacao = m_handOffs->updateNumber();
-    } else {
-        Database definicoes(DatabaseFile::Definicoes, m_workingFolder);
-        m_state.numero_actualizacao = readUpdateNumber(definicoes);
-    }
-    if (m_handOffs)
         m_handOffs->startTransferAnimation();
+    }
     if (received.size() < frame::kLength)
         throw ShortAnswer();
     m_state.trama = received.left(frame::kLength); // anything beyond one frame is not part of it

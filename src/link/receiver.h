@@ -67,8 +67,7 @@ public:
     static const QString kBadFrameTitle;
     static const QString kProgramTitle;
 
-    Receiver(SerialPort &port, LinkState &state, MessageService &messages, QString workingFolder,
-             QObject *parent = nullptr);
+    Receiver(SerialPort &port, LinkState &state, MessageService &messages, QObject *parent = nullptr);
 
     // Who gets the hand-offs; may be null while no transfer can run.
     void setHandOffs(TransferHandOffs *handOffs) { m_handOffs = handOffs; }
@@ -103,7 +102,6 @@ private:
     SerialPort &m_port;
     LinkState &m_state;
     MessageService &m_messages;
-    QString m_workingFolder;
     TransferHandOffs *m_handOffs = nullptr;
     QTimer m_silence;
     int m_silenceLimitMs = kDefaultSilenceLimitMs;

@@ -6,7 +6,7 @@ namespace brisvana {
 
 TerminalLink::TerminalLink(SerialPort &port_, AppContext &context)
     : port(port_)
-    , receiver(port_, context.state.link, context.messages, context.workingFolder)
+    , receiver(port_, context.state.link, context.messages)
 {
 }
 

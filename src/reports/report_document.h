@@ -1,65 +1,23 @@
 #pragma once
 
 #include "platform/print_service.h"
+#include "reports/report_page.h"
 #include "reports/report_template.h"
+// Who makes a report reads its rows and may write it as PDF.
+#include "reports/report_pdf.h"
+#include "reports/report_rows.h"
 
-#include <QColor>
 #include <QDateTime>
-#include <QLineF>
 #include <QList>
 #include <QPageLayout>
-#include <QRectF>
 #include <QVariantList>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace brisvana {
-
-// The type faces of a report.
-enum class ReportFont { Title, Subtitle, Margin, Heading, Body, Strong, Note };
-constexpr size_t kReportFonts = 7;
-
-// One page of a report as it is drawn, in points (1/72 inch) from the top
-// left corner inside the margins, with its text line by line.
-struct ReportPage {
-    struct Text {
-        QRectF rect;
-        QString text; // a single line
-        ReportFont font = ReportFont::Body;
-        Qt::Alignment alignment = Qt::AlignLeft;
-    };
-    struct Rule {
-        QLineF line;
-        double width = 0.5;
-        QColor colour;
-    };
-    struct Fill {
-        QRectF rect;
-        QColor colour;
-    };
-
-    QList<Fill> fills;
-    QList<Rule> rules;
-    QList<Text> texts;
-    // The page's lines from top to bottom: page header, title, subtitle,
-    // column headings, the report's rows and the page footer; the cells of a
-    // line are parted by a tab, and blank cells at its end are left out.
-    QStringList lines;
-};
-
-// A line of a report, apart from where it falls on a page.
-struct ReportLine {
-    enum class Kind { Row, GroupHeading, Subtotal, Signatures, Total, Empty };
-    Kind kind = Kind::Row;
-    // One text a column; the group's fields are blank in its rows, and only
-    // the summed columns are filled in subtotals and totals. Signatures hold
-    // the labels of the left and the right line.
-    QStringList cells;
-    QString label;       // subtotals, totals and the empty report's note
-    int group = -1;      // the index of the line's group heading; -1 outside groups
-    bool shaded = false; // every other row of the report
-};
 
 // A report: the rows of its table turned into lines (group headings, the
 // rows, subtotals, the total) by its template, ready to be laid out on pages
@@ -104,21 +62,11 @@ private:
     mutable std::optional<std::pair<QPageLayout, QList<ReportPage>>> m_laidOut;
 };
 
-// Reads the rows of the table that TEMPLATE names, from its database file in
-// FOLDER, with the values of TEMPLATE.fields(), in the template's order.
-// Throws ReportError (TableUnreadable) when the file, the table or one of the
-// fields cannot be read.
-QList<QVariantList> readReportRows(const ReportTemplate &reportTemplate, const QString &folder);
-
 // The report of the template FILENAME in FOLDER over its table, laid out on
 // its own page. Throws ReportError.
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const QString &fileName, int idioma,
                                            const QDateTime &printedAt = QDateTime::currentDateTime());
 std::shared_ptr<ReportDocument> makeReport(const QString &folder, const ReportTemplate &reportTemplate, int idioma,
                                            const QDateTime &printedAt = QDateTime::currentDateTime());
-
-// Writes DOCUMENT, on its own page layout, to the PDF file PATH. Throws
-// ReportError (RenderFailed).
-void writePdf(const PagedDocument &document, const QString &path);
 
 } // namespace brisvana

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/dialect.h"
 #include "store/folder_lock.h"
 #include "store/private_files.h"
 #include "store/server_config.h"

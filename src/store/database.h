@@ -2,7 +2,7 @@
 
 #include "store/database_error.h"
 #include "store/database_file.h"
-#include "store/dialect.h"
+#include "store/engines/store_engine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,18 +12,16 @@
 
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 struct sqlite3;
 
 namespace brisvana {
 
-struct ServerConfig;
-
 // One open database file. Every handler that touches a database opens the file
 // it needs with this class, works, and lets it close when the handler returns;
 // nothing stays open between handlers. The file must already exist: opening
-// never creates or overwrites one (see createDatabaseFiles for that).
+// never creates or overwrites one (see createDatabaseFiles for that). What
+// the store's engine does its own way, the engine does (store_engine.h).
 class Database {
 public:
     // Opens FILE in FOLDER, the program's working folder. Throws DatabaseError
@@ -35,8 +33,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     DatabaseFile file() const { return m_file; }
-    // Whether the folder's data is in its files or on a server.
-    StoreKind storeKind() const { return m_kind; }
+    // The engine of the folder's store: its files, or a server.
+    StoreEngine &storeEngine() { return *m_engine; }
     QString path() const;
 
     // Runs SQL with VALUES bound to its placeholders, in order. Throws
@@ -96,7 +94,7 @@ public:
     void commit();
     void rollback() noexcept;
 
-    QSqlDatabase &connection() { return m_db; }
+    QSqlDatabase &connection() { return m_engine->connection(); }
     // The engine's own handle, for the few places that read many rows at
     // once (without a value object per cell); null on a server.
     sqlite3 *engine();
@@ -111,32 +109,13 @@ public:
     [[noreturn]] void fail(const QSqlError &error) const;
 
 private:
-    void closeConnection() noexcept;
-    // The file a failure of KIND is about: for a lock, the file another
-    // program holds among those of this connection; else this one's own.
-    DatabaseFile lockedFile(DatabaseError::Kind kind) const;
-    void openOnServer(const ServerConfig &config);
-    void checkServerSchema(DatabaseFile file, const QString &schemaName);
-    // Makes this workstation's own tables of FILE on the server.
-    void prepareWorkstationTables(DatabaseFile file);
-    // Makes again the copies in OWN of those TABLES of SHARED whose columns
-    // an upgrade changed.
-    void remakeOutdatedCopies(const QString &own, const QString &shared, const QStringList &tables);
     // The statement as this connection's engine runs it.
-    QString forEngine(const QString &sql) const;
-    // Checks that SCHEMANAME of this connection is one of our files at a version
-    // this program knows; brings older versions up to date.
-    void checkSchema(DatabaseFile file, const QString &schemaName);
+    QString forEngine(const QString &sql) const { return m_engine->statement(sql); }
 
     DatabaseFile m_file;
-    StoreKind m_kind = StoreKind::Files;
-    QString m_workstation; // on a server: this folder's name among the workstations
-    QString m_serverName;  // on a server: which one, for messages
     QString m_folder;
-    QString m_connectionName;
-    QSqlDatabase m_db;
+    std::unique_ptr<StoreEngine> m_engine;
     bool m_inTransaction = false;
-    std::vector<DatabaseFile> m_attached; // files reached through ATTACH, in order
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_kept;
 };
 

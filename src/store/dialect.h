@@ -7,11 +7,6 @@
 
 namespace brisvana {
 
-// Where a working folder keeps its data: the three SQLite files in the
-// folder, or three schemas of one PostgreSQL database that several
-// workstations share (servidor.conf in the folder).
-enum class StoreKind { Files, Server };
-
 // The one place where the SQL of the server differs from that of the files.
 // Statements are written once, for the files; the server runs them as
 // serverSql() turns them: identifiers in lower case (as the server folds

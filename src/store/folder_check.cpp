@@ -125,18 +125,12 @@ QStringList checkWorkingFolder(const QString &folder)
     Database db(DatabaseFile::Dados, folder);
     db.attach(DatabaseFile::Definicoes, QStringLiteral("definicoes"));
     db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
-    // The engine's own check of its pages: a server checks its own, and its
-    // administrator looks after them.
-    if (db.storeKind() == StoreKind::Files) {
-        for (const auto &[schema, file] : {std::pair{QStringLiteral("main"), DatabaseFile::Dados},
-                                           std::pair{QStringLiteral("definicoes"), DatabaseFile::Definicoes},
-                                           std::pair{QStringLiteral("reports"), DatabaseFile::Reports}}) {
-            QSqlQuery q = db.run(QStringLiteral("PRAGMA %1.integrity_check").arg(schema));
-            while (q.next()) {
-                if (q.value(0).toString() != QLatin1String("ok"))
-                    problems << databaseFileName(file) + QStringLiteral(" is damaged: ") + q.value(0).toString();
-            }
-        }
+    // The engine's own check of its pages.
+    for (const auto &[schema, file] : {std::pair{QStringLiteral("main"), DatabaseFile::Dados},
+                                       std::pair{QStringLiteral("definicoes"), DatabaseFile::Definicoes},
+                                       std::pair{QStringLiteral("reports"), DatabaseFile::Reports}}) {
+        for (const QString &damage : db.storeEngine().damage(db, schema))
+            problems << databaseFileName(file) + QStringLiteral(" is damaged: ") + damage;
     }
     // Each as a set difference, which the engine sorts once rather than
     // looking every reading up.

@@ -2,6 +2,7 @@
 
 #include "store/backup.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/folder_lock.h"
 #include "store/server_config.h"
 #include "store/working_folder_setup.h"

@@ -12,8 +12,8 @@ class Database;
 
 // Reads the rows of one statement, one after the other, without a value
 // object per cell: for the results of many thousands of rows (years of days
-// of takings). On the files it reads straight from the engine; on a server,
-// from the driver's row.
+// of takings), each engine its own way (on the files straight from the
+// engine's statement).
 class RowReader {
 public:
     // Runs SQL with VALUES bound in order. Throws DatabaseError.
@@ -31,7 +31,15 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
 
-    class Engine;
+    // How one store's engine reads the rows (store_engine.h).
+    class Engine {
+    public:
+        virtual ~Engine() = default;
+        virtual bool next() = 0;
+        virtual std::string_view text(int column) const = 0;
+        virtual qint64 integer(int column) const = 0;
+        virtual double real(int column) const = 0;
+    };
 
 private:
     std::unique_ptr<Engine> m_engine;

@@ -1,11 +1,6 @@
 #include "store/schema.h"
 
-#include "store/reading_alerts.h"
-
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace brisvana::schema {
 
@@ -392,20 +387,6 @@ QStringList createStatements(DatabaseFile file)
     return {};
 }
 
-QStringList createServerStatements(DatabaseFile file)
-{
-    QStringList statements;
-    for (const QString &sql : createStatements(file))
-        statements << dialect::serverDefinition(sql);
-    statements << dialect::serverOnlyDefinitions(file);
-    statements << dialect::serverDefinition(
-        QStringLiteral("create table brisvana_versao (aplicacao integer not null, versao integer not null)"))
-               << QStringLiteral("insert into brisvana_versao (aplicacao, versao) values (%1, %2)")
-                      .arg(kApplicationId)
-                      .arg(kCurrentVersion);
-    return statements;
-}
-
 QString createTableStatement(DatabaseFile file, const QString &table, const QString &name)
 {
     const QString head = QStringLiteral("CREATE TABLE \"%1\" (").arg(table);
@@ -416,57 +397,12 @@ QString createTableStatement(DatabaseFile file, const QString &table, const QStr
     return {};
 }
 
-bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fromVersion, QString *error,
-             StoreKind kind)
+QStringList upgradeStatements(DatabaseFile file, const QString &schema, int fromVersion)
 {
-    if (fromVersion == kCurrentVersion)
-        return true;
-    if (fromVersion < 1 || fromVersion > kCurrentVersion) {
-        if (error)
-            *error = QStringLiteral("unknown schema version %1").arg(fromVersion);
-        return false;
-    }
-    const bool onServer = kind == StoreKind::Server;
-    // Every step and the new version number in one transaction: a file is
-    // either upgraded entirely or left as it was.
     QStringList statements;
-    for (int version = fromVersion; version < kCurrentVersion; ++version) {
-        for (const QString &sql : upgradeStep(file, version, schema))
-            statements << (onServer ? dialect::serverDefinition(sql) : QStringList{sql});
-    }
-    QSqlQuery q(db);
-    const auto failed = [&](const QString &what) {
-        if (error)
-            *error = q.lastError().text() + (what.isEmpty() ? QString() : QStringLiteral(" in: ") + what);
-        q.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    };
-    if (!q.exec(onServer ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (onServer && !q.exec(QStringLiteral("LOCK TABLE %1.brisvana_versao IN EXCLUSIVE MODE").arg(schema)))
-        return failed(QString());
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql))
-            return failed(sql);
-    }
-    // The readings stored before there were alerts are checked once, as the
-    // recording checks every new one. A server store starts at a later version.
-    if (!onServer && file == DatabaseFile::Dados && fromVersion < 5
-        && reading_alerts::checkStoredReadings(db, schema, error) < 0) {
-        q.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    const QString version =
-        onServer ? QStringLiteral("UPDATE %1.brisvana_versao SET versao = %2").arg(schema).arg(kCurrentVersion)
-                 : QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCurrentVersion);
-    if (!q.exec(version))
-        return failed(version);
-    if (!q.exec(QStringLiteral("COMMIT")))
-        return failed(QString());
-    return true;
+    for (int version = fromVersion; version < kCurrentVersion; ++version)
+        statements << upgradeStep(file, version, schema);
+    return statements;
 }
 
 } // namespace brisvana::schema

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "store/database_file.h"
-#include "store/dialect.h"
 
 #include <QStringList>
-
-class QSqlDatabase;
 
 namespace brisvana {
 
@@ -25,21 +22,15 @@ constexpr int kCurrentVersion = 6;
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);
 
-// On a server: the statements that create FILE's tables, indexes and
-// triggers in the schema first on the search path, with the table that
-// holds the version and our mark (brisvana_versao).
-QStringList createServerStatements(DatabaseFile file);
-
 // The statement that creates TABLE of FILE, named NAME (TABLE's own name
 // when empty).
 QString createTableStatement(DatabaseFile file, const QString &table, const QString &name = {});
 
-// Brings FILE, open on DB as SCHEMA ("main" or the name it is attached as),
-// from FROMVERSION up to the current version, step by step, in one
-// transaction. Returns false with ERROR set when a step fails; the file then
-// stays as it was.
-bool upgrade(QSqlDatabase &db, DatabaseFile file, const QString &schema, int fromVersion, QString *error,
-             StoreKind kind = StoreKind::Files);
+// The statements, written for the files, that bring FILE, reached as SCHEMA
+// ("main" or the name it is attached as), from FROMVERSION up to the current
+// version, step after step. Each engine runs them in one transaction with
+// the new version number, so that a file is upgraded entirely or not at all.
+QStringList upgradeStatements(DatabaseFile file, const QString &schema, int fromVersion);
 
 } // namespace schema
 } // namespace brisvana

@@ -6,12 +6,10 @@
 
 namespace brisvana {
 
-namespace {
-
-// "The first row" is the row added first.
-const QString kFirstRow = QStringLiteral("(SELECT min(rowid) FROM \"TbComunicações\")");
-
-} // namespace
+QString firstSettingsRow()
+{
+    return QStringLiteral("(SELECT min(rowid) FROM \"TbComunicações\")");
+}
 
 CommunicationSettings readCommunicationSettings(Database &definicoes)
 {
@@ -24,74 +22,44 @@ CommunicationSettings readCommunicationSettings(Database &definicoes)
     s.idioma = q.value(1).toString();
     s.pwd = q.value(2).toString();
     s.nActualizacoes = q.value(3).toInt();
-    if (definicoes.storeKind() == StoreKind::Server) {
-        // A workstation that chose a port keeps it; one that never did
-        // starts on the port stored for all.
-        if (const QVariant own = definicoes.value(QStringLiteral("SELECT porta FROM TbPortaPosto")); own.isValid())
-            s.porta = own.toInt();
-    }
+    if (const std::optional<int> own = definicoes.storeEngine().ownPort(definicoes))
+        s.porta = *own;
     return s;
 }
 
 void storePort(Database &definicoes, int porta)
 {
-    if (definicoes.storeKind() == StoreKind::Server) {
-        definicoes.run(QStringLiteral("WITH earlier AS (DELETE FROM TbPortaPosto) "
-                                      "INSERT INTO TbPortaPosto (porta) VALUES (?)"),
-                       {porta});
+    if (definicoes.storeEngine().keepOwnPort(definicoes, porta))
         return;
-    }
-    QSqlQuery q =
-        definicoes.run(QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + kFirstRow, {porta});
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("UPDATE \"TbComunicações\" SET Porta = ? WHERE rowid = ") + firstSettingsRow(), {porta});
     if (q.numRowsAffected() != 1)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
 void storePasswordHash(Database &definicoes, const QString &hash)
 {
-    QSqlQuery q =
-        definicoes.run(QStringLiteral("UPDATE \"TbComunicações\" SET pwd = ? WHERE rowid = ") + kFirstRow, {hash});
+    QSqlQuery q = definicoes.run(
+        QStringLiteral("UPDATE \"TbComunicações\" SET pwd = ? WHERE rowid = ") + firstSettingsRow(), {hash});
     if (q.numRowsAffected() != 1)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
-// On a server several workstations read updates at once: each takes its
-// number when it first asks for it, in one statement, and keeps it (a
-// retried update goes on with it) until its update ends.
-static qint32 reservedUpdateNumber(Database &definicoes)
-{
-    // Asked at every frame of a transfer, like the files' number below.
-    const QVariant kept = definicoes.keptValue(QStringLiteral("SELECT numero FROM TbNumeroReservado"));
-    if (kept.isValid())
-        return kept.toInt();
-    const QVariant taken = definicoes.value(
-        QStringLiteral("WITH taken AS (UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 "
-                       "WHERE rowid = ")
-        + kFirstRow
-        + QStringLiteral(" RETURNING NActualizacoes - 1 AS numero) "
-                         "INSERT INTO TbNumeroReservado (numero) SELECT numero FROM taken RETURNING numero"));
-    if (!taken.isValid())
-        definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
-    return taken.toInt();
-}
-
 void advanceUpdateNumber(Database &definicoes)
 {
-    if (definicoes.storeKind() == StoreKind::Server) {
-        // The number was taken when the update began.
-        definicoes.run(QStringLiteral("DELETE FROM TbNumeroReservado"));
+    if (definicoes.storeEngine().releaseUpdateNumber(definicoes))
         return;
-    }
     QSqlQuery q = definicoes.run(
-        QStringLiteral("UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 WHERE rowid = ") + kFirstRow);
+        QStringLiteral("UPDATE \"TbComunicações\" SET NActualizacoes = NActualizacoes + 1 WHERE rowid = ")
+        + firstSettingsRow());
     if (q.numRowsAffected() != 1)
         definicoes.fail(QStringLiteral("the settings table TbComunicações has no row"));
 }
 
 qint32 readUpdateNumber(Database &definicoes)
 {
-    if (definicoes.storeKind() == StoreKind::Server)
-        return reservedUpdateNumber(definicoes);
+    if (const std::optional<qint32> taken = definicoes.storeEngine().takenUpdateNumber(definicoes))
+        return *taken;
     // Asked at every frame of a transfer.
     const QVariant v =
         definicoes.keptValue(QStringLiteral("SELECT NActualizacoes FROM \"TbComunicações\" ORDER BY rowid LIMIT 1"));

@@ -15,6 +15,9 @@ struct CommunicationSettings {
     qint32 nActualizacoes = 0;
 };
 
+// "The first row" is the row added first: its rowid, as a subquery.
+QString firstSettingsRow();
+
 // Reads the first row, with this workstation's own port on a server.
 // Throws DatabaseError when there is none.
 CommunicationSettings readCommunicationSettings(Database &definicoes);

@@ -12,11 +12,17 @@
 
 namespace brisvana::test {
 
-// Which store the tests of this run use: the three files, or, with
-// BRISVANA_TEST_STORE=server, a database of the tests' own PostgreSQL server.
-inline StoreKind testStore()
+// Whether the tests of this run use, with BRISVANA_TEST_STORE=server, a
+// database of the tests' own PostgreSQL server rather than the three files.
+inline bool testsOnServer()
 {
-    return qgetenv("BRISVANA_TEST_STORE") == "server" ? StoreKind::Server : StoreKind::Files;
+    return qgetenv("BRISVANA_TEST_STORE") == "server";
+}
+
+// The name of the store engine the tests of this run use.
+inline QString testStore()
+{
+    return testsOnServer() ? QStringLiteral("server") : QStringLiteral("files");
 }
 
 // A fresh working folder holding the three database files, or a
@@ -28,7 +34,7 @@ public:
     WorkingFolder()
     {
         QVERIFY2(m_dir.isValid(), "no temporary folder");
-        if (testStore() == StoreKind::Server) {
+        if (testsOnServer()) {
             makeOnServer();
             return;
         }
@@ -44,13 +50,12 @@ public:
         }
     }
     QString path() const { return m_dir.path(); }
-    StoreKind store() const { return testStore(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     // The file in the folder that holds FILE's data: the file itself, or
     // the servidor.conf that leads to it. Without it FILE is missing.
     QString storeFile(DatabaseFile file) const
     {
-        return m_dir.filePath(testStore() == StoreKind::Server ? serverConfigFileName() : databaseFileName(file));
+        return m_dir.filePath(testsOnServer() ? serverConfigFileName() : databaseFileName(file));
     }
 
 private:

@@ -8,16 +8,14 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QPushButton;
 
 namespace brisvana {
 
 class AppContext;
 class FlexGrid;
+class PeriodClientPanel;
 
 // The readings that disagree with the reading of the same device before
 // them, over a period, for every device, one client (a name in one
@@ -40,7 +38,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void allToggled();
+    // The list of devices, the choice after the client's locality.
+    QComboBox *deviceChoice() const;
     void listChoices();
     void nameChosen();
     void list(const QDate &first, const QDate &last, const AlertSelection &selection);
@@ -48,19 +47,10 @@ private:
     AppContext &m_context;
     QWidget *m_mainWindow;
     ResultTable m_result;
-    bool m_choicesListed = false;
     std::vector<std::pair<QString, QString>> m_clients;
-    QLabel *Label_inicio = nullptr;
-    QDateEdit *DTPicker_inicio = nullptr;
-    QLabel *Label_fim = nullptr;
-    QDateEdit *DTPicker_fim = nullptr;
-    QCheckBox *Check_todos = nullptr;
-    QLabel *Label_nome = nullptr;
-    QComboBox *Combo_nome = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *Combo_localidade = nullptr;
-    QLabel *Label_sn = nullptr;
-    QComboBox *Combo_sn = nullptr;
+    // The period, "Todos", the client's name and locality or a device, the
+    // grid.
+    PeriodClientPanel *m_selection = nullptr;
     FlexGrid *MSFlexGrid1 = nullptr;
     QPushButton *Command_exportar = nullptr;
     QPushButton *Command_anterior = nullptr;

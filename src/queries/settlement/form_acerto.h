@@ -6,16 +6,13 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QPushButton;
 
 namespace brisvana {
 
 class AppContext;
 class FlexGrid;
+class PeriodClientPanel;
 
 // The settlement statement of a period for every client or one client (a
 // name in one locality): per device the takings, the percentage, the
@@ -36,7 +33,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void allClientsToggled();
     void listClients();
     void nameChosen();
     void print(ReportDestination destination);
@@ -45,17 +41,9 @@ private:
     QWidget *m_mainWindow;
     ResultTable m_result;          // what the grid shows, and what TbAcertoContas holds
     bool m_statementShown = false; // TbAcertoContas holds what the grid shows
-    bool m_clientsListed = false;
     std::vector<SettlementClient> m_clientsWithTakings;
-    QLabel *Label_inicio = nullptr;
-    QDateEdit *DTPicker_inicio = nullptr;
-    QLabel *Label_fim = nullptr;
-    QDateEdit *DTPicker_fim = nullptr;
-    QCheckBox *Check_todos = nullptr;
-    QLabel *Label_nome = nullptr;
-    QComboBox *Combo_nome = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *Combo_localidade = nullptr;
+    // The period, "Todos", the client's name and locality, the grid.
+    PeriodClientPanel *m_selection = nullptr;
     FlexGrid *MSFlexGrid1 = nullptr;
     QPushButton *Command_previsualizar = nullptr;
     QPushButton *Command_imprimir = nullptr;

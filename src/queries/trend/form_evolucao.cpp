@@ -7,12 +7,12 @@
 #include "platform/named_widget.h"
 #include "queries/chart/chart_drawing.h"
 #include "queries/chart/chart_saving.h"
+#include "queries/selection/period_client_panel.h"
 #include "queries/trend/trend_chart.h"
 #include "queries/trend/trend_table.h"
 #include "queries/window_placement.h"
 #include "reports/export_action.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QChartView>
 #include <QComboBox>
@@ -51,22 +51,10 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
     Combo_escolha->setMinimumContentsLength(30);
     Label_escolha->setBuddy(Combo_escolha);
 
-    // Whole months: the pickers show the month and the year.
-    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-    const auto monthPicker = [this](const char *name, const QDate &month) {
-        auto *picker = named<QDateEdit>(this, name);
-        picker->setDisplayFormat(QStringLiteral("MM/yyyy"));
-        picker->setDate(month);
-        return picker;
-    };
-    Label_inicio = named<QLabel>(this, "Label_inicio");
-    Label_inicio->setText(tr("Desde"));
-    DTPicker_inicio = monthPicker("DTPicker_inicio", thisMonth.addMonths(-23));
-    Label_inicio->setBuddy(DTPicker_inicio);
-    Label_fim = named<QLabel>(this, "Label_fim");
-    Label_fim->setText(tr("Até"));
-    DTPicker_fim = monthPicker("DTPicker_fim", thisMonth);
-    Label_fim->setBuddy(DTPicker_fim);
+    // Whole months: the pickers show the month and the year; two years up
+    // to this month.
+    m_period = new PeriodClientPanel(this, PeriodClientPanel::Period::Months, m_context.languageLocale());
+    m_period->first()->setDate(m_period->last()->date().addMonths(-23));
     Command_ver = named<QPushButton>(this, "Command_ver");
     Command_ver->setText(tr("Actualizar"));
 
@@ -74,14 +62,12 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
     Chart_evolucao->setAccessibleName(tr("Gráfico da evolução"));
     Chart_evolucao->setRenderHint(QPainter::Antialiasing);
     Chart_evolucao->setMinimumSize(720, 360);
-    MSFlexGrid1 = named<FlexGrid>(this, "MSFlexGrid1");
-    MSFlexGrid1->setAccessibleName(tr("Apuros por mês"));
+    MSFlexGrid1 = m_period->addGrid(tr("Apuros por mês"));
     MSFlexGrid1->setMinimumHeight(160);
 
     Command_guardar = named<QPushButton>(this, "Command_guardar");
     Command_guardar->setText(saveChartText());
-    Command_exportar = named<QPushButton>(this, "Command_exportar");
-    Command_exportar->setText(exportActionText());
+    Command_exportar = m_period->addExportButton(m_context, ExportSource{[this] { return m_result; }, {}});
     Command_anterior = named<QPushButton>(this, "Command_anterior");
     Command_anterior->setText(tr("Voltar"));
 
@@ -91,10 +77,7 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
     choices->addWidget(Option_sn, 0, 2);
     choices->addWidget(Label_escolha, 1, 0);
     choices->addWidget(Combo_escolha, 1, 1, 1, 3);
-    choices->addWidget(Label_inicio, 0, 4);
-    choices->addWidget(DTPicker_inicio, 0, 5);
-    choices->addWidget(Label_fim, 1, 4);
-    choices->addWidget(DTPicker_fim, 1, 5);
+    m_period->placePeriod(choices, 0, 4);
     choices->addWidget(Command_ver, 0, 6, 2, 1);
     choices->setColumnStretch(3, 1);
     auto *buttons = new QHBoxLayout;
@@ -112,9 +95,6 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
     connect(options, &QButtonGroup::buttonClicked, this, &Form_evolucao::listChoices);
     connect(Command_ver, &QPushButton::clicked, this, &Form_evolucao::runTrend);
     connect(Command_guardar, &QPushButton::clicked, this, [this] { saveChartAs(m_context, m_chart); });
-    QAction *exportAction =
-        addExportAction(this, MSFlexGrid1, m_context, ExportSource{[this] { return m_result; }, {}});
-    connect(Command_exportar, &QPushButton::clicked, exportAction, &QAction::trigger);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
     pressOnEscape(Command_anterior);
 
@@ -146,8 +126,8 @@ void Form_evolucao::listChoices()
 
 void Form_evolucao::runTrend()
 {
-    const QDate first = DTPicker_inicio->date();
-    const QDate last = DTPicker_fim->date();
+    const QDate first = m_period->first()->date();
+    const QDate last = m_period->last()->date();
     const int months = trend::monthCount(first, last);
     if (months == 0) {
         m_context.messages.inform(tr("Atenção"), tr("A data inicial tem de ser anterior à data final!"),

@@ -11,7 +11,6 @@
 
 class QChartView;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -20,6 +19,7 @@ namespace brisvana {
 
 class AppContext;
 class FlexGrid;
+class PeriodClientPanel;
 
 // The trend: takings and income month by month for a client, a town or a
 // device, over up to ten years, each month beside the same month a year
@@ -53,10 +53,8 @@ private:
     QRadioButton *Option_sn = nullptr;
     QLabel *Label_escolha = nullptr;
     QComboBox *Combo_escolha = nullptr;
-    QLabel *Label_inicio = nullptr;
-    QDateEdit *DTPicker_inicio = nullptr;
-    QLabel *Label_fim = nullptr;
-    QDateEdit *DTPicker_fim = nullptr;
+    // The months, the grid.
+    PeriodClientPanel *m_period = nullptr;
     QPushButton *Command_ver = nullptr;
     QChartView *Chart_evolucao = nullptr;
     FlexGrid *MSFlexGrid1 = nullptr;
