@@ -65,7 +65,7 @@ int main(int argc, char **argv)
                 // What the start-up does before the window comes up.
                 checkDatabaseFiles(dir.path());
             } catch (const DatabaseError &error) {
-                named = error.fileName();
+                named = error.subject();
             }
             std::printf("%-16s %-10s %7lld ms  %s\n", qPrintable(databaseFileName(file)),
                         begin[6] == 'I' ? "write" : "exclusive", timer.elapsed(), qPrintable(named));

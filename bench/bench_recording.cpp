@@ -248,7 +248,7 @@ private:
         bind(m_reading, 9, when);
         bind(m_reading, 30, key);
         run(m_reading);
-        const QDate day = r.dataLeitura();
+        const QDate day = r.readingDay();
         for (int d = 0; d < 40; ++d) {
             bind(m_daily, 1, sn.left(1));
             bind(m_daily, 2, "Café");

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     try {
         migrateToServer(files, serverFolder.path());
     } catch (const MigrationError &error) {
-        std::fprintf(stderr, "migrate: %s\n", qPrintable(error.text()));
+        std::fprintf(stderr, "migrate: %s\n", qPrintable(error.userText()));
         return 1;
     }
     std::printf("migrate of the ten-year store: %.1f s\n", double(moving.elapsed()) / 1e3);

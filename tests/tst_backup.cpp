@@ -90,7 +90,7 @@ private slots:
             backupBeforeTransfer(folder.path());
             QFAIL("a folder without files was backed up");
         } catch (const BackupError &error) {
-            QVERIFY2(error.text().contains(QStringLiteral(".mdb")), qPrintable(error.text()));
+            QVERIFY2(error.userText().contains(QStringLiteral(".mdb")), qPrintable(error.userText()));
         }
         QVERIFY(!QFileInfo::exists(backups));
         QProcess tool;
@@ -343,8 +343,8 @@ private slots:
             serverConfigOf(server);
             QFAIL("a servidor.conf every user may change was accepted");
         } catch (const ServerConfigError &error) {
-            QVERIFY2(error.text().contains(conf) && error.text().contains(QStringLiteral("chmod o-w")),
-                     qPrintable(error.text()));
+            QVERIFY2(error.userText().contains(conf) && error.userText().contains(QStringLiteral("chmod o-w")),
+                     qPrintable(error.userText()));
         }
     }
 

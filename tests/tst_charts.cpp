@@ -272,14 +272,14 @@ private slots:
 
         const QString nowhere = dir.filePath(QStringLiteral("missing/chart.png"));
         const QString other = dir.filePath(QStringLiteral("chart.jpg"));
-        for (const auto &[path, kind] :
-             {std::pair{nowhere, ExportError::Kind::WriteFailed}, std::pair{other, ExportError::Kind::UnknownType}}) {
+        for (const auto &[path, kind] : {std::pair{nowhere, ExportError::Kind::WriteFailed},
+                                         std::pair{other, ExportError::Kind::UnknownChartType}}) {
             try {
                 saveChart(chart, path, QLocale::c());
                 QFAIL("no error");
             } catch (const ExportError &e) {
                 QCOMPARE(e.kind(), kind);
-                QVERIFY(chartFileMessage(e).contains(QDir::toNativeSeparators(path)));
+                QVERIFY(e.userText().contains(QDir::toNativeSeparators(path)));
             }
             QVERIFY(!QFile::exists(path));
         }

@@ -90,7 +90,7 @@ private slots:
         const RegistoRecolha r = descodifica_leitura(b.pages);
         QCOMPARE(r.sn_texto(), QStringLiteral("A051203"));
         QCOMPARE(r.data_leitura_texto(), QStringLiteral("05-03-2006 às 09:07"));
-        QCOMPARE(r.dataLeitura(), QDate(2006, 3, 5));
+        QCOMPARE(r.readingDay(), QDate(2006, 3, 5));
     }
 
     void yearsDoNotWrap()
@@ -98,7 +98,7 @@ private slots:
         PagesBuilder b;
         b.byte(0, 0, 31).byte(0, 1, 12).byte(0, 2, 45).type('A');
         const RegistoRecolha r = descodifica_leitura(b.pages);
-        QCOMPARE(r.dataLeitura(), QDate(2045, 12, 31));
+        QCOMPARE(r.readingDay(), QDate(2045, 12, 31));
         QVERIFY(r.data_leitura_texto().startsWith(QStringLiteral("31-12-2045")));
     }
 

@@ -503,7 +503,7 @@ private slots:
         for (const Pages &pages : image.devices) {
             const RegistoRecolha r = descodifica_leitura(pages);
             serials << r.sn_texto();
-            QCOMPARE(r.dataLeitura().toString(QStringLiteral("yyyy-MM")), QStringLiteral("2026-12"));
+            QCOMPARE(r.readingDay().toString(QStringLiteral("yyyy-MM")), QStringLiteral("2026-12"));
             qint64 daily = 0;
             for (int d = 0; d <= r.Ndias; ++d)
                 daily += r.valores_diarios[(r.Ndias - d + 40) % 40];

@@ -22,11 +22,11 @@ namespace {
 const QHash<QString, int> &floors()
 {
     static const QHash<QString, int> floor{
-        {QStringLiteral("platform"), 0},      {QStringLiteral("store"), 0},    {QStringLiteral("context"), 1},
-        {QStringLiteral("link"), 2},          {QStringLiteral("reports"), 3},  {QStringLiteral("register"), 4},
-        {QStringLiteral("queries"), 4},       {QStringLiteral("transfer"), 5}, {QStringLiteral("shell"), 6},
-        {QStringLiteral("tests/support"), 7}, {QStringLiteral("app"), 8},      {QStringLiteral("tools"), 8},
-        {QStringLiteral("bench"), 8},         {QStringLiteral("tests"), 9},
+        {QStringLiteral("base"), -1},    {QStringLiteral("platform"), 0},      {QStringLiteral("store"), 0},
+        {QStringLiteral("context"), 1},  {QStringLiteral("link"), 2},          {QStringLiteral("reports"), 3},
+        {QStringLiteral("register"), 4}, {QStringLiteral("queries"), 4},       {QStringLiteral("transfer"), 5},
+        {QStringLiteral("shell"), 6},    {QStringLiteral("tests/support"), 7}, {QStringLiteral("app"), 8},
+        {QStringLiteral("tools"), 8},    {QStringLiteral("bench"), 8},         {QStringLiteral("tests"), 9},
     };
     return floor;
 }
@@ -270,6 +270,10 @@ private slots:
                                       << "link" << true;
         QTest::newRow("ground from the top") << "app"
                                              << "platform" << true;
+        QTest::newRow("the failure type from the store") << "store"
+                                                         << "base" << true;
+        QTest::newRow("the ground from the failure type") << "base"
+                                                          << "platform" << false;
         QTest::newRow("a tool reads the queries") << "tools"
                                                   << "queries" << true;
         QTest::newRow("a test reads a tool") << "tests"

@@ -190,7 +190,7 @@ private slots:
         for (int i = 0; i < alerts.size(); ++i) {
             const QString sn = r.sn_texto();
             QCOMPARE(stored[i], QStringList({sn, "09-03-2026 @09:05:41", "12", r.data_leitura_texto(),
-                                             r.dataLeitura().toString(Qt::ISODate), alertKindCode(alerts[i].kind),
+                                             r.readingDay().toString(Qt::ISODate), alertKindCode(alerts[i].kind),
                                              QString::number(alerts[i].expected), QString::number(alerts[i].found), sn,
                                              r.data_leitura_texto()})
                                     .join(QLatin1Char('|')));

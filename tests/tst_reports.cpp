@@ -673,7 +673,7 @@ private slots:
             QFAIL("the template was taken");
         } catch (const ReportError &error) {
             QCOMPARE(int(error.kind()), kind);
-            QCOMPARE(error.templateName(), QStringLiteral("largo.rpt"));
+            QCOMPARE(error.subject(), QStringLiteral("largo.rpt"));
             QVERIFY2(error.detail().contains(problem), qPrintable(error.detail()));
         }
     }
@@ -689,7 +689,7 @@ private slots:
             QFAIL("the template was taken");
         } catch (const ReportError &error) {
             QCOMPARE(error.kind(), ReportError::Kind::TemplateMalformed);
-            QCOMPARE(error.templateName(), QStringLiteral("mau.rpt"));
+            QCOMPARE(error.subject(), QStringLiteral("mau.rpt"));
             QVERIFY2(error.detail().contains(problem), qPrintable(error.detail()));
         }
     }

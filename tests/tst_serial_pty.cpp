@@ -56,7 +56,7 @@ QPair<int, QString> openAsNonRoot(const QString &device)
                 port.open();
                 port.close();
             } catch (const PortError &error) {
-                answer = QByteArray::number(int(error.kind())) + '\n' + portFailureDetails(error).toUtf8();
+                answer = QByteArray::number(int(error.kind())) + '\n' + error.userText().toUtf8();
             }
         }
         const bool written = ::write(channel[1], answer.constData(), size_t(answer.size())) == answer.size();

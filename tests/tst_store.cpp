@@ -418,7 +418,7 @@ private slots:
                 QFAIL("a read-only file was written");
             } catch (const DatabaseError &e) {
                 QCOMPARE(e.kind(), DatabaseError::Kind::ReadOnly);
-                QCOMPARE(e.fileName(), QStringLiteral("Dados.mdb"));
+                QCOMPARE(e.subject(), QStringLiteral("Dados.mdb"));
                 QVERIFY2(userText(e, 0).contains(QStringLiteral("só pode ser lido")), qPrintable(userText(e, 0)));
                 QVERIFY2(userText(e, 1).contains(QStringLiteral("read-only")), qPrintable(userText(e, 1)));
             }

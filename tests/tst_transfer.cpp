@@ -1241,7 +1241,7 @@ private slots:
             state.link.estado_leitura = 1;
             f.port.threshold = frame::kLength;
             if (random.bounded(20) == 0) // a new transfer now and then
-                state.link.leitura_falhada = false;
+                state.link.readingFailed = false;
             if (!f.port.isOpen())
                 f.port.open();
             const Pages pages = randomDevice();

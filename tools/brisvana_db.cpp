@@ -71,7 +71,7 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err)
         out << brisvana::backupWorkingFolder(folder, destination) << "\n";
         return 0;
     } catch (const brisvana::BackupError &error) {
-        err << "brisvana-db: " << error.text() << "\n";
+        err << "brisvana-db: " << error.userText() << "\n";
         return 1;
     }
 }
@@ -86,7 +86,7 @@ int restore(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "\n";
         return 0;
     } catch (const brisvana::BackupError &error) {
-        err << "brisvana-db: " << error.text() << "; nothing was changed\n";
+        err << "brisvana-db: " << error.userText() << "; nothing was changed\n";
         return 1;
     }
 }
@@ -99,7 +99,7 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
             out << problem << "\n";
         return problems.isEmpty() ? 0 : 1;
     } catch (const brisvana::DatabaseError &error) {
-        err << "brisvana-db: " << QDir(args[2]).filePath(error.fileName()) << ": " << error.detail() << "\n";
+        err << "brisvana-db: " << QDir(args[2]).filePath(error.subject()) << ": " << error.detail() << "\n";
         return 1;
     }
 }
@@ -121,7 +121,7 @@ int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
         out << "Checked the readings in " << folder << ": " << added << " new alerts\n";
         return 0;
     } catch (const brisvana::DatabaseError &error) {
-        err << "brisvana-db: " << QDir(folder).filePath(error.fileName()) << ": " << error.detail() << "\n";
+        err << "brisvana-db: " << QDir(folder).filePath(error.subject()) << ": " << error.detail() << "\n";
         return 1;
     }
 }
@@ -146,9 +146,9 @@ int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "Created the databases of " << folder << " on " << config.describe() << "\n";
         return 0;
     } catch (const brisvana::ServerConfigError &error) {
-        err << "brisvana-db: " << error.text() << "\n";
+        err << "brisvana-db: " << error.userText() << "\n";
     } catch (const brisvana::WorkingFolderError &error) {
-        err << "brisvana-db: " << error.text() << "\n";
+        err << "brisvana-db: " << error.userText() << "\n";
     }
     return 1;
 }
@@ -163,7 +163,7 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "Migrated " << args[2] << " into the server of " << args[3] << "\n";
         return 0;
     } catch (const brisvana::MigrationError &error) {
-        err << "brisvana-db: " << error.text() << "; nothing was written on the server\n";
+        err << "brisvana-db: " << error.userText() << "; nothing was written on the server\n";
         return 1;
     }
 }
@@ -196,7 +196,7 @@ int main(int argc, char *argv[])
     try {
         brisvana::createWorkingFolder(folder);
     } catch (const brisvana::WorkingFolderError &error) {
-        err << "brisvana-db: " << error.text() << "\n";
+        err << "brisvana-db: " << error.userText() << "\n";
         return 1;
     }
     out << "Created the database files in " << folder << "\n";

@@ -204,16 +204,18 @@ int main(int argc, char *argv[])
             if (output.isEmpty())
                 return fail(2, QStringLiteral("%1 needs --output FILE.png or FILE.pdf").arg(choices.command));
             if (!isChartFileName(output))
-                return fail(2, chartFileMessage(unknownType).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return fail(2, ExportError(ExportError::Kind::UnknownChartType, output, QFileInfo(output).suffix())
+                                   .userText()
+                                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
             try {
                 saveChart(command->chart(choices), output, languages().at(size_t(choices.idioma)).locale);
             } catch (const ExportError &e) {
-                return fail(1, chartFileMessage(e).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
             }
             return 0;
         }
         if (!output.isEmpty() && !exportFormatOf(output))
-            return fail(2, unknownType.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            return fail(2, unknownType.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if (!command)
             return fail(2, QStringLiteral("unknown command \"%1\"; see --help").arg(choices.command));
         const CommandResult result = command->table(choices);
@@ -234,7 +236,7 @@ int main(int argc, char *argv[])
     } catch (const UnknownChoice &e) {
         return fail(1, QString::fromStdString(e.what()));
     } catch (const ExportError &e) {
-        return fail(1, e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     } catch (const DatabaseError &e) {
         return fail(1, e.userText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     } catch (const ReportError &e) {

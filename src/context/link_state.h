@@ -24,10 +24,10 @@ struct LinkState {
     qint32 numero_actualizacao = 0;
     // Bit n set: page n arrived since the last device record was handed on.
     // A record is only ever built from six pages of the same device.
-    quint8 paginas_recebidas = 0;
+    quint8 receivedPages = 0;
     // A bad frame stopped this transfer: what the terminal still had on the
     // line is dropped until the next transfer is prepared.
-    bool leitura_falhada = false;
+    bool readingFailed = false;
 };
 
 } // namespace brisvana

@@ -16,7 +16,7 @@ using Pages = RecordPages;
 // part follows the type letter: 'A' pool timer, 'B' machine (money in units
 // of 0,50, turned into cents). A record of another type gets the common part
 // only; its other fields keep the values of PREVIOUS.
-RegistoRecolha descodifica_leitura(const Pages &paginas, const RegistoRecolha &previous = {});
+RegistoRecolha descodifica_leitura(const Pages &pages, const RegistoRecolha &previous = {});
 
 // Little-endian values at byte K of a page.
 quint32 u8at(const QByteArray &page, int k);

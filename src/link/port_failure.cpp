@@ -1,10 +1,8 @@
 #include "link/port_failure.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,43 +29,9 @@ PortError::Kind openFailureKind(const QString &device, PortError::Kind reported)
     }
 }
 
-QString dialoutCommand()
-{
-    QString user = QString::fromLocal8Bit(qgetenv("USER"));
-    if (const passwd *entry = ::getpwuid(::geteuid()))
-        user = QString::fromLocal8Bit(entry->pw_name);
-    if (user.isEmpty())
-        user = QStringLiteral("$USER");
-    return QStringLiteral("sudo adduser %1 dialout").arg(user);
-}
-
-QString portFailureDetails(const PortError &error)
-{
-    const QString device = error.device();
-    switch (error.kind()) {
-    case PortError::Kind::NotFound:
-        return QCoreApplication::translate(
-                   "PortFailure", "O dispositivo %1 não existe. Verifique se o terminal está ligado ao computador, ou "
-                                  "escolha o dispositivo em Comunicação, Outra porta.")
-            .arg(device);
-    case PortError::Kind::NoAccess:
-        return QCoreApplication::translate(
-                   "PortFailure", "Este utilizador não tem permissão para abrir %1. Dê-lha com o comando\n\n    %2\n\n"
-                                  "e volte a entrar na sessão.")
-            .arg(device, dialoutCommand());
-    case PortError::Kind::Busy:
-        return QCoreApplication::translate("PortFailure", "Outro programa está a usar %1. Feche-o e tente de novo.")
-            .arg(device);
-    case PortError::Kind::BadPortNumber:
-        return QCoreApplication::translate("PortFailure", "Não há porta %1: as portas vão de 1 a 255.").arg(device);
-    default:
-        return QCoreApplication::translate("PortFailure", "%1 não pôde ser aberto: %2").arg(device, error.detail());
-    }
-}
-
 Message portUnavailableMessage(const QString &text, const PortError &error)
 {
-    return Message{errorTitle(), text, MessageIcon::Error, MessageButtons::Ok, portFailureDetails(error)};
+    return Message{errorTitle(), text, MessageIcon::Error, MessageButtons::Ok, error.userText()};
 }
 
 } // namespace brisvana

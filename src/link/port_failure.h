@@ -14,15 +14,9 @@ namespace brisvana {
 // failure, used where the device's own state says nothing more.
 PortError::Kind openFailureKind(const QString &device, PortError::Kind reported);
 
-// The details under the "port unavailable" message, in the run's language:
-// which device and why it could not be opened, with what to do about it.
-QString portFailureDetails(const PortError &error);
-
 // The error box that says TEXT (the port message as the program has always
-// said it) with the details of ERROR under it.
+// said it) with the details of ERROR under it: which device and why it could
+// not be opened, with what to do about it.
 Message portUnavailableMessage(const QString &text, const PortError &error);
-
-// The command that lets this user open serial devices.
-QString dialoutCommand();
 
 } // namespace brisvana

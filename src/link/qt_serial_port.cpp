@@ -77,7 +77,7 @@ void QtSerialPort::open()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_waiting.clear();
     if (!m_port.open(QIODevice::ReadWrite)) {
-        PortError::Kind kind = PortError::Kind::Other;
+        PortError::Kind kind = PortError::Kind::PortFailed;
         switch (m_port.error()) {
         case QSerialPort::DeviceNotFoundError: kind = PortError::Kind::NotFound; break;
         case QSerialPort::PermissionError: kind = PortError::Kind::NoAccess; break;
@@ -110,12 +110,12 @@ void QtSerialPort::output(const QByteArray &characters)
     if (!m_port.isOpen())
         throw PortError(PortError::Kind::NotOpen, deviceForPort(m_number), QStringLiteral("the port is not open"));
     if (m_port.write(characters) != characters.size())
-        throw PortError(PortError::Kind::Other, m_port.portName(), m_port.errorString());
+        throw PortError(PortError::Kind::PortFailed, m_port.portName(), m_port.errorString());
     // Hand the characters to the device now, so that they are on their way
     // before anything that follows (a close above all).
     while (m_port.bytesToWrite() > 0) {
         if (!m_port.waitForBytesWritten(1000))
-            throw PortError(PortError::Kind::Other, m_port.portName(), m_port.errorString());
+            throw PortError(PortError::Kind::PortFailed, m_port.portName(), m_port.errorString());
     }
 }
 

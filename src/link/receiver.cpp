@@ -105,8 +105,8 @@ void Receiver::fail(const std::exception &error)
     // Whatever failed (a short answer, a database, the recording), the
     // handling of this event ends here: the terminal is told to stop instead
     // of going on, and what it still sends is dropped.
-    m_state.paginas_recebidas = 0;
-    m_state.leitura_falhada = true;
+    m_state.receivedPages = 0;
+    m_state.readingFailed = true;
     stopExpectingFrames();
     try {
         if (m_port.isOpen())
@@ -122,7 +122,7 @@ void Receiver::fail(const std::exception &error)
 
 void Receiver::takeFrame(const QByteArray &received)
 {
-    if (m_state.leitura_falhada)
+    if (m_state.readingFailed)
         return; // the rest of a failed transfer: already answered with "/2%"
     // Frames are recorded only into a transfer; with none attached, what
     // comes is answered but stored nowhere.
@@ -142,13 +142,13 @@ void Receiver::takeFrame(const QByteArray &received)
     m_state.numero_trama = static_cast<quint8>(frame::number(m_state.trama));
     if (m_state.numero_trama < frame::kPagesPerRecord) {
         m_state.paginas[m_state.numero_trama] = m_state.trama.mid(frame::kPageOffset, frame::kPageLength);
-        m_state.paginas_recebidas |= static_cast<quint8>(1u << m_state.numero_trama);
+        m_state.receivedPages |= static_cast<quint8>(1u << m_state.numero_trama);
     }
     if (m_state.numero_trama == frame::kPagesPerRecord - 1) {
         // A record is built only from six pages of this one device; a missing
         // page makes the sequence a bad frame.
-        const bool complete = m_state.paginas_recebidas == kAllPages;
-        m_state.paginas_recebidas = 0;
+        const bool complete = m_state.receivedPages == kAllPages;
+        m_state.receivedPages = 0;
         if (!complete) {
             rejectFrame();
             return;
@@ -164,7 +164,7 @@ void Receiver::takeFrame(const QByteArray &received)
     }
     // The end frame is told by its low frame-number digit alone.
     if (m_state.trama[1] == '0' + frame::kEndFrameNumber) {
-        m_state.paginas_recebidas = 0;
+        m_state.receivedPages = 0;
         stopExpectingFrames();
         if (m_handOffs)
             m_handOffs->endTransfer(m_state.trama.mid(frame::kPageOffset, 8));
@@ -173,8 +173,8 @@ void Receiver::takeFrame(const QByteArray &received)
 
 void Receiver::rejectFrame()
 {
-    m_state.paginas_recebidas = 0;
-    m_state.leitura_falhada = true;
+    m_state.receivedPages = 0;
+    m_state.readingFailed = true;
     stopExpectingFrames();
     try {
         if (m_port.isOpen())

@@ -30,7 +30,7 @@ public:
     // (a reading time that is no real day and time): the receiver then
     // treats them as a bad frame. A failure is thrown; the receiver then
     // reports it and sends nothing.
-    virtual bool decodeAndRecordDevice(const RecordPages &paginas) = 0;
+    virtual bool decodeAndRecordDevice(const RecordPages &pages) = 0;
     // The end frame arrived, with its 8-character code (positions 3 to 10).
     virtual void endTransfer(const QByteArray &endCode) = 0;
     // A bad frame stopped the transfer.

@@ -1,38 +1,20 @@
 #pragma once
 
+#include "base/failure.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
-#include <exception>
-
 namespace brisvana {
 
-// Why a port could not be used. The kinds are told apart so that a caller can
-// say more than "it failed" where that helps.
-class PortError : public std::exception {
+// Why a port could not be used; the subject is the device. The kinds are
+// told apart so that a caller can say more than "it failed" where that
+// helps.
+class PortError : public Failure {
 public:
-    enum class Kind { NotFound, NoAccess, Busy, NotOpen, BadPortNumber, Other };
-
-    PortError(Kind kind, QString device, QString detail)
-        : m_kind(kind)
-        , m_device(std::move(device))
-        , m_detail(std::move(detail))
-        , m_what((m_device + QStringLiteral(": ") + m_detail).toUtf8())
-    {
-    }
-
-    Kind kind() const { return m_kind; }
-    const QString &device() const { return m_device; }
-    const QString &detail() const { return m_detail; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    Kind m_kind;
-    QString m_device;
-    QString m_detail;
-    QByteArray m_what;
+    using Failure::Failure;
 };
 
 // The device behind port NUMBER when the user gave it none: the environment

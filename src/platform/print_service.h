@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include "base/failure.h"
+
 #include <QString>
 
-#include <exception>
 #include <memory>
 
 class QPageLayout;
@@ -26,29 +26,13 @@ public:
     virtual bool paint(QPagedPaintDevice &device) const = 0;
 };
 
-// A document that could not be printed.
-class PrintError : public std::exception {
+// A document that could not be printed: NoPrinter or PrintRefused.
+class PrintError : public Failure {
 public:
-    enum class Kind {
-        NoPrinter, // no printer is installed, or none is the default
-        Failed,    // the printer or the preview refused the document
-    };
-
-    PrintError(Kind kind, QString detail)
-        : m_kind(kind)
-        , m_detail(std::move(detail))
-        , m_what(m_detail.toUtf8())
+    PrintError(FailureKind kind, QString detail)
+        : Failure(kind, QString(), std::move(detail))
     {
     }
-
-    Kind kind() const { return m_kind; }
-    const QString &detail() const { return m_detail; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    Kind m_kind;
-    QString m_detail;
-    QByteArray m_what;
 };
 
 // Every printer and print preview of the program goes through this one

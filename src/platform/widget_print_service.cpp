@@ -51,7 +51,7 @@ void WidgetPrintService::print(std::shared_ptr<const PagedDocument> document)
         throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("the default printer is not usable"));
     usePageOf(printer, *document);
     if (!document->paint(printer))
-        throw PrintError(PrintError::Kind::Failed,
+        throw PrintError(PrintError::Kind::PrintRefused,
                          QStringLiteral("the printer %1 refused the document").arg(printer.printerName()));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/failure.h"
+
 #include "platform/result_table.h"
 #include "reports/table_export.h"
 
@@ -7,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace brisvana {
 
@@ -36,22 +37,10 @@ struct CommandResult {
 };
 
 // Choices that do not make a report: told on one line, exit code 2.
-class ChoiceError : public std::runtime_error {
-public:
-    explicit ChoiceError(const QString &text)
-        : std::runtime_error(text.toStdString())
-    {
-    }
-};
+using ChoiceError = TextFailure<FailureKind::BadChoice>;
 
 // Choices that name what the working folder does not hold (a client, a
 // town, a device): told on one line, exit code 1.
-class UnknownChoice : public std::runtime_error {
-public:
-    explicit UnknownChoice(const QString &text)
-        : std::runtime_error(text.toStdString())
-    {
-    }
-};
+using UnknownChoice = TextFailure<FailureKind::UnknownChoice>;
 
 } // namespace brisvana

@@ -61,7 +61,7 @@ bool exportResult(AppContext &context, const ExportSource &source)
         exportTable(table, path, context.state.idioma, source.printed);
         return true;
     } catch (const ExportError &e) {
-        context.messages.inform(errorTitle(), e.message(), MessageIcon::Error);
+        context.messages.inform(errorTitle(), e.userText(), MessageIcon::Error);
     } catch (const DatabaseError &e) {
         context.tellDatabaseFailure(e);
     }

@@ -67,7 +67,7 @@ bool offerWorkingFolder(AppContext &context)
     } catch (const WorkingFolderError &error) {
         messages.inform(errorTitle(),
                         QCoreApplication::translate("StartFolder", "Não foi possível criar as bases de dados: %1")
-                            .arg(error.text()),
+                            .arg(error.userText()),
                         MessageIcon::Error);
         return false;
     }

@@ -247,7 +247,7 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
     try {
         server = serverConfigOf(folder);
     } catch (const ServerConfigError &error) {
-        throw BackupError(error.text());
+        throw BackupError(error.userText());
     }
     // The three files are opened first: a folder without them (or with a
     // file that is not ours) gets no folder of backups.
@@ -258,7 +258,7 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
             db->attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
             db->attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
         } catch (const DatabaseError &error) {
-            throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));
+            throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.subject()), error.detail()));
         }
     }
     QString notMade;
@@ -302,7 +302,7 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
         db->rollback();
     } catch (const DatabaseError &error) {
         removeFolder(partial);
-        throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.fileName()), error.detail()));
+        throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.subject()), error.detail()));
     } catch (...) {
         removeFolder(partial);
         throw;
@@ -381,7 +381,7 @@ QString restoreBackup(const QString &backup, const QString &folder, const QDateT
     try {
         held.emplace(folder, QStringLiteral("brisvana-db restore"));
     } catch (const FolderInUse &inUse) {
-        throw BackupError(inUse.text());
+        throw BackupError(inUse.userText());
     }
 
     // The backup's files first go beside their places, then the current

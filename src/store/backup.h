@@ -1,23 +1,18 @@
 #pragma once
 
+#include "base/failure.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace brisvana {
 
 // Copies of a working folder's three database files, taken while the
 // program may be writing them, and put back.
-class BackupError : public std::runtime_error {
-public:
-    explicit BackupError(const QString &text)
-        : std::runtime_error(text.toStdString())
-    {
-    }
-    QString text() const { return QString::fromStdString(what()); }
-};
+
+// A backup that could not be made or put back.
+using BackupError = TextFailure<FailureKind::BackupFailed>;
 
 // Copies the three files of FOLDER into a new folder of DESTINATION named
 // after NOW (brisvana-YYYY-MM-DD_HHMMSS), with the report templates. The

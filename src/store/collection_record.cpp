@@ -23,14 +23,14 @@ QString RegistoRecolha::data_leitura_texto() const
            + twoDigits(minuto_leitura);
 }
 
-QDate RegistoRecolha::dataLeitura() const
+QDate RegistoRecolha::readingDay() const
 {
     return QDate(2000 + ano_leitura, mes_leitura, dia_leitura);
 }
 
-bool RegistoRecolha::leituraReal() const
+bool RegistoRecolha::isRealReading() const
 {
-    return dataLeitura().isValid() && hora_leitura < 24 && minuto_leitura < 60;
+    return readingDay().isValid() && hora_leitura < 24 && minuto_leitura < 60;
 }
 
 qint64 RegistoRecolha::apuro() const

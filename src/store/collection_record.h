@@ -64,10 +64,10 @@ struct RegistoRecolha {
     // The reading time: DD-MM-YYYY às HH:MM.
     QString data_leitura_texto() const;
     // The reading day; invalid when the device's clock gave an impossible date.
-    QDate dataLeitura() const;
+    QDate readingDay() const;
     // Whether the device's clock gave a real day and time (hour 0 to 23,
     // minute 0 to 59): a record that does not is no sound record.
-    bool leituraReal() const;
+    bool isRealReading() const;
     // takings since the previous collection: the sum of the five time slots.
     qint64 apuro() const;
 };

@@ -74,10 +74,10 @@ QString FolderHolder::describe() const
     return text + QLatin1Char(')');
 }
 
-FolderInUse::FolderInUse(QString folder, FolderHolder holder)
-    : TextError(QStringLiteral("the working folder %1 is in use by %2; close it first")
-                    .arg(QDir::toNativeSeparators(folder), holder.describe()))
-    , m_folder(std::move(folder))
+FolderInUse::FolderInUse(const QString &folder, FolderHolder holder)
+    : Failure(FailureKind::FolderInUse, QString(), folder,
+              QStringLiteral("the working folder %1 is in use by %2; close it first")
+                  .arg(QDir::toNativeSeparators(folder), holder.describe()))
     , m_holder(std::move(holder))
 {
 }

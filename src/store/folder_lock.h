@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/text_error.h"
+#include "base/failure.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,14 +31,12 @@ struct FolderHolder {
 
 // A working folder that another program holds. The text, in English for
 // the command line, names the folder and the holder.
-class FolderInUse : public TextError {
+class FolderInUse : public Failure {
 public:
-    FolderInUse(QString folder, FolderHolder holder);
-    const QString &folder() const { return m_folder; }
+    FolderInUse(const QString &folder, FolderHolder holder);
     const FolderHolder &holder() const { return m_holder; }
 
 private:
-    QString m_folder;
     FolderHolder m_holder;
 };
 

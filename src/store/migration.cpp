@@ -119,7 +119,7 @@ QStringList migrateToServer(const QString &from, const QString &to)
     try {
         server = serverConfigOf(to);
     } catch (const ServerConfigError &error) {
-        throw MigrationError(error.text());
+        throw MigrationError(error.userText());
     }
     if (!server)
         throw MigrationError(QStringLiteral("%1 has no %2: it names no server").arg(to, serverConfigFileName()));
@@ -133,7 +133,7 @@ QStringList migrateToServer(const QString &from, const QString &to)
         heldFrom.emplace(from, QStringLiteral("brisvana-db migrate"));
         heldTo.emplace(to, QStringLiteral("brisvana-db migrate"));
     } catch (const FolderInUse &inUse) {
-        throw MigrationError(inUse.text());
+        throw MigrationError(inUse.userText());
     }
 
     QStringList report;
@@ -219,9 +219,9 @@ QStringList migrateToServer(const QString &from, const QString &to)
         if (!analyzed.isEmpty())
             target.run(QStringLiteral("ANALYZE %1").arg(analyzed.join(QStringLiteral(", "))));
     } catch (const DatabaseError &error) {
-        throw MigrationError(error.fileName() + QStringLiteral(": ") + error.detail());
+        throw MigrationError(error.subject() + QStringLiteral(": ") + error.detail());
     } catch (const BackupError &error) {
-        throw MigrationError(error.text());
+        throw MigrationError(error.userText());
     }
     return report;
 }

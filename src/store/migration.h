@@ -1,16 +1,13 @@
 #pragma once
 
-#include "store/text_error.h"
+#include "base/failure.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace brisvana {
 
-class MigrationError : public TextError {
-public:
-    using TextError::TextError;
-};
+using MigrationError = TextFailure<FailureKind::MigrationFailed>;
 
 // Copies the three database files of working folder FROM into the server
 // database of working folder TO (its servidor.conf), in one transaction:

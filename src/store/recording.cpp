@@ -303,8 +303,8 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
             result.outcome = RecordingResult::Outcome::Unregistered;
             return result;
         }
-        const QDate readingDay = r.dataLeitura();
-        if (!r.leituraReal())
+        const QDate readingDay = r.readingDay();
+        if (!r.isRealReading())
             throw RecordingError("the device's clock gave an impossible reading time");
 
         db.beginTransaction();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/failure.h"
 #include "store/collection_record.h"
 #include "store/money.h"
 #include "store/reading_checks.h"
@@ -73,16 +74,7 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
-class RecordingError : public std::exception {
-public:
-    explicit RecordingError(QByteArray what)
-        : m_what(std::move(what))
-    {
-    }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QByteArray m_what;
-};
+// A record that cannot be stored as the device gave it.
+using RecordingError = TextFailure<FailureKind::RecordingRefused>;
 
 } // namespace brisvana

@@ -98,7 +98,7 @@ std::optional<ServerConfig> serverConfigOf(const QString &folder)
         try {
             return parseServerConfig(line);
         } catch (const ServerConfigError &error) {
-            throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), error.text()));
+            throw ServerConfigError(QStringLiteral("%1: %2").arg(file.fileName(), error.userText()));
         }
     }
     throw ServerConfigError(QStringLiteral("%1: no connection line").arg(file.fileName()));

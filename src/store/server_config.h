@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/text_error.h"
+#include "base/failure.h"
 
 #include <QDir>
 #include <QString>
@@ -37,10 +37,7 @@ struct ServerConfig {
     QString describe() const;
 };
 
-class ServerConfigError : public TextError {
-public:
-    using TextError::TextError;
-};
+using ServerConfigError = TextFailure<FailureKind::ServerConfigInvalid>;
 
 // Reads one line of key=value words. Throws ServerConfigError for a word
 // without "=", an unknown or repeated key, a port that is no number, a

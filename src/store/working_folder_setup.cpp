@@ -53,7 +53,7 @@ void createWorkingFolder(const QString &folder)
     try {
         createDatabaseFiles(folder);
     } catch (const DatabaseError &error) {
-        throw WorkingFolderError(QDir(folder).filePath(error.fileName()) + QStringLiteral(": ") + error.detail());
+        throw WorkingFolderError(QDir(folder).filePath(error.subject()) + QStringLiteral(": ") + error.detail());
     }
     QStringList copied;
     for (const QString &name : templateFiles) {

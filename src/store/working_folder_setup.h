@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/failure.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace brisvana {
 
@@ -14,14 +14,7 @@ namespace brisvana {
 QString shippedTemplatesFolder();
 
 // A working folder that could not be made; nothing was created.
-class WorkingFolderError : public std::runtime_error {
-public:
-    explicit WorkingFolderError(const QString &text)
-        : std::runtime_error(text.toStdString())
-    {
-    }
-    QString text() const { return QString::fromStdString(what()); }
-};
+using WorkingFolderError = TextFailure<FailureKind::WorkingFolderFailed>;
 
 // Makes FOLDER a working folder: creates it when missing, creates the three
 // database files (createDatabaseFiles) and copies the shipped templates

@@ -11,9 +11,9 @@
 
 namespace brisvana {
 
-Form_actualizacao::Form_actualizacao(bool &iconeSobe, QWidget *parent)
+Form_actualizacao::Form_actualizacao(bool &icone_sobe, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_iconeSobe(iconeSobe)
+    , m_icone_sobe(icone_sobe)
 {
     setObjectName(QStringLiteral("Form_actualizacao"));
     setFixedSize(twipsToPixels(5400), twipsToPixels(3000));
@@ -44,7 +44,7 @@ Form_actualizacao::Form_actualizacao(bool &iconeSobe, QWidget *parent)
 
     closeOnEscape(this);
 
-    m_iconeSobe = true;
+    m_icone_sobe = true;
     placeIcon();
 }
 
@@ -58,14 +58,14 @@ void Form_actualizacao::moveIcon()
     m_left += kStepRight;
     if (m_left == kWrapLeft)
         m_left = kStartLeft;
-    if (m_iconeSobe) {
+    if (m_icone_sobe) {
         m_top -= kStepUpDown;
         if (m_top == kTopTurn)
-            m_iconeSobe = false;
+            m_icone_sobe = false;
     } else {
         m_top += kStepUpDown;
         if (m_top == kStartTop)
-            m_iconeSobe = true;
+            m_icone_sobe = true;
     }
     placeIcon();
 }
@@ -81,7 +81,7 @@ void Form_actualizacao::stopMoving()
     Timer_movimento->stop();
     m_left = kStartLeft;
     m_top = kStartTop;
-    m_iconeSobe = true;
+    m_icone_sobe = true;
     placeIcon();
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr int kStepRight = 210;
     static constexpr int kStepUpDown = 40;
 
-    Form_actualizacao(bool &iconeSobe, QWidget *parent = nullptr);
+    Form_actualizacao(bool &icone_sobe, QWidget *parent = nullptr);
 
     // The icon starts or stops moving; a stop puts it back at its start.
     void startMoving();
@@ -46,7 +46,7 @@ protected:
 private:
     void placeIcon();
 
-    bool &m_iconeSobe;
+    bool &m_icone_sobe;
     int m_left = kStartLeft;
     int m_top = kStartTop;
     QLabel *Label1 = nullptr;

@@ -136,12 +136,12 @@ void Form_rel_act::addDeviceRow(int row, const UpdateReportRow &device)
     MSFlexGrid1->addRow();
 }
 
-void Form_rel_act::addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita)
+void Form_rel_act::addTotalsRow(int deviceRows, qint64 total_apuro, float total_receita)
 {
     UpdateReportTotals totals;
     totals.linhas_relatorio = deviceRows;
-    totals.total_apuro = totalApuro;
-    totals.total_receita = totalReceita;
+    totals.total_apuro = total_apuro;
+    totals.total_receita = total_receita;
     m_totals = totals;
     MSFlexGrid1->addRow();
     MSFlexGrid1->addRow();
@@ -151,10 +151,10 @@ void Form_rel_act::addTotalsRow(int deviceRows, qint64 totalApuro, float totalRe
     const QString total = QStringLiteral("Total:");
     MSFlexGrid1->setTextMatrix(row, 3, total);
     MSFlexGrid1->setCellAlignment(row, 3, Qt::AlignRight);
-    MSFlexGrid1->setTextMatrix(row, 4, formata_valor(totalApuro));
+    MSFlexGrid1->setTextMatrix(row, 4, formata_valor(total_apuro));
     MSFlexGrid1->setTextMatrix(row, 5, total);
     MSFlexGrid1->setCellAlignment(row, 5, Qt::AlignRight);
-    MSFlexGrid1->setTextMatrix(row, 6, eurosText(totalReceita));
+    MSFlexGrid1->setTextMatrix(row, 6, eurosText(total_receita));
     for (int c = 3; c <= 6; ++c)
         MSFlexGrid1->setCellBold(row, c, true);
 }
@@ -181,9 +181,9 @@ void Form_rel_act::showSkippedReadings(int count)
     Label_repetidas->show();
 }
 
-void Form_rel_act::startAlerts(qint32 numero, int count)
+void Form_rel_act::startAlerts(qint32 updateNumber, int count)
 {
-    m_numero = numero;
+    m_updateNumber = updateNumber;
     m_alerts = count;
     showAlertCount();
 }
@@ -204,7 +204,7 @@ void Form_rel_act::showAlertCount()
 void Form_rel_act::openAlerts()
 {
     auto *w = new Form_alertas(m_context, this);
-    w->showUpdate(m_numero);
+    w->showUpdate(m_updateNumber);
     w->show();
 }
 

@@ -31,7 +31,7 @@ public:
     // empty row; ROW is the number of the device row (1 for the first).
     void addDeviceRow(int row, const UpdateReportRow &device);
     // The totals row at the end of a transfer, after two more empty rows.
-    void addTotalsRow(int deviceRows, qint64 totalApuro, float totalReceita);
+    void addTotalsRow(int deviceRows, qint64 total_apuro, float total_receita);
     void showInterruption(const QString &text);
     void hideInterruption();
     // Readings that were already stored and were not counted again.
@@ -39,7 +39,7 @@ public:
     // The alerts of update NUMERO: COUNT already stored for it when the
     // reading starts (those of an update retried), then those of each device
     // recorded as it is added.
-    void startAlerts(qint32 numero, int count);
+    void startAlerts(qint32 updateNumber, int count);
     void addAlerts(int count);
 
     FlexGrid &grid() { return *MSFlexGrid1; }
@@ -67,7 +67,7 @@ private:
     QPushButton *Command_anterior = nullptr;
     QLabel *Label_interrupcao = nullptr;
     QLabel *Label_repetidas = nullptr;
-    qint32 m_numero = 0;
+    qint32 m_updateNumber = 0;
     int m_alerts = 0;
     QLabel *Label_alertas = nullptr;
     QPushButton *Command_alertas = nullptr;

@@ -175,8 +175,8 @@ void TransferSequence::prepare()
     ProgramState &state = m_context.state;
     state.link.estado_leitura = 0;
     // A new reading: no page of an earlier attempt may complete a record.
-    state.link.paginas_recebidas = 0;
-    state.link.leitura_falhada = false;
+    state.link.receivedPages = 0;
+    state.link.readingFailed = false;
     SerialPort &port = m_link.port;
     if (port.isOpen())
         port.close();
@@ -376,23 +376,23 @@ void TransferSequence::portLost(const PortError &error)
     tellPortUnavailable(error);
 }
 
-bool TransferSequence::decodeAndRecordDevice(const RecordPages &paginas)
+bool TransferSequence::decodeAndRecordDevice(const RecordPages &pages)
 {
     ProgramState &state = m_context.state;
-    state.registo_recolha = descodifica_leitura(paginas, state.registo_recolha);
+    state.registo_recolha = descodifica_leitura(pages, state.registo_recolha);
     // A clock that gives no real day and time (hour 24, minute 77) means
     // the record is not what the device meant to write: nothing of it can
     // be dated, ordered or told apart from another reading.
-    if (!state.registo_recolha.leituraReal())
+    if (!state.registo_recolha.isRealReading())
         return false;
-    QStringList pages;
-    for (const QByteArray &page : paginas)
-        pages << QString::fromLatin1(page);
+    QStringList pageTexts;
+    for (const QByteArray &page : pages)
+        pageTexts << QString::fromLatin1(page);
 
     // A failure is thrown to the receiver: nothing of this device was
     // stored, and the terminal is told to stop rather than to go on.
     const RecordingResult result =
-        recorder().record(state.registo_recolha, pages, state.link.numero_actualizacao, state.relatorio);
+        recorder().record(state.registo_recolha, pageTexts, state.link.numero_actualizacao, state.relatorio);
 
     switch (result.outcome) {
     case RecordingResult::Outcome::Recorded: {

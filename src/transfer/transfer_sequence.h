@@ -53,7 +53,7 @@ public:
     // TransferHandOffs
     qint32 updateNumber() override;
     void startTransferAnimation() override;
-    bool decodeAndRecordDevice(const RecordPages &paginas) override;
+    bool decodeAndRecordDevice(const RecordPages &pages) override;
     void endTransfer(const QByteArray &endCode) override;
     void stopFailedTransfer() override;
     void transferFailed(const std::exception &error) override;

@@ -44,7 +44,7 @@ private:
         QPdfWriter writer(&buffer);
         writer.setPageLayout(document.pageLayout());
         if (!document.paint(writer))
-            throw PrintError(PrintError::Kind::Failed, QStringLiteral("the document could not be painted"));
+            throw PrintError(PrintError::Kind::PrintRefused, QStringLiteral("the document could not be painted"));
     }
 };
 

@@ -10,7 +10,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -272,22 +271,13 @@ void saveChart(const ChartData &data, const QString &path, const QLocale &locale
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!isChartFileName(path))
-        throw ExportError(ExportError::Kind::UnknownType, path, QFileInfo(path).suffix());
+        throw ExportError(ExportError::Kind::UnknownChartType, path, QFileInfo(path).suffix());
     QChart *chart = makeChart(data, locale);
     const QByteArray bytes = suffix == QLatin1String("png") ? pngBytes(chart) : pdfBytes(chart, data.title);
     delete chart;
     QString reason;
     if (!writeWholeFile(path, bytes, &reason))
         throw ExportError(ExportError::Kind::WriteFailed, path, reason);
-}
-
-QString chartFileMessage(const ExportError &error)
-{
-    if (error.kind() == ExportError::Kind::UnknownType)
-        return QCoreApplication::translate("Chart", "O ficheiro %1 não tem um tipo conhecido.\n"
-                                                    "Escolha um nome terminado em .png ou .pdf.")
-            .arg(QDir::toNativeSeparators(error.path()));
-    return error.message();
 }
 
 } // namespace brisvana

@@ -11,8 +11,6 @@ class QGraphicsScene;
 
 namespace brisvana {
 
-class ExportError;
-
 // A chart of DATA for the screen or for a file, its amounts in euros written
 // as LOCALE writes numbers. The caller owns it.
 QChart *makeChart(const ChartData &data, const QLocale &locale);
@@ -31,12 +29,8 @@ bool isChartFileName(const QString &path);
 
 // Writes DATA's chart to PATH: a PNG image or a one-page PDF, by the name's
 // extension. The file is replaced only once the whole chart is written.
-// Throws ExportError: an UnknownType for another extension, a WriteFailed
+// Throws ExportError: an UnknownChartType for another extension, a WriteFailed
 // for a file that cannot be written.
 void saveChart(const ChartData &data, const QString &path, const QLocale &locale);
-
-// What the user is told about a file that saveChart refused, in the run's
-// language, naming the file.
-QString chartFileMessage(const ExportError &error);
 
 } // namespace brisvana

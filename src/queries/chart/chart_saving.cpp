@@ -32,7 +32,7 @@ bool saveChartAs(AppContext &context, const ChartData &data)
         saveChart(data, path, context.languageLocale());
         return true;
     } catch (const ExportError &e) {
-        context.messages.inform(errorTitle(), chartFileMessage(e), MessageIcon::Error);
+        context.messages.inform(errorTitle(), e.userText(), MessageIcon::Error);
     }
     return false;
 }

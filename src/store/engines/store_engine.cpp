@@ -17,7 +17,7 @@ std::optional<ServerConfig> serverOf(DatabaseFile file, const QString &folder)
     try {
         return serverConfigOf(folder);
     } catch (const ServerConfigError &error) {
-        throw DatabaseError(DatabaseError::Kind::Unreachable, databaseFileName(file), folder, error.text());
+        throw DatabaseError(DatabaseError::Kind::Unreachable, databaseFileName(file), folder, error.userText());
     }
 }
 
