@@ -59,7 +59,7 @@ private:
     qint64 m_cents = 0;
 };
 
-// Money(CENTS).decimalText(): the amount as the described program writes it.
+// Money(CENTS).decimalText(): the amount as the program writes it on screen and paper.
 QString formata_valor(qint64 cents);
 
 // Money(CENTS).euroText().

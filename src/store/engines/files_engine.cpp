@@ -1,6 +1,7 @@
 #include "store/engines/files_engine.h"
 
 #include "store/database.h"
+#include "store/engines/upgrade_transaction.h"
 #include "store/private_files.h"
 #include "store/reading_alerts.h"
 #include "store/schema.h"
@@ -247,38 +248,23 @@ void FilesEngine::upgrade(DatabaseFile file, const QString &schemaName, int from
 {
     // Every step and the new version number in one transaction: a file is
     // either upgraded entirely or left as it was.
-    QString error;
-    QSqlQuery q(m_db);
-    const auto failed = [&](const QString &what) {
-        error = q.lastError().text() + (what.isEmpty() ? QString() : QStringLiteral(" in: ") + what);
-        q.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    };
-    const auto run = [&] {
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            error = q.lastError().text();
-            return false;
-        }
-        for (const QString &sql : schema::upgradeStatements(file, schemaName, fromVersion)) {
-            if (!q.exec(sql))
-                return failed(sql);
-        }
-        // The readings stored before there were alerts are checked once, as
-        // the recording checks every new one.
-        if (file == DatabaseFile::Dados && fromVersion < 5
-            && reading_alerts::checkStoredReadings(m_db, schemaName, &error) < 0) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        const QString version =
-            QStringLiteral("PRAGMA %1.user_version = %2").arg(schemaName).arg(schema::kCurrentVersion);
-        if (!q.exec(version))
-            return failed(version);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return failed(QString());
-        return true;
-    };
-    if (!run())
+    QList<UpgradeStep> steps;
+    for (const QString &sql : schema::upgradeStatements(file, schemaName, fromVersion))
+        steps.push_back({sql, {}});
+    // The readings stored before there were alerts are checked once, as
+    // the recording checks every new one.
+    if (file == DatabaseFile::Dados && fromVersion < 5) {
+        steps.push_back({{}, [&] {
+                             QString error;
+                             if (reading_alerts::checkStoredReadings(m_db, schemaName, &error) >= 0)
+                                 return QString();
+                             return error.isEmpty() ? QStringLiteral("the stored readings could not be checked")
+                                                    : error;
+                         }});
+    }
+    steps.push_back({QStringLiteral("PRAGMA %1.user_version = %2").arg(schemaName).arg(schema::kCurrentVersion), {}});
+    const QString error = runUpgradeTransaction(m_db, QStringLiteral("BEGIN IMMEDIATE"), steps);
+    if (!error.isEmpty())
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), m_folder, error);
 }
 

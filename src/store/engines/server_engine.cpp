@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/engines/upgrade_transaction.h"
 #include "store/schema.h"
 #include "store/server_config.h"
 #include "store/server_connection.h"
@@ -289,36 +290,21 @@ void ServerEngine::upgrade(DatabaseFile file, const QString &schemaName, int fro
     // for another workstation upgrading the same schema: the schema is
     // either upgraded entirely or left as it was. A server store starts at a
     // version with the alerts, whose readings need no check.
-    QStringList statements;
-    for (const QString &sql : schema::upgradeStatements(file, schemaName, fromVersion))
-        statements << dialect::serverDefinition(sql);
-    QString error;
-    QSqlQuery q(m_db);
-    const auto failed = [&](const QString &what) {
-        error = q.lastError().text() + (what.isEmpty() ? QString() : QStringLiteral(" in: ") + what);
-        q.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    };
-    const auto run = [&] {
-        if (!q.exec(QStringLiteral("BEGIN"))) {
-            error = q.lastError().text();
-            return false;
-        }
-        if (!q.exec(QStringLiteral("LOCK TABLE %1.brisvana_versao IN EXCLUSIVE MODE").arg(schemaName)))
-            return failed(QString());
-        for (const QString &sql : std::as_const(statements)) {
-            if (!q.exec(sql))
-                return failed(sql);
-        }
-        const QString version =
-            QStringLiteral("UPDATE %1.brisvana_versao SET versao = %2").arg(schemaName).arg(schema::kCurrentVersion);
-        if (!q.exec(version))
-            return failed(version);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return failed(QString());
-        return true;
-    };
-    if (!run())
+    QList<UpgradeStep> steps;
+    steps.push_back(
+        {{}, [&] {
+             QSqlQuery lock(m_db);
+             if (lock.exec(QStringLiteral("LOCK TABLE %1.brisvana_versao IN EXCLUSIVE MODE").arg(schemaName)))
+                 return QString();
+             return lock.lastError().text();
+         }});
+    for (const QString &definition : schema::upgradeStatements(file, schemaName, fromVersion))
+        for (const QString &sql : dialect::serverDefinition(definition))
+            steps.push_back({sql, {}});
+    steps.push_back(
+        {QStringLiteral("UPDATE %1.brisvana_versao SET versao = %2").arg(schemaName).arg(schema::kCurrentVersion), {}});
+    const QString error = runUpgradeTransaction(m_db, QStringLiteral("BEGIN"), steps);
+    if (!error.isEmpty())
         throw DatabaseError(DatabaseError::Kind::Failed, databaseFileName(file), m_folder,
                             m_serverName + QStringLiteral(": ") + error);
 }
