@@ -92,6 +92,33 @@ QStringList untranslated(const QString &path)
 
 class TestLanguage : public QObject {
     Q_OBJECT
+
+    // lupdate brings copies of the files NAMES of FOLDER up to date with
+    // the sources (with OPTIONS): every text of each copy must come out
+    // finished and none vanished.
+    static void checkUpToDate(const QDir &folder, const QStringList &names, const QStringList &options)
+    {
+        QTemporaryDir dir;
+        QStringList copies;
+        for (const QString &name : names) {
+            copies << dir.filePath(name);
+            QVERIFY(QFile::copy(folder.filePath(name), copies.last()));
+        }
+        QProcess lupdate;
+        lupdate.setProcessChannelMode(QProcess::MergedChannels);
+        lupdate.start(QStringLiteral(BRISVANA_LUPDATE),
+                      QStringList{QStringLiteral("-locations"), QStringLiteral("none")} + options
+                          + QStringList{QStringLiteral(BRISVANA_SOURCE_FOLDER), QStringLiteral("-ts")} + copies);
+        QVERIFY(lupdate.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(lupdate.readAll());
+        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, qPrintable(output));
+        for (const QString &copy : std::as_const(copies)) {
+            const QStringList faults = untranslated(copy);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QFileInfo(copy).fileName() + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+        }
+    }
+
 private slots:
     void theSwitchTranslatesTheProgramsTexts_data()
     {
@@ -301,26 +328,7 @@ private slots:
         }
         names.sort();
         QCOMPARE(folder.entryList({QStringLiteral("plurals_*.ts")}, QDir::Files, QDir::Name), names);
-        QTemporaryDir dir;
-        QStringList copies;
-        for (const QString &name : std::as_const(names)) {
-            copies << dir.filePath(name);
-            QVERIFY(QFile::copy(folder.filePath(name), copies.last()));
-        }
-        QProcess lupdate;
-        lupdate.setProcessChannelMode(QProcess::MergedChannels);
-        lupdate.start(QStringLiteral(BRISVANA_LUPDATE),
-                      QStringList{QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-pluralonly"),
-                                  QStringLiteral(BRISVANA_SOURCE_FOLDER), QStringLiteral("-ts")}
-                          + copies);
-        QVERIFY(lupdate.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(lupdate.readAll());
-        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, qPrintable(output));
-        for (const QString &copy : std::as_const(copies)) {
-            const QStringList faults = untranslated(copy);
-            QVERIFY2(faults.isEmpty(),
-                     qPrintable(QFileInfo(copy).fileName() + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
-        }
+        checkUpToDate(folder, names, {QStringLiteral("-pluralonly")});
     }
 
     void translationFilesHaveEveryTextOfTheSources()
@@ -328,27 +336,8 @@ private slots:
         // lupdate brings copies of the files up to date with the sources:
         // a text of the sources missing from a file comes out unfinished, a
         // text the sources no longer have comes out vanished.
-        QTemporaryDir dir;
-        QStringList copies;
-        for (const QString &name : translationFiles()) {
-            copies << dir.filePath(name);
-            QVERIFY(QFile::copy(QDir(QStringLiteral(BRISVANA_TRANSLATIONS_FOLDER)).filePath(name), copies.last()));
-        }
-        QVERIFY(!copies.isEmpty());
-        QProcess lupdate;
-        lupdate.setProcessChannelMode(QProcess::MergedChannels);
-        lupdate.start(QStringLiteral(BRISVANA_LUPDATE),
-                      QStringList{QStringLiteral("-locations"), QStringLiteral("none"),
-                                  QStringLiteral(BRISVANA_SOURCE_FOLDER), QStringLiteral("-ts")}
-                          + copies);
-        QVERIFY(lupdate.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(lupdate.readAll());
-        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, qPrintable(output));
-        for (const QString &copy : std::as_const(copies)) {
-            const QStringList faults = untranslated(copy);
-            QVERIFY2(faults.isEmpty(),
-                     qPrintable(QFileInfo(copy).fileName() + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
-        }
+        QVERIFY(!translationFiles().isEmpty());
+        checkUpToDate(QDir(QStringLiteral(BRISVANA_TRANSLATIONS_FOLDER)), translationFiles(), {});
     }
 };
 
