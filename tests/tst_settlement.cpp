@@ -474,7 +474,7 @@ private slots:
         QStringList items;
         for (const QAction *a : main.findChild<QMenu *>(QStringLiteral("mnu_opcoes_consulta"))->actions())
             items << a->objectName();
-        // The described items in their order, then the statement; later
+        // The original items in their order, then the statement; later
         // additions follow it.
         QCOMPARE(items.mid(0, 6), (QStringList{"mun_cliente", "mnu_datas", "mnu_actualizacao", "mnu_a_actualizar",
                                                "mnu_relatorios", "mnu_acerto"}));
