@@ -124,6 +124,8 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
 
     c.from = dayOption(parser, QStringLiteral("from"));
     c.to = dayOption(parser, QStringLiteral("to"));
+    c.day = dayOption(parser, QStringLiteral("day"));
+    c.minimum = textOption(parser, QStringLiteral("minimum"));
     c.client = textOption(parser, QStringLiteral("client"));
     c.locality = textOption(parser, QStringLiteral("locality"));
     c.sn = textOption(parser, QStringLiteral("sn"));

@@ -27,6 +27,8 @@ struct ReportChoices {
     bool all = false;
     std::optional<QString> type; // A or B
     std::optional<int> days;
+    QDate day;                      // a single day (--day)
+    std::optional<QString> minimum; // an amount in euros as written (--minimum)
 };
 
 // What a command gives: the result as its window shows it and, for a
