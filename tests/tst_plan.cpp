@@ -273,6 +273,29 @@ private slots:
         QCOMPARE(braga[0].income, 1500 + 120);
     }
 
+    // A Dados.mdb made before the plan gets its table on opening, its rows
+    // untouched.
+    void filesBeforeThePlanAreUpgraded()
+    {
+        if (testsOnServer())
+            QSKIP("the files' own upgrade");
+        Fixture f;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(f.folder.file(databaseFileName(DatabaseFile::Dados)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE TbPlaneamento")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 6")));
+            q = QSqlQuery();
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        QCOMPARE(runVisitPlan(f.folder.path(), planChoice()).size(), size_t(3));
+        QCOMPARE(f.table(QStringLiteral("SELECT count(*) FROM TbPlaneamento")), QList<QStringList>{{"3"}});
+        QCOMPARE(f.table(QStringLiteral("PRAGMA user_version")), QList<QStringList>{{"7"}});
+    }
+
     // The window shows the plan's table and prints the route sheet of it.
     void windowShowsAndPrintsThePlan()
     {
