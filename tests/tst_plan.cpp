@@ -192,6 +192,7 @@ private slots:
         // The day counter of one byte is full 255 days after it.
         QTest::newRow("day counter at 254") << steady << day(254) << qint64(25400) << false << -214 << true << false;
         QTest::newRow("day counter at 255") << steady << day(255) << qint64(25500) << false << -215 << true << true;
+        QTest::newRow("years after") << steady << day(7003) << qint64(700300) << false << -6963 << true << true;
         // Nothing is expected on the day of the last reading or before it.
         QTest::newRow("the last reading's day") << steady << kLast << qint64(0) << false << 40 << false << false;
         QTest::newRow("before the last reading") << steady << day(-3) << qint64(0) << false << 43 << false << false;

@@ -97,9 +97,15 @@ Forecast forecast(const DeviceHistory &history, const QDate &day)
     for (size_t w = 0; w < 7; ++w)
         f.weekdayMeans[w] = weekdayCounts[w] > 0 ? double(weekdaySums[w]) / weekdayCounts[w] : f.dayMean;
 
-    double expected = 0;
-    for (QDate d = f.lastReading.addDays(1); d <= day; d = d.addDays(1))
-        expected += f.weekdayMeans[size_t(weekdayOf(d))];
+    // Whole weeks at once, then the days left, so that a day years away
+    // costs no more than a near one.
+    const qint64 days = day > f.lastReading ? f.lastReading.daysTo(day) : 0;
+    double week = 0;
+    for (double mean : f.weekdayMeans)
+        week += mean;
+    double expected = double(days / 7) * week;
+    for (qint64 i = 1; i <= days % 7; ++i)
+        expected += f.weekdayMeans[size_t(weekdayOf(f.lastReading.addDays(i)))];
     f.expected = qint64(roundHalfEven(expected));
     return f;
 }

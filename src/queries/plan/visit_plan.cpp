@@ -90,7 +90,8 @@ std::vector<PlanLocality> runVisitPlan(const QString &folder, const PlanChoice &
         row.lastReading = history.lastReadingTime;
         row.percentagem = d.percentagem;
         row.forecast = plan_forecast::forecast(history, choice.day);
-        row.income = addRounded(0, double(row.forecast.expected) * d.percentagem / 100.0);
+        // The share of the revenue between dates (daily_shares), rounded once.
+        row.income = qint64(roundHalfEven(double(row.forecast.expected) * d.percentagem / 100.0));
         if (row.forecast.expected > 0 && row.income >= choice.minimumIncome)
             row.reasons.push_back(PlanReason::Amount);
         if (row.forecast.ringDeadlineReached())
