@@ -11,7 +11,7 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/folder_check.h"
-#include "store/migration.h"
+#include "store/engines/migration.h"
 #include "store/recording.h"
 #include "store/server_config.h"
 #include "store/settings.h"
