@@ -31,6 +31,82 @@
         <source>Contador de dias não bate com as datas</source>
         <translation>Day counter does not match the dates</translation>
     </message>
+    <message>
+        <source>Apuro além das horas da faixa</source>
+        <translation>Takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa mudou desde a leitura anterior</source>
+        <translation>Tariff changed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Programado desde a leitura anterior</source>
+        <translation>Programmed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Moedeiro ou happy hour mudou</source>
+        <translation>Coin mechanism or happy hour changed</translation>
+    </message>
+    <message>
+        <source>Faixa %1: apuro além das horas da faixa</source>
+        <translation>Band %1: takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa de dias úteis da faixa %1 mudou</source>
+        <translation>Weekday tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Tarifa de fim de semana da faixa %1 mudou</source>
+        <translation>Weekend tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: IN da moeda de %1 mudou</source>
+        <translation>Coin mechanism: IN of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: OUT da moeda de %1 mudou</source>
+        <translation>Coin mechanism: OUT of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>domingo</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>segunda-feira</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>terça-feira</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>quarta-feira</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>quinta-feira</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>sexta-feira</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>sábado</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: início</source>
+        <translation>%1 happy hour changed: start</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: fim</source>
+        <translation>%1 happy hour changed: end</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 ligada ou desligada</source>
+        <translation>%1 happy hour switched on or off</translation>
+    </message>
 </context>
 <context>
     <name>AlertTable</name>
