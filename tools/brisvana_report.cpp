@@ -5,19 +5,18 @@
 
 #include "context/language.h"
 #include "queries/chart/chart_drawing.h"
+#include "queries/command_checks.h"
 #include "queries/query_cards.h"
 #include "reports/csv_export.h"
 #include "reports/export_error.h"
 #include "reports/report_error.h"
 #include "reports/table_export.h"
 #include "store/database_error.h"
-#include "store/stored_day.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -32,13 +31,25 @@ const char *const kHelpStart = "Produces a report or a query window's result fro
                                "Commands:\n";
 const char *const kHelpEnd = "\n"
                              "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
-                             "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
-                             "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
-                             "decimal point. Days are written YYYY-MM-DD, from 0001-01-01 to\n"
-                             "9999-12-31.\n"
+                             "by the file's extension, or as CSV to standard output (%1).\n"
+                             "Days are written YYYY-MM-DD, from 0001-01-01 to 9999-12-31.\n"
                              "\n"
                              "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
                              "it holds no such client, town or device, 2 bad options.";
+
+// How each language's CSV is written, for --help: "pt: \";\" and a decimal
+// comma; en: \",\" and a decimal point".
+QString csvStyles()
+{
+    QStringList styles;
+    for (const Language &language : languages()) {
+        const CsvStyle &csv = language.csv;
+        styles << QStringLiteral("%1: \"%2\" and a decimal %3")
+                      .arg(language.code.toLower(), csv.separator,
+                           csv.decimalMark == QLatin1Char(',') ? QStringLiteral("comma") : QStringLiteral("point"));
+    }
+    return styles.join(QStringLiteral("; "));
+}
 
 // "a or b", "a, b or c".
 QString oneOf(const QStringList &names)
@@ -75,21 +86,7 @@ int fail(int code, const QString &text)
 // hold.
 QDate dayOption(const QCommandLineParser &parser, const QString &name)
 {
-    if (!parser.isSet(name))
-        return {};
-    static const QRegularExpression written(QStringLiteral("^([0-9]+)-([0-9]{2})-([0-9]{2})$"));
-    const QRegularExpressionMatch match = written.match(parser.value(name));
-    if (!match.hasMatch())
-        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
-    const QString year = match.captured(1);
-    if (year.size() != 4 || year == QLatin1String("0000"))
-        throw ChoiceError(
-            QStringLiteral("--%1 must be a day from %2 to %3")
-                .arg(name, firstStoredDay().toString(Qt::ISODate), lastStoredDay().toString(Qt::ISODate)));
-    const QDate day(year.toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!day.isValid())
-        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
-    return day;
+    return parser.isSet(name) ? command_checks::dayOf(name, parser.value(name)) : QDate();
 }
 
 std::optional<QString> textOption(const QCommandLineParser &parser, const QString &name)
@@ -124,8 +121,6 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
 
     c.from = dayOption(parser, QStringLiteral("from"));
     c.to = dayOption(parser, QStringLiteral("to"));
-    c.day = dayOption(parser, QStringLiteral("day"));
-    c.minimum = textOption(parser, QStringLiteral("minimum"));
     c.client = textOption(parser, QStringLiteral("client"));
     c.locality = textOption(parser, QStringLiteral("locality"));
     c.sn = textOption(parser, QStringLiteral("sn"));
@@ -137,6 +132,11 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
         if (!ok || days < 0)
             throw ChoiceError(QStringLiteral("--days must be a whole number of days"));
         c.days = days;
+    }
+    for (const CommandOption &option : commandOptions()) {
+        const QString name = QString::fromUtf8(option.name);
+        if (parser.isSet(name))
+            c.given.insert(name, option.valueName ? parser.value(name) : QString());
     }
     return c;
 }
@@ -162,7 +162,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("brisvana-report"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kHelpStart) + commandsHelp() + QString::fromUtf8(kHelpEnd));
+    parser.setApplicationDescription(QString::fromUtf8(kHelpStart) + commandsHelp()
+                                     + QString::fromUtf8(kHelpEnd).arg(csvStyles()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), commandList());
     parser.addOptions({

@@ -11,12 +11,13 @@ namespace {
 
 CommandResult run(const ReportChoices &c)
 {
-    if (!c.day.isValid())
+    const std::optional<QString> day = c.option(QStringLiteral("day"));
+    if (!day)
         throw ChoiceError(QStringLiteral("plan needs --day DAY"));
     PlanChoice choice;
-    choice.day = c.day;
-    if (c.minimum) {
-        const std::optional<qint64> minimum = minimumOfText(*c.minimum);
+    choice.day = command_checks::dayOf(QStringLiteral("day"), *day);
+    if (const std::optional<QString> text = c.option(QStringLiteral("minimum"))) {
+        const std::optional<qint64> minimum = minimumOfText(*text);
         if (!minimum)
             throw ChoiceError(QStringLiteral("--minimum must be an amount in euros, such as 12,50"));
         choice.minimumIncome = *minimum;
