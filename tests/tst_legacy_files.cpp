@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(file->columns(QStringLiteral("Fruit")).value(1).type, ColumnType::Long);
     }
 
+    // An Access file of another program under the names of the earlier
+    // program's files: brisvana-db names the tables it lacks and writes
+    // nothing.
+    void anotherProgramsFileIsRefusedByTheImport()
+    {
+        QTemporaryDir old;
+        for (const char *name : {"Definições.mdb", "Dados.mdb", "Reports.mdb"})
+            QVERIFY(QFile::copy(m_folder + QStringLiteral("/fruit.mdb"), old.filePath(QString::fromUtf8(name))));
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("new"));
+        QProcess tool;
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("init"), folder});
+        QVERIFY(tool.waitForFinished(60000) && tool.exitCode() == 0);
+        tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("import-access"), old.path(), folder});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QStringLiteral("brisvana-db: %1: has no table TbComunicações, Tbdef, TbAuxiliar, TbAparelhos: not a "
+                                "database of the earlier program; nothing was imported\n")
+                     .arg(old.filePath(QStringLiteral("Definições.mdb"))));
+        QVERIFY(tool.readAllStandardOutput().isEmpty());
+    }
+
     void filesThatAreNoAccessDatabaseAreNamed_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -73,26 +73,21 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
 {
     QSqlQuery readings(db);
     readings.setForwardOnly(true);
-    QSqlQuery daily(db);
-    QSqlQuery insert(db);
     if (!readings.exec(QStringLiteral("SELECT rowid, sn, datasis, NActualizacao, DataHora, Total_acumulado, apuro, "
                                       "Ndias, nresets, n50, n100, n200 FROM %1.TbActualizacoes "
                                       "WHERE sn IS NOT NULL ORDER BY sn, rowid")
-                           .arg(schema))
-        || !daily.prepare(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
-                                         "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
-                              .arg(schema))
-        || !insert.prepare(insertSql(schema))) {
+                           .arg(schema))) {
         if (error)
-            *error = (readings.lastError().isValid() ? readings
-                      : daily.lastError().isValid()  ? daily
-                                                     : insert)
-                         .lastError()
-                         .text();
+            *error = readings.lastError().text();
         return -1;
     }
-    int added = 0;
-    std::optional<CheckedReading> previous;
+    // The readings are taken in whole before their days are asked for: a
+    // server's connection answers one statement at a time.
+    struct Stored {
+        CheckedReading reading;
+        ReadingIdentity identity;
+    };
+    std::vector<Stored> stored;
     while (readings.next()) {
         CheckedReading current;
         current.sn = readings.value(1).toString();
@@ -105,6 +100,30 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
         else
             current.coins = readings.value(9).toLongLong() * 50 + readings.value(10).toLongLong() * 100
                             + readings.value(11).toLongLong() * 200;
+        const ReadingIdentity identity{current.sn, readings.value(2).toString(), readings.value(3).toInt(),
+                                       current.dataHora, readings.value(0).toLongLong()};
+        stored.push_back({std::move(current), identity});
+    }
+    if (readings.lastError().isValid()) {
+        if (error)
+            *error = readings.lastError().text();
+        return -1;
+    }
+    readings.finish();
+    QSqlQuery daily(db);
+    QSqlQuery insert(db);
+    if (!daily.prepare(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
+                                      "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
+                           .arg(schema))
+        || !insert.prepare(insertSql(schema))) {
+        if (error)
+            *error = (daily.lastError().isValid() ? daily : insert).lastError().text();
+        return -1;
+    }
+    int added = 0;
+    std::optional<CheckedReading> previous;
+    for (Stored &s : stored) {
+        CheckedReading &current = s.reading;
         const QDate day = readingDayOf(current.dataHora);
         if (day.isValid() && current.ndias < RegistoRecolha::kDays) {
             // Only when the days of this reading can be told from those of
@@ -119,20 +138,13 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
             daily.finish();
         }
         if (previous && previous->sn == current.sn) {
-            const ReadingIdentity reading{current.sn, readings.value(2).toString(), readings.value(3).toInt(),
-                                          current.dataHora, readings.value(0).toLongLong()};
             for (const ReadingAlert &alert : checkReading(*previous, current)) {
-                if (!exec(insert, insertValues(reading, alert), error))
+                if (!exec(insert, insertValues(s.identity, alert), error))
                     return -1;
                 added += insert.numRowsAffected() > 0 ? 1 : 0;
             }
         }
         previous = current;
-    }
-    if (readings.lastError().isValid()) {
-        if (error)
-            *error = readings.lastError().text();
-        return -1;
     }
     return added;
 }
