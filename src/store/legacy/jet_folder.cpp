@@ -55,17 +55,6 @@ ColumnType columnType(int mdbType)
     }
 }
 
-// Whether the file at PATH starts as a Jet (or its successor's) database does.
-bool looksLikeJet(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(20);
-    return head.size() == 20 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
-           && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
-}
-
 class JetFile : public LegacyFile {
 public:
     JetFile(MdbHandle *mdb, QString title)
@@ -208,7 +197,7 @@ public:
             throw ImportError(QStringLiteral("%1: missing").arg(file));
         if (!QFileInfo(file).isReadable())
             throw ImportError(QStringLiteral("%1: cannot be read").arg(file));
-        if (!looksLikeJet(file))
+        if (!isJetFile(file))
             throw ImportError(QStringLiteral("%1: not an Access (Jet) database").arg(file));
         MdbHandle *mdb = mdb_open(QFile::encodeName(file).constData(), MDB_NOFLAGS);
         if (!mdb)
@@ -227,6 +216,16 @@ private:
 };
 
 } // namespace
+
+bool isJetFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+           && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
 
 std::unique_ptr<LegacyFolder> jetFolder(const QString &folder)
 {

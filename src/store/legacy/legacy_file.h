@@ -58,6 +58,9 @@ public:
     virtual std::unique_ptr<LegacyFile> open(const QString &name) = 0;
 };
 
+// Whether the file at PATH starts as an Access (Jet) database does.
+bool isJetFile(const QString &path);
+
 // The Access files of FOLDER, read through libmdb (Jet 3 and Jet 4 files).
 std::unique_ptr<LegacyFolder> jetFolder(const QString &folder);
 
