@@ -4,7 +4,6 @@
 // file that lacks or differs in anything refused with nothing written.
 
 #include "store/database.h"
-#include "store/dialect.h"
 #include "store/legacy/legacy_import.h"
 #include "store/password.h"
 #include "store/reading_checks.h"

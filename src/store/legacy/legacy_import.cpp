@@ -1,7 +1,7 @@
 #include "store/legacy/legacy_import.h"
 
 #include "store/database.h"
-#include "store/dialect.h"
+#include "store/engines/dialect.h"
 #include "store/folder_lock.h"
 #include "store/password.h"
 #include "store/reading_alerts.h"
@@ -502,8 +502,7 @@ QStringList importLegacyFolder(LegacyFolder &from, const QString &to)
         // The readings are checked once, as an upgrade checks those stored
         // before there were alerts.
         QString error;
-        if (reading_alerts::checkStoredReadings(target.connection(), dialect::schemaOf(DatabaseFile::Dados), &error)
-            < 0)
+        if (reading_alerts::checkStoredReadings(target, dialect::schemaOf(DatabaseFile::Dados), &error) < 0)
             throw ImportError(QStringLiteral("%1: the imported readings could not be checked: %2").arg(to, error));
         report << importer.compare(target);
         target.commit();
