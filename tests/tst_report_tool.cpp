@@ -520,6 +520,7 @@ private slots:
             {"settlement", QStringList{"--all"} + period},
             {"alerts", period},
             {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
+            {"overshort", period},
         };
         for (const QueryCommand *command : queryCommands()) {
             const QString name = QString::fromUtf8(command->name);

@@ -128,6 +128,7 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
     c.locality = textOption(parser, QStringLiteral("locality"));
     c.sn = textOption(parser, QStringLiteral("sn"));
     c.type = textOption(parser, QStringLiteral("type"));
+    c.collector = textOption(parser, QStringLiteral("collector"));
     c.all = parser.isSet(QStringLiteral("all"));
     if (parser.isSet(QStringLiteral("days"))) {
         bool ok = false;

@@ -31,6 +31,10 @@
         <source>Contador de dias não bate com as datas</source>
         <translation>Day counter does not match the dates</translation>
     </message>
+    <message>
+        <source>Dinheiro contado não bate com o apuro</source>
+        <translation>Counted cash does not match the takings</translation>
+    </message>
 </context>
 <context>
     <name>AlertTable</name>
@@ -301,6 +305,72 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Erro</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>OverShort</name>
+    <message>
+        <source>Depois do aparelho</source>
+        <translation>After the device</translation>
+    </message>
+    <message>
+        <source>Aparelho</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Contagem</source>
+        <translation>Counting</translation>
+    </message>
+</context>
+<context>
+    <name>OverShortTable</name>
+    <message>
+        <source>Actualização</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Colector</source>
+        <translation>Collector</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Contado</source>
+        <translation>Counted</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>(sem colector)</source>
+        <translation>(no collector)</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Sobras e Faltas</source>
+        <translation>Over and Short</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1270,10 @@ Close that program before starting another one in this folder.</translation>
         <source>&amp;Outra porta…</source>
         <translation>&amp;Other port…</translation>
     </message>
+    <message>
+        <source>&amp;Sobras e Faltas</source>
+        <translation>&amp;Over and Short</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -1384,6 +1458,41 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::OverShortWindow</name>
+    <message>
+        <source>Sobras e Faltas</source>
+        <translation>Over and Short</translation>
+    </message>
+    <message>
+        <source>Co&amp;lector:</source>
+        <translation>Co&amp;llector:</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>(todos)</source>
+        <translation>(all)</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente e a sua localidade, ou marque &quot;Todos&quot;.</source>
+        <translation>Choose a client and its location, or tick &quot;All&quot;.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@ struct ReportChoices {
     bool all = false;
     std::optional<QString> type; // A or B
     std::optional<int> days;
+    std::optional<QString> collector;
 };
 
 // What a command gives: the result as its window shows it and, for a

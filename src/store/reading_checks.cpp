@@ -22,7 +22,7 @@ const QDateTime &epoch()
     return start;
 }
 
-constexpr std::array<std::pair<AlertKind, const char *>, 7> kCodes{{
+constexpr std::array<std::pair<AlertKind, const char *>, 8> kCodes{{
     {AlertKind::CounterAdvance, "contador"},
     {AlertKind::CounterBack, "contador_recuou"},
     {AlertKind::DailyTakings, "diario"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<AlertKind, const char *>, 7> kCodes{{
     {AlertKind::Coins, "moedas"},
     {AlertKind::ClockBack, "relogio"},
     {AlertKind::DayCount, "ndias"},
+    {AlertKind::OverShort, "sobras_faltas"},
 }};
 
 } // namespace

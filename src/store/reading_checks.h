@@ -36,6 +36,10 @@ enum class AlertKind {
     Coins,          // the machine's coins are worth other than the takings
     ClockBack,      // the reading time is before the previous reading's
     DayCount,       // the day counter disagrees with the dates of the readings
+    // Not a check of a reading: the cash counted at a café is farther from
+    // its devices' takings than the limits allow. Never kept in TbAlertas;
+    // the list of alerts reckons it from the counts.
+    OverShort,
 };
 
 QString alertKindCode(AlertKind kind);

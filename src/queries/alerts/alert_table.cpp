@@ -23,7 +23,8 @@ ResultCell valueCell(AlertKind kind, qint64 value)
     case AlertKind::CounterAdvance:
     case AlertKind::CounterBack:
     case AlertKind::DailyTakings:
-    case AlertKind::Coins: return ResultCell::money(value, text);
+    case AlertKind::Coins:
+    case AlertKind::OverShort: return ResultCell::money(value, text);
     case AlertKind::ClockBack: return ResultCell::dateTime(readingTimeOf(text), text);
     case AlertKind::Resets:
     case AlertKind::DayCount: break;
