@@ -32,6 +32,82 @@
         <translation>Day counter does not match the dates</translation>
     </message>
     <message>
+        <source>Apuro além das horas da faixa</source>
+        <translation>Takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa mudou desde a leitura anterior</source>
+        <translation>Tariff changed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Programado desde a leitura anterior</source>
+        <translation>Programmed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Moedeiro ou happy hour mudou</source>
+        <translation>Coin mechanism or happy hour changed</translation>
+    </message>
+    <message>
+        <source>Faixa %1: apuro além das horas da faixa</source>
+        <translation>Band %1: takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa de dias úteis da faixa %1 mudou</source>
+        <translation>Weekday tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Tarifa de fim de semana da faixa %1 mudou</source>
+        <translation>Weekend tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: IN da moeda de %1 mudou</source>
+        <translation>Coin mechanism: IN of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: OUT da moeda de %1 mudou</source>
+        <translation>Coin mechanism: OUT of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>domingo</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>segunda-feira</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>terça-feira</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>quarta-feira</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>quinta-feira</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>sexta-feira</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>sábado</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: início</source>
+        <translation>%1 happy hour changed: start</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: fim</source>
+        <translation>%1 happy hour changed: end</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 ligada ou desligada</source>
+        <translation>%1 happy hour switched on or off</translation>
+    </message>
+    <message>
         <source>Dinheiro contado não bate com o apuro</source>
         <translation>Counted cash does not match the takings</translation>
     </message>
@@ -1433,9 +1509,12 @@ Close that program before starting another one in this folder.</translation>
         <source>Voltar</source>
         <translation>Back</translation>
     </message>
-    <message>
-        <source>%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.</source>
-        <translation>%1 reading(s) from the key were already stored and were not counted again.</translation>
+    <message numerus="yes">
+        <source>%n leitura(s) da chave já estava(m) guardada(s) e não foi(foram) contada(s) de novo.</source>
+        <translation>
+            <numerusform>%n reading from the key was already stored and was not counted again.</numerusform>
+            <numerusform>%n readings from the key were already stored and were not counted again.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Alertas…</source>

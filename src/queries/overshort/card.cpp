@@ -30,14 +30,14 @@ CommandResult run(const ReportChoices &c)
         selection.localidade = *c.locality;
     }
     Database dados(DatabaseFile::Dados, c.folder);
-    if (c.collector) {
+    if (const std::optional<QString> collector = c.option(QStringLiteral("collector"))) {
         const bool registered =
-            dados.value(QStringLiteral("SELECT 1 FROM TbColectores WHERE Nome = ?"), {*c.collector}).isValid()
-            || dados.value(QStringLiteral("SELECT 1 FROM TbColectorActualizacao WHERE Colector = ?"), {*c.collector})
+            dados.value(QStringLiteral("SELECT 1 FROM TbColectores WHERE Nome = ?"), {*collector}).isValid()
+            || dados.value(QStringLiteral("SELECT 1 FROM TbColectorActualizacao WHERE Colector = ?"), {*collector})
                    .isValid();
         if (!registered)
-            throw UnknownChoice(QStringLiteral("no collector named \"%1\"").arg(*c.collector));
-        selection.collector = *c.collector;
+            throw UnknownChoice(QStringLiteral("no collector named \"%1\"").arg(*collector));
+        selection.collector = *collector;
     }
     const std::vector<OverShortRow> rows = overshort_table::ordered(over_short::rows(dados, selection));
     overshort_table::store(dados, rows, selection);
