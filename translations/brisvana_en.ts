@@ -814,6 +814,109 @@ Close that program before starting another one in this folder.</translation>
     </message>
 </context>
 <context>
+    <name>brisvana::CashCountWindow</name>
+    <message>
+        <source>Contagem</source>
+        <translation>Cash Count</translation>
+    </message>
+    <message>
+        <source>&amp;Actualização:</source>
+        <translation>&amp;Update:</translation>
+    </message>
+    <message>
+        <source>C&amp;liente:</source>
+        <translation>C&amp;lient:</translation>
+    </message>
+    <message>
+        <source>C&amp;ontado:</source>
+        <translation>C&amp;ounted:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;0,50:</source>
+        <translation>Coins &amp;0.50:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;1,00:</source>
+        <translation>Coins &amp;1.00:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;2,00:</source>
+        <translation>Coins &amp;2.00:</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Limite em &amp;euros:</source>
+        <translation>Limit in &amp;euros:</translation>
+    </message>
+    <message>
+        <source>Limite em &amp;percentagem:</source>
+        <translation>Limit in &amp;percent:</translation>
+    </message>
+    <message>
+        <source>Guardar &amp;limites</source>
+        <translation>Save &amp;limits</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar…</source>
+        <translation>E&amp;xport…</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Contagem da actualização %1</source>
+        <translation>Cash count of update %1</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Contado</source>
+        <translation>Counted</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>Registado por</source>
+        <translation>Entered by</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma quantia válida em %2 (escreva por exemplo %3).</source>
+        <translation>&quot;%1&quot; in %2 is not an amount of money (write for example %3).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um número de moedas válido em %2.</source>
+        <translation>&quot;%1&quot; in %2 is not a number of coins.</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente.</source>
+        <translation>Choose a client.</translation>
+    </message>
+    <message>
+        <source>Escreva o valor contado em %1.</source>
+        <translation>Type the counted cash in %1.</translation>
+    </message>
+</context>
+<context>
     <name>brisvana::Form_acerto</name>
     <message>
         <source>Acerto de Contas</source>
@@ -1350,6 +1453,10 @@ Close that program before starting another one in this folder.</translation>
         <source>&amp;Sobras e Faltas</source>
         <translation>&amp;Over and Short</translation>
     </message>
+    <message>
+        <source>Co&amp;ntagem</source>
+        <translation>Cas&amp;h Count</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -1526,6 +1633,14 @@ Close that program before starting another one in this folder.</translation>
             <numerusform>%n alert</numerusform>
             <numerusform>%n alerts</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Contagem…</source>
+        <translation>Cash count…</translation>
+    </message>
+    <message>
+        <source>Co&amp;lector:</source>
+        <translation>Co&amp;llector:</translation>
     </message>
 </context>
 <context>
