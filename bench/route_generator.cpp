@@ -35,6 +35,15 @@ QString readingText(const QDate &day, int hour, int minute)
            + QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
+// A café's takings of DAY in cents: about 11 to 28 euros by its weekday,
+// the weekend the best, give or take half of it.
+int dailyTakings(const QDate &day, QRandomGenerator &random)
+{
+    static const int weekdayMeans[7] = {800, 900, 1100, 1300, 2000, 2800, 2100}; // Monday first
+    const int mean = weekdayMeans[day.dayOfWeek() - 1];
+    return mean / 2 + int(random.bounded(quint32(mean)));
+}
+
 } // namespace
 
 RouteCounts generateRoute(const QString &folder, const RouteSize &size)
@@ -71,7 +80,7 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
             const QString text = readingText(reading, 9 + random.bounded(10), random.bounded(60));
             qint64 apuro = 0;
             for (int dd = 0; dd <= qMin(ndias, 39); ++dd) {
-                const int valor = random.bounded(3000);
+                const int valor = dailyTakings(reading.addDays(-dd), random);
                 apuro += valor;
                 db.run(QStringLiteral("INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, "
                                       "data, Valor, Data_Actualizacao, Dia, percentagem) VALUES "

@@ -24,8 +24,8 @@ struct RouteCounts {
 // Fills the working folder FOLDER (made by createDatabaseFiles) with the
 // register and the history of a route: every device read about every
 // VISITEVERYDAYS days for YEARS years up to yesterday, each reading with its
-// daily rows and report rows, as the recording writes them. Deterministic
-// for a given size.
+// daily rows and report rows, as the recording writes them. A day's takings
+// depend on its weekday, as a café's do. Deterministic for a given size.
 RouteCounts generateRoute(const QString &folder, const RouteSize &size);
 
 // Makes the store in FOLDER with generateRoute, unless it is there already.

@@ -112,6 +112,9 @@ private slots:
             << dad << QStringLiteral("TbAcertoContas")
             << QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita parte_cliente "
                               "data_inicial data_final");
+        QTest::newRow("TbPlaneamento")
+            << dad << QStringLiteral("TbPlaneamento")
+            << QStringLiteral("dia minimo Localidade sn Nome Ultima_leitura esperado receita dias_limite Motivo");
         QTest::newRow("TbActualização") << rep << QStringLiteral("TbActualização") << reportColumns;
         QTest::newRow("Total") << rep << QStringLiteral("Total") << reportColumns;
         QTest::newRow("TbRelatorioEmCurso")
@@ -185,7 +188,7 @@ private slots:
                  schema::createTableStatement(DatabaseFile::Dados, QStringLiteral("TbAcertoContas")));
     }
 
-    // Dados.mdb of version 6 has no tables of the cash counted: opening it
+    // Dados.mdb of version 7 has no tables of the cash counted: opening it
     // adds them, as a new file has them, and keeps what it held.
     void cashCountTablesComeWithTheUpgrade()
     {
@@ -200,7 +203,7 @@ private slots:
             for (const QString &table : tables)
                 QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(table)));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES (1, 'u1')")));
-            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 6")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 7")));
             q = QSqlQuery();
             raw.close();
             raw = QSqlDatabase();

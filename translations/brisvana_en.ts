@@ -409,6 +409,10 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
         <translation>Collector</translation>
     </message>
     <message>
+        <source>(sem colector)</source>
+        <translation>(no collector)</translation>
+    </message>
+    <message>
         <source>Cliente</source>
         <translation>Client</translation>
     </message>
@@ -433,10 +437,6 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
         <translation>Cause</translation>
     </message>
     <message>
-        <source>(sem colector)</source>
-        <translation>(no collector)</translation>
-    </message>
-    <message>
         <source>Subtotal</source>
         <translation>Subtotal</translation>
     </message>
@@ -447,6 +447,49 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Sobras e Faltas</source>
         <translation>Over and Short</translation>
+    </message>
+</context>
+<context>
+    <name>PlanTable</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Última leitura</source>
+        <translation>Last reading</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Receita esperada</source>
+        <translation>Expected income</translation>
+    </message>
+    <message>
+        <source>Dias até ao limite</source>
+        <translation>Days to limit</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Total de todas as localidades</source>
+        <translation>Total of all localities</translation>
+    </message>
+    <message>
+        <source>Planeamento</source>
+        <translation>Visit plan</translation>
+    </message>
+    <message>
+        <source>mínimo %1</source>
+        <translation>minimum %1</translation>
     </message>
 </context>
 <context>
@@ -811,6 +854,25 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Consulta por actualização</source>
         <translation>Query by update</translation>
+    </message>
+</context>
+<context>
+    <name>VisitPlan</name>
+    <message>
+        <source>valor</source>
+        <translation>amount</translation>
+    </message>
+    <message>
+        <source>limite de 40 dias</source>
+        <translation>40-day limit</translation>
+    </message>
+    <message>
+        <source>contador de dias</source>
+        <translation>day counter</translation>
+    </message>
+    <message>
+        <source>sem histórico</source>
+        <translation>no history</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1516,10 @@ Close that program before starting another one in this folder.</translation>
         <translation>&amp;Over and Short</translation>
     </message>
     <message>
+        <source>&amp;Planeamento</source>
+        <translation>&amp;Visit plan</translation>
+    </message>
+    <message>
         <source>Co&amp;ntagem</source>
         <translation>Cas&amp;h Count</translation>
     </message>
@@ -1600,6 +1666,49 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Percurso</source>
         <translation>Route</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_planeamento</name>
+    <message>
+        <source>Planeamento</source>
+        <translation>Visit plan</translation>
+    </message>
+    <message>
+        <source>&amp;Dia</source>
+        <translation>&amp;Day</translation>
+    </message>
+    <message>
+        <source>Receita &amp;mínima (€)</source>
+        <translation>&amp;Minimum income (€)</translation>
+    </message>
+    <message>
+        <source>&amp;Cliente</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Locality</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Escreva a receita mínima em euros, por exemplo 12,50.</source>
+        <translation>Write the minimum income in euros, for example 12.50.</translation>
     </message>
 </context>
 <context>

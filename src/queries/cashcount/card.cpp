@@ -7,7 +7,7 @@ namespace brisvana::card {
 QueryCard cashcount()
 {
     QueryCard card;
-    card.menu = QueryMenuItem{"mnu_contagem", QT_TRANSLATE_NOOP("brisvana::Form_inicio", "Co&ntagem"), nullptr, 10};
+    card.menu = QueryMenuItem{"mnu_contagem", QT_TRANSLATE_NOOP("brisvana::Form_inicio", "Co&ntagem"), nullptr, 11};
     return card;
 }
 

@@ -53,14 +53,14 @@ QueryCard overshort()
 {
     QueryCard card;
     card.menu =
-        QueryMenuItem{"mnu_sobras_faltas", QT_TRANSLATE_NOOP("brisvana::Form_inicio", "&Sobras e Faltas"), nullptr, 9};
+        QueryMenuItem{"mnu_sobras_faltas", QT_TRANSLATE_NOOP("brisvana::Form_inicio", "&Sobras e Faltas"), nullptr, 10};
     card.commands.push_back(QueryCommand{
         "overshort",
         nullptr,
         {"the cash counted at the cafés against their takings: --from,",
          "--to, --collector NAME and --client NAME --locality TOWN"},
         {command_option::from, command_option::to, kCollector, command_option::client, command_option::locality},
-        9,
+        10,
         run,
         nullptr});
     card.templates = {overshort_table::reportTemplate()};
