@@ -87,8 +87,12 @@ private slots:
         Form_inicio main(m_context, m_port);
         main.show();
         const QList<QAction *> items = main.findChild<QMenu *>(QStringLiteral("mnu_opcoes_consulta"))->actions();
-        QCOMPARE(items.back()->objectName(), QStringLiteral("mnu_alertas"));
-        items.back()->trigger();
+        // After the items of the described queries, before those of the cash counted.
+        const auto alerts = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+            return item->objectName() == QStringLiteral("mnu_alertas");
+        });
+        QCOMPARE(alerts - items.begin(), qsizetype(7));
+        (*alerts)->trigger();
         auto *w = main.findChild<Form_alertas *>(QStringLiteral("Form_alertas"));
         QVERIFY(w && w->isVisible());
         const QDate first(2026, 3, 1);

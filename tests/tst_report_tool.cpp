@@ -551,6 +551,7 @@ private slots:
             {"alerts", period},
             {"plan", {"--day", "2026-03-28"}},
             {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
+            {"overshort", period},
         };
         for (const QueryCommand *command : queryCommands()) {
             const QString name = QString::fromUtf8(command->name);

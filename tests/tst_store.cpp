@@ -188,6 +188,35 @@ private slots:
                  schema::createTableStatement(DatabaseFile::Dados, QStringLiteral("TbAcertoContas")));
     }
 
+    // Dados.mdb of version 7 has no tables of the cash counted: opening it
+    // adds them, as a new file has them, and keeps what it held.
+    void cashCountTablesComeWithTheUpgrade()
+    {
+        WorkingFolder folder;
+        const QStringList tables{"TbColectores",         "TbColectorActualizacao", "TbContagens",   "TbContagemMoedas",
+                                 "TbContagensHistorico", "TbLimitesSobras",        "TbSobrasFaltas"};
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(folder.file(databaseFileName(DatabaseFile::Dados)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            for (const QString &table : tables)
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis) VALUES (1, 'u1')")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 7")));
+            q = QSqlQuery();
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        }
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
+        for (const QString &table : tables)
+            QCOMPARE(dados.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString(),
+                     schema::createTableStatement(DatabaseFile::Dados, table));
+        QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 1);
+    }
+
     void readingsStoredBeforeTheirChecksAreCheckedOnce()
     {
         // Dados.mdb of version 4 holds readings and no alerts: opening it

@@ -23,8 +23,13 @@
 // brisvana-db check-readings FOLDER
 //   Checks every reading stored in FOLDER's Dados.mdb against the device's
 //   reading before it and keeps what disagrees in TbAlertas.
+// brisvana-db import-counts FOLDER FILE
+//   Stores the cash counted at the cafés of the updates, from a CSV file;
+//   a bad line stores nothing of the file.
 
 #include "store/backup.h"
+#include "store/cash_counts.h"
+#include "store/counts_file.h"
 #include "store/database.h"
 #include "store/database_error.h"
 #include "store/engines/migration.h"
@@ -65,7 +70,12 @@ int usage(QTextStream &err)
            "  prints what is wrong with the files (exit code 1), or nothing\n"
            "       brisvana-db check-readings FOLDER\n"
            "  checks every reading stored in FOLDER against the device's reading before\n"
-           "  it and keeps the alerts; a reading already checked gets no alert twice\n";
+           "  it and keeps the alerts; a reading already checked gets no alert twice\n"
+           "       brisvana-db import-counts FOLDER FILE\n"
+           "  stores the cash counted at the cafés of the updates from a CSV file\n"
+           "  (Actualização;Cliente;Localidade;Contado;Moedas 0,50;Moedas 1,00;Moedas 2,00\n"
+           "  or Update,Client,Locality,Counted,Coins 0.50,Coins 1.00,Coins 2.00); a bad\n"
+           "  line stores nothing\n";
     return 2;
 }
 
@@ -133,6 +143,22 @@ int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
         err << "brisvana-db: " << QDir(folder).filePath(error.subject()) << ": " << error.detail() << "\n";
         return 1;
     }
+}
+
+int importCounts(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QString folder = QDir(args[2]).absolutePath();
+    try {
+        const int stored = brisvana::counts_file::import(folder, args[3], brisvana::cash_counts::currentUser());
+        out << "Stored " << stored << " counts in " << folder << "\n";
+        return 0;
+    } catch (const brisvana::CountError &error) {
+        err << "brisvana-db: " << error.detail() << "; nothing was stored\n";
+    } catch (const brisvana::DatabaseError &error) {
+        err << "brisvana-db: " << QDir(folder).filePath(error.subject()) << ": " << error.detail()
+            << "; nothing was stored\n";
+    }
+    return 1;
 }
 
 int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -213,6 +239,8 @@ int main(int argc, char *argv[])
         return restore(args, out, err);
     if (command == QLatin1String("check") && args.size() == 3)
         return check(args, out, err);
+    if (command == QLatin1String("import-counts") && args.size() == 4)
+        return importCounts(args, out, err);
     if (args.size() != 3 || (command != QLatin1String("init") && command != QLatin1String("check-readings")))
         return usage(err);
 

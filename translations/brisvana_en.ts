@@ -107,6 +107,10 @@
         <source>Happy hour de %1 ligada ou desligada</source>
         <translation>%1 happy hour switched on or off</translation>
     </message>
+    <message>
+        <source>Dinheiro contado não bate com o apuro</source>
+        <translation>Counted cash does not match the takings</translation>
+    </message>
 </context>
 <context>
     <name>AlertTable</name>
@@ -377,6 +381,72 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Erro</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>OverShort</name>
+    <message>
+        <source>Depois do aparelho</source>
+        <translation>After the device</translation>
+    </message>
+    <message>
+        <source>Aparelho</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Contagem</source>
+        <translation>Counting</translation>
+    </message>
+</context>
+<context>
+    <name>OverShortTable</name>
+    <message>
+        <source>Actualização</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Colector</source>
+        <translation>Collector</translation>
+    </message>
+    <message>
+        <source>(sem colector)</source>
+        <translation>(no collector)</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Contado</source>
+        <translation>Counted</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Sobras e Faltas</source>
+        <translation>Over and Short</translation>
     </message>
 </context>
 <context>
@@ -821,6 +891,109 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>sem histórico</source>
         <translation>no history</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::CashCountWindow</name>
+    <message>
+        <source>Contagem</source>
+        <translation>Cash Count</translation>
+    </message>
+    <message>
+        <source>&amp;Actualização:</source>
+        <translation>&amp;Update:</translation>
+    </message>
+    <message>
+        <source>C&amp;liente:</source>
+        <translation>C&amp;lient:</translation>
+    </message>
+    <message>
+        <source>C&amp;ontado:</source>
+        <translation>C&amp;ounted:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;0,50:</source>
+        <translation>Coins &amp;0.50:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;1,00:</source>
+        <translation>Coins &amp;1.00:</translation>
+    </message>
+    <message>
+        <source>Moedas &amp;2,00:</source>
+        <translation>Coins &amp;2.00:</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Limite em &amp;euros:</source>
+        <translation>Limit in &amp;euros:</translation>
+    </message>
+    <message>
+        <source>Limite em &amp;percentagem:</source>
+        <translation>Limit in &amp;percent:</translation>
+    </message>
+    <message>
+        <source>Guardar &amp;limites</source>
+        <translation>Save &amp;limits</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar…</source>
+        <translation>E&amp;xport…</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Contagem da actualização %1</source>
+        <translation>Cash count of update %1</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Contado</source>
+        <translation>Counted</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>Registado por</source>
+        <translation>Entered by</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma quantia válida em %2 (escreva por exemplo %3).</source>
+        <translation>&quot;%1&quot; in %2 is not an amount of money (write for example %3).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um número de moedas válido em %2.</source>
+        <translation>&quot;%1&quot; in %2 is not a number of coins.</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente.</source>
+        <translation>Choose a client.</translation>
+    </message>
+    <message>
+        <source>Escreva o valor contado em %1.</source>
+        <translation>Type the counted cash in %1.</translation>
     </message>
 </context>
 <context>
@@ -1357,8 +1530,16 @@ Import them into a new data folder, %2?</translation>
         <translation>&amp;Other port…</translation>
     </message>
     <message>
+        <source>&amp;Sobras e Faltas</source>
+        <translation>&amp;Over and Short</translation>
+    </message>
+    <message>
         <source>&amp;Planeamento</source>
         <translation>&amp;Visit plan</translation>
+    </message>
+    <message>
+        <source>Co&amp;ntagem</source>
+        <translation>Cas&amp;h Count</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1761,14 @@ Import them into a new data folder, %2?</translation>
             <numerusform>%n alerts</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Contagem…</source>
+        <translation>Cash count…</translation>
+    </message>
+    <message>
+        <source>Co&amp;lector:</source>
+        <translation>Co&amp;llector:</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_relatorios</name>
@@ -1590,6 +1779,41 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::OverShortWindow</name>
+    <message>
+        <source>Sobras e Faltas</source>
+        <translation>Over and Short</translation>
+    </message>
+    <message>
+        <source>Co&amp;lector:</source>
+        <translation>Co&amp;llector:</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>(todos)</source>
+        <translation>(all)</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente e a sua localidade, ou marque &quot;Todos&quot;.</source>
+        <translation>Choose a client and its location, or tick &quot;All&quot;.</translation>
     </message>
 </context>
 <context>

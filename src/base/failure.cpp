@@ -24,6 +24,7 @@ bool hasSubject(FailureKind kind)
     case FailureKind::FolderInUse:
     case FailureKind::WorkingFolderFailed:
     case FailureKind::RecordingRefused:
+    case FailureKind::CountRefused:
     case FailureKind::BadChoice:
     case FailureKind::UnknownChoice: return false;
     default: return true;

@@ -56,6 +56,7 @@ enum class FailureKind {
     FolderInUse,         // another program holds the working folder
     WorkingFolderFailed, // a working folder could not be made
     RecordingRefused,    // a device's record cannot be stored
+    CountRefused,        // a count of cash, or a file of counts, cannot be stored
     BadChoice,           // command line choices that make no report
     UnknownChoice,       // command line choices naming what is not stored
 };

@@ -30,6 +30,19 @@ std::optional<Money> Money::fromAmountText(const QString &text)
     return Money(m.captured(1).isEmpty() ? cents : -cents);
 }
 
+std::optional<Money> Money::fromTyped(const QString &text, QChar decimalMark)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([-+]?)(\\d{1,12})(?:(.)(\\d{1,2}))?\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch() || (m.capturedLength(3) > 0 && m.captured(3) != QString(decimalMark)))
+        return std::nullopt;
+    QString fraction = m.captured(4);
+    while (fraction.size() < 2)
+        fraction += QLatin1Char('0');
+    const qint64 cents = m.captured(2).toLongLong() * 100 + fraction.toLongLong();
+    return Money(m.captured(1) == QLatin1String("-") ? -cents : cents);
+}
+
 Money Money::fromStored(const QVariant &value)
 {
     if (const std::optional<Money> amount = fromAmountText(value.toString()))

@@ -33,6 +33,10 @@ public:
     // The amount of a text that decimalText() wrote with a comma ("12,34",
     // "-0,05"), as the update report's tables store amounts.
     static std::optional<Money> fromAmountText(const QString &text);
+    // The amount of a text as a user types money, with DECIMALMARK between
+    // the euros and at most two digits of cents ("12", "12,5", "-0,05");
+    // nothing for any other text.
+    static std::optional<Money> fromTyped(const QString &text, QChar decimalMark);
     // The amount of a stored VALUE: an amount text, or else whole cents.
     static Money fromStored(const QVariant &value);
 

@@ -23,7 +23,7 @@ const QDateTime &epoch()
     return start;
 }
 
-constexpr std::array<std::pair<AlertKind, const char *>, 11> kCodes{{
+constexpr std::array<std::pair<AlertKind, const char *>, 12> kCodes{{
     {AlertKind::CounterAdvance, "contador"},
     {AlertKind::CounterBack, "contador_recuou"},
     {AlertKind::DailyTakings, "diario"},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<AlertKind, const char *>, 11> kCodes{{
     {AlertKind::Tariff, "tarifa"},
     {AlertKind::Programming, "programacao"},
     {AlertKind::CoinSettings, "moedeiro"},
+    {AlertKind::OverShort, "sobras_faltas"},
 }};
 
 // The parts of the kinds that have them, as TbAlertas names them: the bands,

@@ -51,6 +51,10 @@ enum class AlertKind {
     Tariff,         // a tariff is not the previous reading's
     Programming,    // the pool timer was programmed since the previous reading
     CoinSettings,   // a coin setting or happy hour is not the previous reading's
+    // Not a check of a reading: the cash counted at a café is farther from
+    // its devices' takings than the limits allow. Never kept in TbAlertas;
+    // the list of alerts reckons it from the counts.
+    OverShort,
 };
 
 // The five bands of a pool timer's takings and tariffs, and their hours.

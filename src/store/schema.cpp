@@ -52,6 +52,13 @@ QString tableSql(const char *table, std::initializer_list<Column> columns, const
         .arg(prefix, QString::fromUtf8(table), parts.join(QStringLiteral(",\n  ")));
 }
 
+// NAME as a CREATE TABLE names it, in SCHEMA when given.
+QString quotedTable(const QString &schema, const char *name)
+{
+    return (schema.isEmpty() ? QString() : schema + QLatin1Char('.'))
+           + QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
+}
+
 QString qualified(const QString &schema, const char *name)
 {
     return schema.isEmpty() ? QString::fromUtf8(name) : schema + QLatin1Char('.') + QString::fromUtf8(name);
@@ -235,6 +242,68 @@ QStringList alertsTables(const QString &schema = {})
     };
 }
 
+// The cash the collectors bring back, against what the devices took: the
+// register of collectors, the collector of each update, the cash counted at
+// each café (client and locality) of an update with who entered it and
+// when, the coins counted (per machine, or for the café as a whole with no
+// serial number), every count that was replaced, and the limits past which
+// a difference is an alert. Amounts in cents; the percentage limit in
+// hundredths of a percent; a limit left NULL is not checked.
+QStringList cashCountTables(const QString &schema = {})
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return {
+        QStringLiteral("CREATE TABLE %1 (Nome TEXT NOT NULL CHECK (Nome <> ''), "
+                       "Activo INTEGER NOT NULL DEFAULT 1 CHECK (Activo IN (0, 1))) STRICT")
+            .arg(quotedTable(schema, "TbColectores")),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbColectores_nome ON TbColectores (Nome)").arg(prefix),
+        QStringLiteral("CREATE TABLE %1 (NActualizacao INTEGER PRIMARY KEY, Colector TEXT NOT NULL) STRICT")
+            .arg(quotedTable(schema, "TbColectorActualizacao")),
+        QStringLiteral("CREATE TABLE %1 (NActualizacao INTEGER NOT NULL, Nome TEXT NOT NULL, "
+                       "Localidade TEXT NOT NULL, Contado INTEGER NOT NULL, Utilizador TEXT NOT NULL, "
+                       "Registado TEXT NOT NULL) STRICT")
+            .arg(quotedTable(schema, "TbContagens")),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbContagens_cafe ON TbContagens (NActualizacao, Nome, Localidade)")
+            .arg(prefix),
+        QStringLiteral("CREATE TABLE %1 (NActualizacao INTEGER NOT NULL, Nome TEXT NOT NULL, "
+                       "Localidade TEXT NOT NULL, sn TEXT NOT NULL DEFAULT '', "
+                       "m50 INTEGER NOT NULL CHECK (m50 BETWEEN 0 AND 1000000), "
+                       "m100 INTEGER NOT NULL CHECK (m100 BETWEEN 0 AND 1000000), "
+                       "m200 INTEGER NOT NULL CHECK (m200 BETWEEN 0 AND 1000000)) STRICT")
+            .arg(quotedTable(schema, "TbContagemMoedas")),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbContagemMoedas_aparelho ON TbContagemMoedas "
+                       "(NActualizacao, Nome, Localidade, sn)")
+            .arg(prefix),
+        QStringLiteral("CREATE TABLE %1 (NActualizacao INTEGER NOT NULL, Nome TEXT NOT NULL, "
+                       "Localidade TEXT NOT NULL, Contado INTEGER NOT NULL, m50 INTEGER, m100 INTEGER, "
+                       "m200 INTEGER, Utilizador TEXT NOT NULL, Registado TEXT NOT NULL, "
+                       "SubstituidoPor TEXT NOT NULL, Substituido TEXT NOT NULL) STRICT")
+            .arg(quotedTable(schema, "TbContagensHistorico")),
+        QStringLiteral("CREATE INDEX %1TbContagensHistorico_cafe ON TbContagensHistorico "
+                       "(NActualizacao, Nome, Localidade)")
+            .arg(prefix),
+        QStringLiteral("CREATE TABLE %1 (euros INTEGER CHECK (euros >= 0), "
+                       "percentagem INTEGER CHECK (percentagem >= 0)) STRICT")
+            .arg(quotedTable(schema, "TbLimitesSobras")),
+        // The over and short of the last period asked for, which its printed
+        // report reads: a row a café of an update, in the run's language.
+        tableSql("TbSobrasFaltas",
+                 {{"Colector", Kind::Text},
+                  {"NActualizacao", Kind::Long},
+                  {"Nome", Kind::Text},
+                  {"Localidade", Kind::Text},
+                  {"esperado", Kind::Long},
+                  {"contado", Kind::Long},
+                  {"diferenca", Kind::Long},
+                  {"percentagem", Kind::Text},
+                  {"origem", Kind::Text},
+                  {"ordem", Kind::Long},
+                  {"data_inicial", Kind::Date},
+                  {"data_final", Kind::Date}},
+                 schema),
+    };
+}
+
 QStringList dados()
 {
     return QStringList{
@@ -314,7 +383,7 @@ QStringList dados()
                settlementTable(),
                planTable(),
            }
-           + updateList({}, false) + alertsTables();
+           + updateList({}, false) + alertsTables() + cashCountTables();
 }
 
 QString reportRowsTable(const char *name)
@@ -360,6 +429,16 @@ QStringList reports()
            + reportList({}, false);
 }
 
+// STATEMENTS made to keep the tables and indexes a file holds already
+// (made by a later build and marked older).
+QStringList ifNotThere(QStringList statements)
+{
+    for (QString &sql : statements)
+        sql.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?(TABLE|INDEX) ")),
+                    QStringLiteral("CREATE \\1\\2 IF NOT EXISTS "));
+    return statements;
+}
+
 // What brings FILE, attached as SCHEMA, from version FROM to FROM + 1.
 QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
 {
@@ -387,16 +466,13 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
             return {planTable(schema).replace(QStringLiteral("CREATE TABLE "),
                                               QStringLiteral("CREATE TABLE IF NOT EXISTS "))};
         return {};
+    case 7:
+        if (file == DatabaseFile::Dados)
+            return ifNotThere(cashCountTables(schema));
+        return {};
     case 4:
-        if (file == DatabaseFile::Dados) {
-            // A file that holds them already (made by a later build and
-            // marked older) keeps them.
-            QStringList statements = alertsTables(schema);
-            for (QString &sql : statements)
-                sql.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?(TABLE|INDEX) ")),
-                            QStringLiteral("CREATE \\1\\2 IF NOT EXISTS "));
-            return statements;
-        }
+        if (file == DatabaseFile::Dados)
+            return ifNotThere(alertsTables(schema));
         return {};
     }
     return {};

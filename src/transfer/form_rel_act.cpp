@@ -2,14 +2,19 @@
 
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
+#include "platform/message_service.h"
 #include "queries/alerts/form_alertas.h"
+#include "queries/cashcount/cash_count_window.h"
 #include "reports/export_action.h"
 #include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "reports/update_report_table.h"
+#include "store/cash_counts.h"
+#include "store/database.h"
 #include "store/money.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,10 +62,27 @@ Form_rel_act::Form_rel_act(AppContext &context, QWidget *parent)
     Command_alertas->hide();
     Label_alertas->setBuddy(Command_alertas);
     connect(Command_alertas, &QPushButton::clicked, this, &Form_rel_act::openAlerts);
+    // The cash counted at the cafés of the update, and who collected it
+    // (only once collectors are registered).
+    m_cashCountButton = new QPushButton(tr("Contagem…"), this);
+    m_cashCountButton->setObjectName(QStringLiteral("cashCountButton"));
+    m_cashCountButton->hide();
+    connect(m_cashCountButton, &QPushButton::clicked, this, &Form_rel_act::openCashCount);
+    m_collectorChoice = new QComboBox(this);
+    m_collectorChoice->setObjectName(QStringLiteral("collectorChoice"));
+    m_collectorCaption = new QLabel(tr("Co&lector:"), this);
+    m_collectorCaption->setObjectName(QStringLiteral("collectorCaption"));
+    m_collectorCaption->setBuddy(m_collectorChoice);
+    m_collectorChoice->hide();
+    m_collectorCaption->hide();
+    connect(m_collectorChoice, &QComboBox::activated, this, &Form_rel_act::collectorChosen);
     auto *alerts = new QHBoxLayout;
     alerts->addWidget(Label_alertas);
     alerts->addWidget(Command_alertas);
+    alerts->addWidget(m_cashCountButton);
     alerts->addStretch(1);
+    alerts->addWidget(m_collectorCaption);
+    alerts->addWidget(m_collectorChoice);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Label_interrupcao, 1);
@@ -186,6 +208,46 @@ void Form_rel_act::startAlerts(qint32 updateNumber, int count)
     m_updateNumber = updateNumber;
     m_alerts = count;
     showAlertCount();
+    m_cashCountButton->setVisible(updateNumber > 0);
+    listCollectors();
+}
+
+void Form_rel_act::listCollectors()
+{
+    std::vector<Collector> collectors;
+    std::optional<QString> chosen;
+    m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
+        collectors = cash_counts::collectors(dados, true);
+        chosen = cash_counts::updateCollector(dados, m_updateNumber);
+    });
+    m_collectorChoice->clear();
+    m_collectorChoice->addItem(QString());
+    for (const Collector &c : collectors)
+        m_collectorChoice->addItem(c.nome);
+    if (chosen && m_collectorChoice->findText(*chosen) < 0)
+        m_collectorChoice->addItem(*chosen);
+    m_collectorChoice->setCurrentIndex(chosen ? m_collectorChoice->findText(*chosen) : 0);
+    const bool shown = !collectors.empty() && m_updateNumber > 0;
+    m_collectorChoice->setVisible(shown);
+    m_collectorCaption->setVisible(shown);
+}
+
+void Form_rel_act::collectorChosen()
+{
+    m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
+        try {
+            cash_counts::setUpdateCollector(dados, m_updateNumber, m_collectorChoice->currentText());
+        } catch (const CountError &e) {
+            m_context.messages.inform(errorTitle(), e.detail());
+        }
+    });
+}
+
+void Form_rel_act::openCashCount()
+{
+    auto *w = new CashCountWindow(m_context, this);
+    w->showUpdate(m_updateNumber);
+    w->show();
 }
 
 void Form_rel_act::addAlerts(int count)

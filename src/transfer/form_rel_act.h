@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -58,6 +59,10 @@ private:
     void printReport();
     void showAlertCount();
     void openAlerts();
+    // The collector of the update, below the grid when any is registered.
+    void listCollectors();
+    void collectorChosen();
+    void openCashCount();
 
     AppContext &m_context;
     std::vector<UpdateReportRow> m_rows;        // the device rows shown
@@ -71,6 +76,9 @@ private:
     int m_alerts = 0;
     QLabel *Label_alertas = nullptr;
     QPushButton *Command_alertas = nullptr;
+    QLabel *m_collectorCaption = nullptr;
+    QComboBox *m_collectorChoice = nullptr;
+    QPushButton *m_cashCountButton = nullptr;
 };
 
 } // namespace brisvana

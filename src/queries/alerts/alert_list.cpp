@@ -1,6 +1,7 @@
 #include "queries/alerts/alert_list.h"
 
 #include "platform/name_order.h"
+#include "queries/overshort/over_short.h"
 #include "store/database.h"
 #include "store/money.h"
 
@@ -54,6 +55,39 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
         a.dataHora = q.value(3).toString();
         a.numero = q.value(4).toInt();
         a.alert = ReadingAlert{kind->kind, q.value(6).toLongLong(), q.value(7).toLongLong(), kind->part};
+        list.push_back(a);
+    }
+    if (selection.kind == AlertSelection::Kind::Device)
+        return list;
+    // The counts of cash farther from the takings than the limits allow,
+    // after the alerts of the readings.
+    if (cash_counts::limits(dados) == OverShortLimits{})
+        return list;
+    OverShortSelection counts;
+    counts.first = first;
+    counts.last = last;
+    std::vector<OverShortRow> rows;
+    if (selection.kind == AlertSelection::Kind::Update) {
+        for (const over_short::CafeCount &cafe : over_short::cafesOfUpdate(dados, selection.numero)) {
+            if (cafe.count)
+                rows.push_back(cafe.row);
+        }
+    } else {
+        if (selection.kind == AlertSelection::Kind::Client) {
+            counts.nome = selection.nome;
+            counts.localidade = selection.localidade;
+        }
+        rows = over_short::rows(dados, counts);
+    }
+    for (const OverShortRow &row : rows) {
+        if (!row.beyondLimits)
+            continue;
+        ListedAlert a;
+        a.nome = row.nome;
+        a.localidade = row.localidade;
+        a.dataHora = row.dataHora;
+        a.numero = row.numero;
+        a.alert = ReadingAlert{AlertKind::OverShort, row.expected.cents(), row.counted.cents()};
         list.push_back(a);
     }
     return list;
@@ -112,6 +146,7 @@ QString kindText(AlertKind kind)
     case AlertKind::Coins: text = QT_TRANSLATE_NOOP("AlertList", "Moedas contadas não batem com o apuro"); break;
     case AlertKind::ClockBack: text = QT_TRANSLATE_NOOP("AlertList", "Relógio atrás da leitura anterior"); break;
     case AlertKind::DayCount: text = QT_TRANSLATE_NOOP("AlertList", "Contador de dias não bate com as datas"); break;
+    case AlertKind::OverShort: text = QT_TRANSLATE_NOOP("AlertList", "Dinheiro contado não bate com o apuro"); break;
     case AlertKind::Hours: text = QT_TRANSLATE_NOOP("AlertList", "Apuro além das horas da faixa"); break;
     case AlertKind::Tariff: text = QT_TRANSLATE_NOOP("AlertList", "Tarifa mudou desde a leitura anterior"); break;
     case AlertKind::Programming: text = QT_TRANSLATE_NOOP("AlertList", "Programado desde a leitura anterior"); break;
@@ -174,7 +209,8 @@ QString valueText(AlertKind kind, qint64 value)
     case AlertKind::DailyTakings:
     case AlertKind::Coins:
     case AlertKind::Hours:
-    case AlertKind::Tariff: return euroText(value);
+    case AlertKind::Tariff:
+    case AlertKind::OverShort: return euroText(value);
     case AlertKind::ClockBack: return readingTimeText(value);
     case AlertKind::Resets:
     case AlertKind::DayCount:

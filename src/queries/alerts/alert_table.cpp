@@ -25,7 +25,8 @@ ResultCell valueCell(AlertKind kind, qint64 value)
     case AlertKind::DailyTakings:
     case AlertKind::Coins:
     case AlertKind::Hours:
-    case AlertKind::Tariff: return ResultCell::money(value, text);
+    case AlertKind::Tariff:
+    case AlertKind::OverShort: return ResultCell::money(value, text);
     case AlertKind::ClockBack: return ResultCell::dateTime(readingTimeOf(text), text);
     case AlertKind::Resets:
     case AlertKind::DayCount:

@@ -70,8 +70,8 @@ QStringList workstationTables(DatabaseFile file)
     case DatabaseFile::Definicoes:
         return {QStringLiteral("tbauxiliar"), QStringLiteral("tbaparelhos"), QStringLiteral("tbportasserie")};
     case DatabaseFile::Dados:
-        return {QStringLiteral("tbauxiliar"), QStringLiteral("tbauxiliar1"), QStringLiteral("tbauxiliar2"),
-                QStringLiteral("tbacertocontas"), QStringLiteral("tbplaneamento")};
+        return {QStringLiteral("tbauxiliar"),     QStringLiteral("tbauxiliar1"),   QStringLiteral("tbauxiliar2"),
+                QStringLiteral("tbacertocontas"), QStringLiteral("tbplaneamento"), QStringLiteral("tbsobrasfaltas")};
     case DatabaseFile::Reports: return {QStringLiteral("tbactualização"), QStringLiteral("tbrelatorioemcurso")};
     }
     return {};
