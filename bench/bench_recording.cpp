@@ -2,9 +2,9 @@
 // a route holding 1, 10 and 20 years of history, beside its floor: the same
 // statements with the same values, prepared once and run by the engine
 // alone over a copy of the same three files, one durable transaction over
-// the three a device, as the program's. The two take turns, transfer by
-// transfer, on their own copies of the same generated store, which grow by
-// the same rows; at the end the two copies must hold the same rows. Per
+// the three a device, as the program's. The two take turns device by
+// device, each on its own copy of the same generated store, and the copies
+// grow by the same rows; at the end they must hold the same rows. Per
 // device: wall time and processor time. On the ten-year store, also the part
 // of a recording that checks the reading against the device's previous one
 // (look-up, checks, alerts), which must stay a small part of it.
@@ -34,14 +34,11 @@ using namespace brisvana;
 
 namespace {
 
-void recordTransfer(Recorder &recorder, const std::vector<RegistoRecolha> &devices)
+void recordDevice(Recorder &recorder, const RegistoRecolha &r, UpdateReportTotals &totals)
 {
-    UpdateReportTotals totals;
-    for (const RegistoRecolha &r : devices) {
-        const RecordingResult result = recorder.record(r, bench::kBenchPages, bench::kBenchUpdate, totals);
-        if (result.outcome != RecordingResult::Outcome::Recorded)
-            bench::fail(QStringLiteral("device %1 was not recorded").arg(result.sn));
-    }
+    const RecordingResult result = recorder.record(r, bench::kBenchPages, bench::kBenchUpdate, totals);
+    if (result.outcome != RecordingResult::Outcome::Recorded)
+        bench::fail(QStringLiteral("device %1 was not recorded").arg(result.sn));
 }
 
 // The checks alone, as the recording makes them, for the devices of a
@@ -99,22 +96,37 @@ int main(int argc, char *argv[])
         std::vector<std::vector<RegistoRecolha>> rounds;
         for (int round = 0; round < options.pairs; ++round)
             rounds.push_back(bench::transferOfTheRoute(transfer, round));
-        size_t programRound = 0, floorRound = 0;
+        // Device by device in turns, so that a slow moment of the disk falls
+        // on both.
+        size_t programDevice = 0, floorDevice = 0;
+        UpdateReportTotals totals;
+        QString datasis;
         bench::PairedFigures figures;
         {
             Recorder recorder(programCopy);
             bench::RecordingFloor floor(bench::filesFloorConnection(floorCopy));
             figures = bench::alternate(
-                options.pairs, [&] { recordTransfer(recorder, rounds[programRound++]); },
-                [&] { floor.transfer(rounds[floorRound++]); });
+                options.pairs * transfer,
+                [&] {
+                    const size_t i = programDevice++;
+                    if (i % size_t(transfer) == 0)
+                        totals = UpdateReportTotals();
+                    recordDevice(recorder, rounds[i / size_t(transfer)][i % size_t(transfer)], totals);
+                },
+                [&] {
+                    const size_t i = floorDevice++;
+                    if (i % size_t(transfer) == 0)
+                        datasis.clear();
+                    floor.record(rounds[i / size_t(transfer)][i % size_t(transfer)], datasis);
+                });
         }
-        bench::print(qPrintable(QStringLiteral("recording one device, transfers of %1 devices, %2 devices with %3 "
-                                               "years of history, per device (floor: the same statements by the "
-                                               "engine alone)")
+        bench::print(qPrintable(QStringLiteral("recording one device, %1 transfers of %2 devices, %3 devices with %4 "
+                                               "years of history (floor: the same statements by the engine alone)")
+                                    .arg(options.pairs)
                                     .arg(transfer)
                                     .arg(options.devices)
                                     .arg(years)),
-                     figures, transfer);
+                     figures);
         const QStringList programRows = bench::recordedContents(programCopy);
         const QStringList floorRows = bench::recordedContents(floorCopy);
         if (programRows != floorRows) {

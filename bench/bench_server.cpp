@@ -106,14 +106,11 @@ qint64 revenueFloor(const QString &folder, const QDate &first, const QDate &last
     return rows;
 }
 
-void recordTransfer(Recorder &recorder, const std::vector<RegistoRecolha> &devices)
+void recordDevice(Recorder &recorder, const RegistoRecolha &r, UpdateReportTotals &totals)
 {
-    UpdateReportTotals totals;
-    for (const RegistoRecolha &r : devices) {
-        if (recorder.record(r, bench::kBenchPages, bench::kBenchUpdate, totals).outcome
-            != RecordingResult::Outcome::Recorded)
-            bench::fail(QStringLiteral("device %1 was not recorded").arg(r.sn_texto()));
-    }
+    if (recorder.record(r, bench::kBenchPages, bench::kBenchUpdate, totals).outcome
+        != RecordingResult::Outcome::Recorded)
+        bench::fail(QStringLiteral("device %1 was not recorded").arg(r.sn_texto()));
 }
 
 } // namespace
@@ -140,8 +137,11 @@ int main(int argc, char **argv)
     if (!cluster.isRunning())
         bench::fail(QStringLiteral("no server: %1").arg(cluster.error()));
     const QString serverFolder = work.filePath(QStringLiteral("server"));
+    const QString floorFolder = work.filePath(QStringLiteral("server-floor"));
     QDir().mkpath(serverFolder);
-    ServerConfig config = cluster.configFor(cluster.createDatabase());
+    QDir().mkpath(floorFolder);
+    const QString serverName = cluster.createDatabase();
+    ServerConfig config = cluster.configFor(serverName);
     config.port = port;
     writeServerConfig(serverFolder, config);
     QElapsedTimer moving;
@@ -154,52 +154,65 @@ int main(int argc, char **argv)
     std::printf("server on port %d; migrate of the %d-device %d-year store: %.1f s\n", port, size.devices, size.years,
                 double(moving.elapsed()) / 1e3);
     std::fflush(stdout);
-
-    // Recording: the program on the server beside the floor on the server
-    // (on a second copy of the same store), then beside the program on the
-    // files.
-    const int transfer =
-        options.transfer > 0 ? std::min(options.transfer, options.devices) : std::max(1, std::min(options.devices, 20));
-    {
-        const QString floorFolder = work.filePath(QStringLiteral("server-floor"));
-        QDir().mkpath(floorFolder);
-        ServerConfig floorConfig = cluster.configFor(cluster.createDatabase());
-        floorConfig.port = port;
-        writeServerConfig(floorFolder, floorConfig);
+    // The floor's recordings go to a database of their own made from the
+    // same store: a copy of the first one, or moved again.
+    QString floorName = cluster.createDatabase(serverName);
+    const bool copied = !floorName.isEmpty();
+    if (!copied)
+        floorName = cluster.createDatabase();
+    ServerConfig floorConfig = cluster.configFor(floorName);
+    floorConfig.port = port;
+    writeServerConfig(floorFolder, floorConfig);
+    if (!copied) {
         try {
             migrateToServer(files, floorFolder);
         } catch (const MigrationError &error) {
             bench::fail(QStringLiteral("migrate: %1").arg(error.userText()));
         }
-        std::vector<std::vector<RegistoRecolha>> rounds;
-        for (int round = 0; round < 2 * options.pairs; ++round)
-            rounds.push_back(bench::transferOfTheRoute(transfer, round));
+    }
+
+    // Recording, device by device in turns: the program on the server
+    // beside the floor on the server, then beside the program on the files.
+    const int transfer =
+        options.transfer > 0 ? std::min(options.transfer, options.devices) : std::max(1, std::min(options.devices, 20));
+    {
+        std::vector<RegistoRecolha> devices;
+        for (int round = 0; round < 2 * options.pairs; ++round) {
+            for (const RegistoRecolha &r : bench::transferOfTheRoute(transfer, round))
+                devices.push_back(r);
+        }
+        const auto first = [&](size_t i) { return i % size_t(transfer) == 0; };
         size_t onServer = 0, onFloor = 0, onFiles = 0;
+        UpdateReportTotals serverTotals, filesTotals;
+        QString floorStamp;
         Recorder serverRecorder(serverFolder);
         Recorder filesRecorder(files);
+        const auto serverDevice = [&] {
+            if (first(onServer))
+                serverTotals = UpdateReportTotals();
+            recordDevice(serverRecorder, devices[onServer++], serverTotals);
+        };
         {
             bench::RecordingFloor floor(bench::serverFloorConnection(floorFolder));
-            bench::print(qPrintable(QStringLiteral("server: recording one device (transfers of %1), per device; "
-                                                   "floor: the same statements through the driver alone")
-                                        .arg(transfer)),
-                         bench::alternate(
-                             options.pairs, [&] { recordTransfer(serverRecorder, rounds[onServer++]); },
-                             [&] { floor.transfer(rounds[onFloor++]); }),
-                         transfer);
+            bench::print("server: recording one device; floor: the same statements through the driver alone",
+                         bench::alternate(options.pairs * transfer, serverDevice, [&] {
+                             if (first(onFloor))
+                                 floorStamp.clear();
+                             floor.record(devices[onFloor++], floorStamp);
+                         }));
         }
         if (bench::recordedContents(serverFolder) != bench::recordedContents(floorFolder))
             bench::fail(QStringLiteral("the program and the floor left different rows on the server"));
-        // The files copy catches up with the server's first rounds, then both go on.
-        for (size_t i = 0; i < onServer; ++i)
-            recordTransfer(filesRecorder, rounds[i]);
-        onFiles = onServer;
-        bench::print(qPrintable(QStringLiteral("server beside files: recording one device (transfers of %1), per "
-                                               "device; beside it: the program on the files")
-                                    .arg(transfer)),
-                     bench::alternate(
-                         options.pairs, [&] { recordTransfer(serverRecorder, rounds[onServer++]); },
-                         [&] { recordTransfer(filesRecorder, rounds[onFiles++]); }),
-                     transfer);
+        // The files catch up with the server's first transfers, then both go on.
+        const auto filesDevice = [&] {
+            if (first(onFiles))
+                filesTotals = UpdateReportTotals();
+            recordDevice(filesRecorder, devices[onFiles++], filesTotals);
+        };
+        while (onFiles < onServer)
+            filesDevice();
+        bench::print("server beside files: recording one device; beside it: the program on the files",
+                     bench::alternate(options.pairs * transfer, serverDevice, filesDevice));
     }
 
     const client_query::Request request = yearOfTheFirstClient(files);

@@ -46,10 +46,12 @@ public:
 
     // Records DEVICES as one transfer (update kBenchUpdate).
     void transfer(const std::vector<RegistoRecolha> &devices);
+    // Records one device of a transfer; DATASIS, empty for its first
+    // device, carries the update's stamp to the next.
+    void record(const RegistoRecolha &r, QString &datasis);
 
 private:
     struct Statements;
-    void record(const RegistoRecolha &r, QString &datasis);
 
     std::unique_ptr<FloorConnection> m_connection;
     std::unique_ptr<Statements> m_s;

@@ -61,9 +61,13 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
     db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
     db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
     sqlite3 *handle = db.engine();
-    for (const char *sql : {"PRAGMA main.synchronous = OFF", "PRAGMA dados.synchronous = OFF",
-                            "PRAGMA reports.synchronous = OFF", "PRAGMA cache_size = -262144"})
-        exec(handle, sql);
+    // Made once and thrown away when unfinished: nothing waits for the disk.
+    for (const char *schema : {"main", "dados", "reports"}) {
+        for (const char *pragma : {"synchronous = OFF", "journal_mode = MEMORY"})
+            exec(handle, QByteArray("PRAGMA ").append(schema).append('.').append(pragma).constData());
+    }
+    // The indexes of years of interleaved readings in memory while they grow.
+    exec(handle, "PRAGMA dados.cache_size = -524288");
 
     RawStatement daily(handle, "INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
                                "Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -167,7 +171,7 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
             device.lastReading = when;
             device.nextVisit = julian + size.visitEveryDays - 3 + random.bounded(7);
         }
-        if (update % 30 == 0) {
+        if (update % 365 == 0) {
             exec(handle, "COMMIT");
             exec(handle, "BEGIN");
         }
@@ -199,11 +203,17 @@ void ensureRouteStore(const QString &folder, const RouteSize &size)
 {
     if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados))))
         return;
-    QDir().mkpath(folder);
-    createDatabaseFiles(folder);
+    // Made beside its place and put there when whole, so that a generation
+    // that was stopped is never taken for a store.
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    QDir().mkpath(partial);
+    createDatabaseFiles(partial);
     QElapsedTimer t;
     t.start();
-    const RouteCounts counts = generateRoute(folder, size);
+    const RouteCounts counts = generateRoute(partial, size);
+    if (!QDir().rename(partial, folder))
+        fail(QStringLiteral("cannot put the generated store in %1").arg(folder));
     std::printf("generated %s: %lld readings, %lld daily rows in %.1f s\n", qPrintable(folder), counts.readings,
                 counts.dailyRows, double(t.elapsed()) / 1000.0);
     std::fflush(stdout);
