@@ -21,7 +21,7 @@
 #include "queries/priority/priority_visits.h"
 #include "queries/revenue/revenue_query.h"
 #include "store/database.h"
-#include "store/migration.h"
+#include "store/engines/migration.h"
 #include "store/recording.h"
 #include "store/server_config.h"
 

@@ -132,6 +132,38 @@ private slots:
         QCOMPARE(days.cell(3).type, CellType::DateTime);
         QVERIFY(t.rows.back().isBlank());
     }
+
+    // brisvana-db check-readings puts back the alerts a store lost, on the
+    // files and on a server alike, and adds none that are there.
+    void checkedAgainFromTheCommandLine()
+    {
+        const auto listed = [&] {
+            Database dados(DatabaseFile::Dados, m_folder.path());
+            QStringList found;
+            for (const ListedAlert &a :
+                 alert_list::alerts(dados, QDate(2026, 3, 1), QDate(2026, 3, 31), selection(AlertSelection::Kind::All)))
+                found << a.sn + QLatin1Char(' ') + alertKindCode(a.alert.kind);
+            return found;
+        };
+        const QStringList before = listed();
+        QVERIFY(!before.isEmpty());
+        {
+            Database dados(DatabaseFile::Dados, m_folder.path());
+            dados.run(QStringLiteral("DELETE FROM TbAlertas WHERE sn = 'B010101'"));
+        }
+        const auto check = [&] {
+            QProcess tool;
+            tool.start(QStringLiteral(BRISVANA_DB_TOOL), {QStringLiteral("check-readings"), m_folder.path()});
+            if (!tool.waitForFinished() || tool.exitCode() != 0)
+                return QString::fromUtf8(tool.readAllStandardError());
+            return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+        };
+        const QString first = check();
+        QVERIFY2(first.endsWith(QStringLiteral(": 4 new alerts")), qPrintable(first));
+        QCOMPARE(listed(), before);
+        QVERIFY(check().endsWith(QStringLiteral(": 0 new alerts")));
+        QCOMPARE(listed(), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAlerts)

@@ -42,6 +42,15 @@ using namespace brisvana::test;
 
 namespace {
 
+// The chart file in OUT that the argument "CHART" of ARGUMENTS stands for,
+// put in its place.
+QString chartFileIn(const QTemporaryDir &out, QStringList &arguments)
+{
+    const QString file = out.filePath(QStringLiteral("chart.png"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CHART$")), file);
+    return file;
+}
+
 QString folderPath;
 std::vector<UpdateReportRow> firstUpdateRows; // as the recording handed them to the report window
 
@@ -430,8 +439,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, names);
         QTemporaryDir out;
-        const QString chartFile = out.filePath(QStringLiteral("chart.png"));
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CHART$")), chartFile);
+        const QString chartFile = chartFileIn(out, arguments);
         const QList<QStringList> scratch = scratchRows();
         const Run r = run(arguments);
         QCOMPARE(r.code, 1);
@@ -533,8 +541,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, chart);
         QTemporaryDir out;
-        const QString chartFile = out.filePath(QStringLiteral("chart.png"));
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CHART$")), chartFile);
+        const QString chartFile = chartFileIn(out, arguments);
         const Run r = run(arguments);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out.isEmpty(), chart);

@@ -285,7 +285,8 @@ private slots:
         QCOMPARE(f.gridRow(1)[2], QStringLiteral("A051203"));
         QCOMPARE(f.gridRow(2)[2], QStringLiteral("B010101"));
         QCOMPARE(f.gridRow(5)[4], QStringLiteral("20,34"));
-        QVERIFY(f.report()->findChild<QLabel *>(QStringLiteral("Label_repetidas"))->text().startsWith("1 "));
+        QCOMPARE(f.report()->findChild<QLabel *>(QStringLiteral("Label_repetidas"))->text(),
+                 QStringLiteral("1 leitura da chave já estava guardada e não foi contada de novo."));
         // Both attempts belong to the same update.
         Database dados(DatabaseFile::Dados, f.folder.path());
         QCOMPARE(dados.value("SELECT count(DISTINCT NActualizacao) FROM TbActualizacoes").toInt(), 1);

@@ -10,7 +10,7 @@
 #include "register/form_configuracao.h"
 #include "shell/form_inicio.h"
 #include "store/database.h"
-#include "store/migration.h"
+#include "store/engines/migration.h"
 #include "support/message_recorder.h"
 #include "support/working_folder.h"
 #include "transfer/form_rel_act.h"

@@ -24,8 +24,8 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/engines/migration.h"
 #include "store/folder_check.h"
-#include "store/migration.h"
 #include "store/reading_alerts.h"
 #include "store/server_config.h"
 #include "store/working_folder_setup.h"
@@ -107,11 +107,13 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
 int checkReadings(const QString &folder, QTextStream &out, QTextStream &err)
 {
     try {
-        brisvana::Database dados(brisvana::DatabaseFile::Dados, folder);
+        // Attached under its own name, as a recording reaches it: the same
+        // name on both engines.
+        brisvana::Database dados(brisvana::DatabaseFile::Definicoes, folder);
+        dados.attach(brisvana::DatabaseFile::Dados, QStringLiteral("dados"));
         dados.beginTransaction();
         QString error;
-        const int added =
-            brisvana::reading_alerts::checkStoredReadings(dados.connection(), QStringLiteral("main"), &error);
+        const int added = brisvana::reading_alerts::checkStoredReadings(dados, QStringLiteral("dados"), &error);
         if (added < 0) {
             dados.rollback();
             err << "brisvana-db: " << dados.path() << ": " << error << "\n";

@@ -32,13 +32,25 @@ const char *const kHelpStart = "Produces a report or a query window's result fro
                                "Commands:\n";
 const char *const kHelpEnd = "\n"
                              "The result goes to --output FILE as PDF (the printed pages), CSV or XLSX\n"
-                             "by the file's extension, or as CSV to standard output. CSV in Portuguese\n"
-                             "is parted by \";\" with a decimal comma, in English by \",\" with a\n"
-                             "decimal point. Days are written YYYY-MM-DD, from 0001-01-01 to\n"
-                             "9999-12-31.\n"
+                             "by the file's extension, or as CSV to standard output (%1).\n"
+                             "Days are written YYYY-MM-DD, from 0001-01-01 to 9999-12-31.\n"
                              "\n"
                              "Exit codes: 0 done, 1 the folder's data or the file could not be used, or\n"
                              "it holds no such client, town or device, 2 bad options.";
+
+// How each language's CSV is written, for --help: "pt: \";\" and a decimal
+// comma; en: \",\" and a decimal point".
+QString csvStyles()
+{
+    QStringList styles;
+    for (const Language &language : languages()) {
+        const CsvStyle &csv = language.csv;
+        styles << QStringLiteral("%1: \"%2\" and a decimal %3")
+                      .arg(language.code.toLower(), csv.separator,
+                           csv.decimalMark == QLatin1Char(',') ? QStringLiteral("comma") : QStringLiteral("point"));
+    }
+    return styles.join(QStringLiteral("; "));
+}
 
 // "a or b", "a, b or c".
 QString oneOf(const QStringList &names)
@@ -136,6 +148,11 @@ ReportChoices choicesOf(const QCommandLineParser &parser)
             throw ChoiceError(QStringLiteral("--days must be a whole number of days"));
         c.days = days;
     }
+    for (const CommandOption &option : commandOptions()) {
+        const QString name = QString::fromUtf8(option.name);
+        if (parser.isSet(name))
+            c.given.insert(name, option.valueName ? parser.value(name) : QString());
+    }
     return c;
 }
 
@@ -160,7 +177,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("brisvana-report"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kHelpStart) + commandsHelp() + QString::fromUtf8(kHelpEnd));
+    parser.setApplicationDescription(QString::fromUtf8(kHelpStart) + commandsHelp()
+                                     + QString::fromUtf8(kHelpEnd).arg(csvStyles()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), commandList());
     parser.addOptions({

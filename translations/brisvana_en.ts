@@ -1359,9 +1359,12 @@ Close that program before starting another one in this folder.</translation>
         <source>Voltar</source>
         <translation>Back</translation>
     </message>
-    <message>
-        <source>%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.</source>
-        <translation>%1 reading(s) from the key were already stored and were not counted again.</translation>
+    <message numerus="yes">
+        <source>%n leitura(s) da chave já estava(m) guardada(s) e não foi(foram) contada(s) de novo.</source>
+        <translation>
+            <numerusform>%n reading from the key was already stored and was not counted again.</numerusform>
+            <numerusform>%n readings from the key were already stored and were not counted again.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Alertas…</source>

@@ -6,6 +6,7 @@
 #include "reports/table_export.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,16 @@ struct ReportChoices {
     bool all = false;
     std::optional<QString> type; // A or B
     std::optional<int> days;
+    // Every option given to the command, by name, as written (a switch as an
+    // empty text): a command reads there the options only it declares,
+    // without a field of its own here.
+    QMap<QString, QString> given;
+
+    std::optional<QString> option(const QString &name) const
+    {
+        const auto found = given.constFind(name);
+        return found == given.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
 };
 
 // What a command gives: the result as its window shows it and, for a

@@ -247,20 +247,13 @@ void Form_inicio::loadPriorityVisitsWindow()
 
 Form_maq_a_actualizar &Form_inicio::priorityVisits()
 {
-    // The query menu's item may have loaded it already.
-    if (!m_priorityVisits)
-        m_priorityVisits = findChild<Form_maq_a_actualizar *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!m_priorityVisits) {
-        m_priorityVisits = new Form_maq_a_actualizar(m_context, this);
-        connect(m_priorityVisits, &Form_maq_a_actualizar::mainWindowHidden, this, [this] { m_hiddenByWarning = true; });
-        m_priorityVisits->load();
-    }
-    return *m_priorityVisits;
+    return Form_maq_a_actualizar::of(m_context, this);
 }
 
 void Form_inicio::showAfterStartup()
 {
-    if (!m_hiddenByWarning || !m_priorityVisits || !m_priorityVisits->isVisible())
+    const auto *warning = findChild<Form_maq_a_actualizar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!warning || !warning->hidMainWindow() || !warning->isVisible())
         show();
 }
 

@@ -81,8 +81,6 @@ private:
     // Goes before the link it uses.
     std::unique_ptr<TransferSequence> m_transfer;
     QPointer<Form_configuracao> m_editor;
-    QPointer<Form_maq_a_actualizar> m_priorityVisits;
-    bool m_hiddenByWarning = false;
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
     QPointer<Form_outra_porta> m_otherPortWindow;

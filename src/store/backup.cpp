@@ -2,15 +2,13 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
-#include "store/dialect.h"
+#include "store/engines/store_copy.h"
 #include "store/folder_lock.h"
 #include "store/private_files.h"
-#include "store/server_config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -117,49 +115,6 @@ void removeAbandonedPartials(const QString &destination)
     }
 }
 
-// The schema names the three files have on one connection.
-QString aliasOf(DatabaseFile file)
-{
-    switch (file) {
-    case DatabaseFile::Definicoes: return QStringLiteral("definicoes");
-    case DatabaseFile::Dados: return QStringLiteral("main");
-    case DatabaseFile::Reports: return QStringLiteral("reports");
-    }
-    return {};
-}
-
-// Copies schema ALIAS of SOURCE into the new file PATH.
-void copySchema(sqlite3 *source, const QString &alias, const QString &path)
-{
-    // The copy is its owner's only from its first byte on.
-    QString error;
-    if (!createOwnerOnlyFile(path, &error))
-        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
-    sqlite3 *target = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(target));
-        sqlite3_close(target);
-        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
-    }
-    const QByteArray name = alias.toUtf8();
-    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, name.constData());
-    int step = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    if (backup)
-        sqlite3_backup_finish(backup);
-    error = QString::fromUtf8(sqlite3_errmsg(target));
-    sqlite3_close(target);
-    if (step != SQLITE_DONE)
-        throw BackupError(QStringLiteral("%1: %2").arg(path, error));
-}
-
-void copyTemplates(const QString &from, const QString &to)
-{
-    const QDir source(from);
-    for (const QString &name : source.entryList({QStringLiteral("*.rpt")}, QDir::Files))
-        QFile::copy(source.filePath(name), QDir(to).filePath(name));
-}
-
 // Whether PATH is a sound database of the program: it opens as FILE (the
 // program's own mark and a schema it knows) and passes the engine's
 // integrity check.
@@ -174,33 +129,6 @@ void checkBackupFile(const QString &folder, DatabaseFile file)
     } catch (const DatabaseError &error) {
         throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(databaseFileName(file)), error.detail()));
     }
-}
-
-// A server's three schemas, as one consistent dump (pg_dump reads them in
-// one transaction), into FILE; pg_restore puts it back. FILE is made
-// owner-only and empty beforehand: the dump holds the password hash and the
-// clients' addresses and tax numbers, and pg_dump keeps an existing file's
-// permissions.
-void dumpServer(const ServerConfig &config, const QString &file)
-{
-    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + file,
-                     QStringLiteral("--dbname=") + config.dbname};
-    if (!config.host.isEmpty())
-        args << QStringLiteral("--host=") + config.host;
-    if (config.port > 0)
-        args << QStringLiteral("--port=%1").arg(config.port);
-    if (!config.user.isEmpty())
-        args << QStringLiteral("--username=") + config.user;
-    for (DatabaseFile f : allDatabaseFiles())
-        args << QStringLiteral("--schema=") + dialect::schemaOf(f);
-    QProcess dump;
-    dump.setProcessChannelMode(QProcess::MergedChannels);
-    dump.start(QStringLiteral("pg_dump"), args);
-    if (!dump.waitForStarted())
-        throw BackupError(QStringLiteral("pg_dump cannot be started (apt-get install postgresql-client)"));
-    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
-        throw BackupError(QStringLiteral("pg_dump of %1 failed: %2")
-                              .arg(config.describe(), QString::fromLocal8Bit(dump.readAll()).trimmed()));
 }
 
 // What the engine keeps beside the file NAME of FOLDER: its rollback
@@ -239,28 +167,19 @@ void settleJournals(const QString &folder)
     }
 }
 
-} // namespace
-
-QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
+std::unique_ptr<StoreCopy> openCopy(const QString &folder)
 {
-    std::optional<ServerConfig> server;
     try {
-        server = serverConfigOf(folder);
-    } catch (const ServerConfigError &error) {
-        throw BackupError(error.userText());
+        return openStoreCopy(folder);
+    } catch (const DatabaseError &error) {
+        throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.subject()), error.detail()));
     }
-    // The three files are opened first: a folder without them (or with a
-    // file that is not ours) gets no folder of backups.
-    std::optional<Database> db;
-    if (!server) {
-        try {
-            db.emplace(DatabaseFile::Dados, folder);
-            db->attach(DatabaseFile::Definicoes, aliasOf(DatabaseFile::Definicoes));
-            db->attach(DatabaseFile::Reports, aliasOf(DatabaseFile::Reports));
-        } catch (const DatabaseError &error) {
-            throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.subject()), error.detail()));
-        }
-    }
+}
+
+// Writes STORE, the store of FOLDER, into a new backup folder of
+// DESTINATION; see backupWorkingFolder.
+QString writeBackup(StoreCopy &store, const QString &folder, const QString &destination, const QDateTime &now)
+{
     QString notMade;
     if (!makeOwnerOnlyFolder(destination, &notMade))
         throw BackupError(notMade);
@@ -282,24 +201,7 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
         making.emplace(partial, LOCK_EX | LOCK_NB);
     }
     try {
-        if (server) {
-            const QString dump = QDir(partial).filePath(QStringLiteral("brisvana.dump"));
-            QString error;
-            if (!createOwnerOnlyFile(dump, &error))
-                throw BackupError(QStringLiteral("%1: %2").arg(dump, error));
-            dumpServer(*server, dump);
-            if (!QDir().rename(partial, finalPath))
-                throw BackupError(QStringLiteral("%1 cannot be renamed to %2").arg(partial, finalPath));
-            return finalPath;
-        }
-        // One read transaction over the three: a recording, which writes the
-        // three in one transaction, is either wholly in the copy or not at all.
-        db->beginTransaction();
-        for (DatabaseFile file : allDatabaseFiles())
-            db->value(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(aliasOf(file)));
-        for (DatabaseFile file : allDatabaseFiles())
-            copySchema(db->engine(), aliasOf(file), QDir(partial).filePath(databaseFileName(file)));
-        db->rollback();
+        store.writeInto(partial);
     } catch (const DatabaseError &error) {
         removeFolder(partial);
         throw BackupError(QStringLiteral("%1: %2").arg(QDir(folder).filePath(error.subject()), error.detail()));
@@ -307,12 +209,18 @@ QString backupWorkingFolder(const QString &folder, const QString &destination, c
         removeFolder(partial);
         throw;
     }
-    copyTemplates(folder, partial);
     if (!QDir().rename(partial, finalPath)) {
         removeFolder(partial);
         throw BackupError(QStringLiteral("%1 cannot be named %2").arg(partial, finalPath));
     }
     return finalPath;
+}
+
+} // namespace
+
+QString backupWorkingFolder(const QString &folder, const QString &destination, const QDateTime &now)
+{
+    return writeBackup(*openCopy(folder), folder, destination, now);
 }
 
 QStringList backupsIn(const QString &destination)
@@ -347,10 +255,10 @@ int backupsKeptBeforeTransfer()
 void backupBeforeTransfer(const QString &folder)
 {
     const int keep = backupsKeptBeforeTransfer();
-    // A server is backed up by whoever runs it (brisvana-db backup does it
-    // by hand): a dump of years of data before every transfer of every
-    // workstation would cost more than the transfer.
-    if (keep == 0 || QFileInfo::exists(serverConfigPath(folder)))
+    if (keep == 0)
+        return;
+    const std::unique_ptr<StoreCopy> store = openCopy(folder);
+    if (!store->madeBeforeTransfer())
         return;
     const QString destination = QDir(folder).filePath(QStringLiteral("backups"));
     QDateTime now = QDateTime::currentDateTime();
@@ -358,20 +266,14 @@ void backupBeforeTransfer(const QString &folder)
     while (QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now)))
            || QFileInfo::exists(QDir(destination).filePath(kPrefix + stamp(now) + kPartial)))
         now = now.addSecs(1);
-    backupWorkingFolder(folder, destination, now);
+    writeBackup(*store, folder, destination, now);
     pruneBackups(destination, keep);
 }
 
 QString restoreBackup(const QString &backup, const QString &folder, const QDateTime &now)
 {
-    if (QFileInfo::exists(QDir(backup).filePath(QStringLiteral("brisvana.dump"))))
-        throw BackupError(QStringLiteral("%1 is a backup of a server: put it back with pg_restore").arg(backup));
-    // The program on such a folder would go on with the server, and never
-    // see the files.
-    if (QFileInfo::exists(serverConfigPath(folder)))
-        throw BackupError(QStringLiteral("%1 keeps its data on the server that its %2 names, not in files: the "
-                                         "files would not be used; a server is put back with pg_restore")
-                              .arg(folder, serverConfigFileName()));
+    if (const QString refusal = restoreRefusal(backup, folder); !refusal.isEmpty())
+        throw BackupError(refusal);
     for (DatabaseFile file : allDatabaseFiles())
         checkBackupFile(backup, file);
     QString error;

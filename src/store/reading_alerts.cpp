@@ -1,10 +1,13 @@
 #include "store/reading_alerts.h"
 
 #include "store/database.h"
+#include "store/engines/store_engine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace brisvana::reading_alerts {
 
@@ -69,20 +72,25 @@ void store(Database &db, const QString &schema, const ReadingIdentity &reading, 
         db.runKept(insertSql(schema), insertValues(reading, alert));
 }
 
-int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
+namespace {
+
+// The check of every stored reading, its statements run as FORENGINE
+// turns them.
+int checkStoredReadings(QSqlDatabase &db, const QString &schema,
+                        const std::function<QString(const QString &)> &forEngine, bool streamed, QString *error)
 {
     QSqlQuery readings(db);
-    readings.setForwardOnly(true);
+    readings.setForwardOnly(streamed);
     QSqlQuery daily(db);
     QSqlQuery insert(db);
-    if (!readings.exec(QStringLiteral("SELECT rowid, sn, datasis, NActualizacao, DataHora, Total_acumulado, apuro, "
-                                      "Ndias, nresets, n50, n100, n200 FROM %1.TbActualizacoes "
-                                      "WHERE sn IS NOT NULL ORDER BY sn, rowid")
-                           .arg(schema))
-        || !daily.prepare(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
-                                         "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
-                              .arg(schema))
-        || !insert.prepare(insertSql(schema))) {
+    if (!readings.exec(forEngine(QStringLiteral("SELECT rowid, sn, datasis, NActualizacao, DataHora, Total_acumulado, "
+                                                "apuro, Ndias, nresets, n50, n100, n200 FROM %1.TbActualizacoes "
+                                                "WHERE sn IS NOT NULL ORDER BY sn, rowid")
+                                     .arg(schema)))
+        || !daily.prepare(forEngine(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
+                                                   "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
+                                        .arg(schema)))
+        || !insert.prepare(forEngine(insertSql(schema)))) {
         if (error)
             *error = (readings.lastError().isValid() ? readings
                       : daily.lastError().isValid()  ? daily
@@ -135,6 +143,22 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
         return -1;
     }
     return added;
+}
+
+} // namespace
+
+int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error)
+{
+    return checkStoredReadings(
+        db, schema, [](const QString &sql) { return sql; }, true, error);
+}
+
+int checkStoredReadings(Database &db, const QString &schema, QString *error)
+{
+    StoreEngine &engine = db.storeEngine();
+    return checkStoredReadings(
+        db.connection(), schema, [&engine](const QString &sql) { return engine.statement(sql); },
+        engine.streamsBesideOtherStatements(), error);
 }
 
 } // namespace brisvana::reading_alerts

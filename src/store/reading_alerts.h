@@ -42,8 +42,12 @@ void store(Database &db, const QString &schema, const ReadingIdentity &reading,
 // one of the same device stored before it, and adds what disagrees to
 // TbAlertas; alerts already there are kept, not doubled. The days' takings
 // come from TbDiario. Runs in the caller's transaction. Returns the number
-// of alerts added, or -1 with ERROR set when a statement fails.
+// of alerts added, or -1 with ERROR set when a statement fails. The first
+// form runs on a connection to the files without a Database (as an upgrade
+// of a file does); the second on DB's engine, where SCHEMA is the name the
+// file is attached as.
 int checkStoredReadings(QSqlDatabase &db, const QString &schema, QString *error);
+int checkStoredReadings(Database &db, const QString &schema, QString *error);
 
 } // namespace reading_alerts
 } // namespace brisvana

@@ -2,8 +2,8 @@
 
 #include "store/database.h"
 #include "store/database_error.h"
+#include "store/engines/store_copy.h"
 #include "store/private_files.h"
-#include "store/server_config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,14 +28,7 @@ QString shippedTemplatesFolder()
 
 bool holdsNoDatabase(const QString &folder)
 {
-    // A folder that leads to a server has its databases there.
-    if (QFileInfo::exists(serverConfigPath(folder)))
-        return false;
-    for (DatabaseFile file : allDatabaseFiles()) {
-        if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(file))))
-            return false;
-    }
-    return true;
+    return !folderHasStore(folder);
 }
 
 void createWorkingFolder(const QString &folder)

@@ -177,7 +177,7 @@ void Form_rel_act::showSkippedReadings(int count)
         return;
     }
     Label_repetidas->setText(
-        tr("%1 leitura(s) da chave já estavam guardadas e não foram contadas de novo.").arg(count));
+        tr("%n leitura(s) da chave já estava(m) guardada(s) e não foi(foram) contada(s) de novo.", nullptr, count));
     Label_repetidas->show();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/engines/server_connection.h"
 #include "store/server_config.h"
-#include "store/server_connection.h"
 #include "support/pg_cluster.h"
 
 #include <QDir>

@@ -132,13 +132,24 @@ void Form_maq_a_actualizar::refresh()
 
     if (startup && !overdue.empty()) {
         show();
-        if (m_mainWindow)
+        if (m_mainWindow) {
             m_mainWindow->hide();
-        emit mainWindowHidden();
+            m_hidMainWindow = true;
+        }
         m_context.messages.inform(errorTitle(),
                                   tr("Existem Equipamentos que não são Actualizados há mais de 30 Dias!"));
     }
     Command_ver->setEnabled(false);
+}
+
+Form_maq_a_actualizar &Form_maq_a_actualizar::of(AppContext &context, QWidget *mainWindow)
+{
+    auto *window = mainWindow->findChild<Form_maq_a_actualizar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new Form_maq_a_actualizar(context, mainWindow);
+        window->load();
+    }
+    return *window;
 }
 
 void Form_maq_a_actualizar::print()

@@ -20,6 +20,11 @@ class Form_maq_a_actualizar : public QWidget {
 public:
     Form_maq_a_actualizar(AppContext &context, QWidget *mainWindow);
 
+    // The one window of MAINWINDOW, made and loaded the first time it is
+    // asked for (at start-up, as a rule, or from the query menu) and kept:
+    // shown again with its last result.
+    static Form_maq_a_actualizar &of(AppContext &context, QWidget *mainWindow);
+
     // The window's load: the refresh, then the captions.
     void load();
     // Runs the query for the days in the box.
@@ -27,10 +32,9 @@ public:
 
     FlexGrid &grid() { return *MSFlexGrid1; }
 
-signals:
-    // The start-up warning asks the main window to stay hidden until this
-    // window closes.
-    void mainWindowHidden();
+    // Whether the start-up warning hid the main window, which then stays
+    // hidden until this window closes.
+    bool hidMainWindow() const { return m_hidMainWindow; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +47,7 @@ private:
     QWidget *m_mainWindow;
     ResultTable m_result;     // what the grid shows
     bool m_refreshed = false; // a refresh filled the printed list's table
+    bool m_hidMainWindow = false;
     QLabel *Label_pesquisa = nullptr;
     QLineEdit *Text_n_dias = nullptr;
     QLabel *Label2 = nullptr;

@@ -25,6 +25,7 @@ public:
     QSqlDatabase &connection() override { return m_db; }
     sqlite3 *handle() override;
     QString statement(const QString &sql) const override { return sql; }
+    bool streamsBesideOtherStatements() const override { return true; }
     bool preparesStatementsWithoutValues() const override { return true; }
     DatabaseError failure(const QSqlError &error) const override;
     void attach(DatabaseFile file, const QString &alias, bool inTransaction) override;

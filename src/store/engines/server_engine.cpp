@@ -1,11 +1,11 @@
 #include "store/engines/server_engine.h"
 
 #include "store/database.h"
-#include "store/dialect.h"
+#include "store/engines/dialect.h"
+#include "store/engines/server_connection.h"
 #include "store/engines/upgrade_transaction.h"
 #include "store/schema.h"
 #include "store/server_config.h"
-#include "store/server_connection.h"
 #include "store/settings.h"
 
 #include <QSet>

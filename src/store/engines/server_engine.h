@@ -27,6 +27,9 @@ public:
     sqlite3 *handle() override { return nullptr; }
     QString statement(const QString &sql) const override;
     // The server prepares only queries, not definitions.
+    // The server's driver reads a forward-only query in single rows, which
+    // the next statement on the connection throws away.
+    bool streamsBesideOtherStatements() const override { return false; }
     bool preparesStatementsWithoutValues() const override { return false; }
     DatabaseError failure(const QSqlError &error) const override;
     void attach(DatabaseFile file, const QString &alias, bool inTransaction) override;

@@ -40,6 +40,10 @@ public:
 
     // SQL written for the files as this engine runs it.
     virtual QString statement(const QString &sql) const = 0;
+    // Whether a query read row by row (forward only) may stay open while
+    // other statements run on the same connection; where not, its rows are
+    // fetched whole before the next statement runs.
+    virtual bool streamsBesideOtherStatements() const = 0;
     // Whether a statement without values is prepared before it runs (an
     // engine may prepare only queries, not definitions).
     virtual bool preparesStatementsWithoutValues() const = 0;

@@ -1,8 +1,8 @@
-#include "store/migration.h"
+#include "store/engines/migration.h"
 
 #include "store/backup.h"
 #include "store/database.h"
-#include "store/dialect.h"
+#include "store/engines/dialect.h"
 #include "store/folder_lock.h"
 #include "store/server_config.h"
 #include "store/working_folder_setup.h"

@@ -1,4 +1,4 @@
-#include "store/server_connection.h"
+#include "store/engines/server_connection.h"
 
 #include "store/database_error.h"
 

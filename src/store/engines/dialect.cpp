@@ -1,4 +1,4 @@
-#include "store/dialect.h"
+#include "store/engines/dialect.h"
 
 #include <QHash>
 #include <QRegularExpression>
