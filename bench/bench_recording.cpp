@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
             const bench::Usage checks = checkTransfer(programCopy, rounds.back());
             std::printf(
                 "  of which the checks of the reading: %.3f ms a device (%.1f %% of the recording), cpu %.3f ms\n",
-                checks.wall / transfer, 100.0 * checks.wall / figures.program.wall, checks.cpu / transfer);
+                checks.wall / transfer, 100.0 * checks.wall / transfer / figures.program.wall, checks.cpu / transfer);
         }
         for (const QString &copy : {programCopy, floorCopy})
             QDir(copy).removeRecursively();
