@@ -47,6 +47,7 @@ Usage medians(const std::vector<Usage> &runs)
         wall.push_back(r.wall);
         cpu.push_back(r.cpu);
         u.peakMegabytes = std::max(u.peakMegabytes, r.peakMegabytes);
+        u.grownMegabytes = std::max(u.grownMegabytes, r.grownMegabytes);
     }
     u.wall = median(wall);
     u.cpu = median(cpu);
@@ -55,18 +56,36 @@ Usage medians(const std::vector<Usage> &runs)
 
 } // namespace
 
-double peakResidentMegabytes()
+namespace {
+
+// A line of the process's status, in megabytes; negative when missing.
+double statusMegabytes(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            if (line.startsWith(name))
+                return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
         }
     }
+    return -1;
+}
+
+} // namespace
+
+double peakResidentMegabytes()
+{
+    const double peak = statusMegabytes("VmHWM:");
+    if (peak >= 0)
+        return peak;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
+}
+
+double residentMegabytes()
+{
+    return std::max(0.0, statusMegabytes("VmRSS:"));
 }
 
 void resetPeakResident()
@@ -87,10 +106,12 @@ void printPeakOfTheRun()
 Usage measure(const std::function<void()> &work)
 {
     resetPeakResident();
+    const double resident = residentMegabytes();
     const double wall = wallNow();
     const double cpu = cpuNow();
     work();
-    return {wallNow() - wall, cpuNow() - cpu, peakResidentMegabytes()};
+    const double peak = peakResidentMegabytes();
+    return {wallNow() - wall, cpuNow() - cpu, peak, std::max(0.0, peak - resident)};
 }
 
 PairedFigures alternateMeasured(int pairs, const std::function<Usage()> &program, const std::function<Usage()> &floor)
@@ -122,11 +143,12 @@ PairedFigures alternate(int pairs, const std::function<void()> &program, const s
 
 void print(const char *what, const PairedFigures &f, double per)
 {
-    std::printf("%s\n  program %9.2f ms, cpu %9.2f ms, peak %6.1f MB\n  floor   %9.2f ms, cpu %9.2f ms, peak %6.1f MB\n"
+    std::printf("%s\n  program %9.2f ms, cpu %9.2f ms, peak %6.1f MB (+%.1f MB)\n"
+                "  floor   %9.2f ms, cpu %9.2f ms, peak %6.1f MB (+%.1f MB)\n"
                 "  ratio   %5.2f x (min %.2f), cpu %5.2f x (min %.2f), %d pairs\n",
-                what, f.program.wall / per, f.program.cpu / per, f.program.peakMegabytes, f.floor.wall / per,
-                f.floor.cpu / per, f.floor.peakMegabytes, f.wallRatio, f.wallRatioMin, f.cpuRatio, f.cpuRatioMin,
-                f.pairs);
+                what, f.program.wall / per, f.program.cpu / per, f.program.peakMegabytes, f.program.grownMegabytes,
+                f.floor.wall / per, f.floor.cpu / per, f.floor.peakMegabytes, f.floor.grownMegabytes, f.wallRatio,
+                f.wallRatioMin, f.cpuRatio, f.cpuRatioMin, f.pairs);
     std::fflush(stdout);
 }
 

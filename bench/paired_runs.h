@@ -16,11 +16,14 @@ struct sqlite3_stmt;
 namespace brisvana::bench {
 
 // What a piece of work took: wall time and processor time (user + kernel),
-// in milliseconds, and the most memory the process held meanwhile.
+// in milliseconds, the most memory the process held meanwhile, and how far
+// that went above what it held when the work began (memory an earlier run
+// left to the allocator counts in the first, not in the second).
 struct Usage {
     double wall = 0;
     double cpu = 0;
     double peakMegabytes = 0;
+    double grownMegabytes = 0;
 };
 
 // Runs WORK once and tells what it took.
@@ -56,6 +59,7 @@ inline double medianMillis(int runs, const std::function<void()> &work)
 // The process's peak resident memory since the last reset (the whole run
 // when the system cannot reset it), in megabytes.
 double peakResidentMegabytes();
+double residentMegabytes();
 void resetPeakResident();
 // The last line of every benchmark.
 void printPeakOfTheRun();
