@@ -144,6 +144,10 @@ int main(int argc, char *argv[])
             one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), folder});
             one.waitForFinished(30000);
             const QList<QByteArray> figures = one.readAllStandardOutput().trimmed().split(' ');
+            if (one.exitStatus() != QProcess::NormalExit || one.exitCode() != 0 || figures.size() != 2) {
+                bench::fail(QStringLiteral("a start-up failed: %1")
+                                .arg(QString::fromLocal8Bit(one.readAllStandardError().trimmed())));
+            }
             millis.push_back(figures.value(0).toDouble());
             megabytes.push_back(figures.value(1).toDouble());
         }
