@@ -26,6 +26,15 @@ QString readingText(const QDate &day, int minuteOfDay)
                  .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A café's takings of DAY in cents: about 11 to 28 euros by its weekday,
+// the weekend the best, give or take half of it.
+int dailyTakings(const QDate &day, QRandomGenerator &random)
+{
+    static const int weekdayMeans[7] = {800, 900, 1100, 1300, 2000, 2800, 2100}; // Monday first
+    const int mean = weekdayMeans[day.dayOfWeek() - 1];
+    return mean / 2 + int(random.bounded(quint32(mean)));
+}
+
 struct Device {
     QString sn;
     QString tipo;
@@ -125,7 +134,7 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
             minute += step;
             qint64 apuro = 0;
             for (int dd = 0; dd <= qMin(ndias, 39); ++dd) {
-                const int valor = random.bounded(3000);
+                const int valor = dailyTakings(day.addDays(-dd), random);
                 apuro += valor;
                 daily.bind(1, device.tipo)
                     .bind(2, device.nome)
@@ -196,7 +205,7 @@ QString routeFolder(const QString &base, const RouteSize &size)
     // Named by its size and by the way it is made, so that a store kept
     // from an older way of making it is never taken for this one.
     return QDir(base).filePath(
-        QStringLiteral("route-%1-devices-%2-years-in-time-order").arg(size.devices).arg(size.years));
+        QStringLiteral("route-%1-devices-%2-years-in-time-order-by-weekday").arg(size.devices).arg(size.years));
 }
 
 void ensureRouteStore(const QString &folder, const RouteSize &size)

@@ -32,7 +32,8 @@ QString serialOf(int device);
 // daily rows, report rows and raw record, as the recording writes them. The
 // store grows as a real one does, in time order: day after day, the
 // readings of that day's round (one update) across the devices it visits.
-// Deterministic for a given size.
+// A day's takings depend on its weekday, as a café's do. Deterministic for a
+// given size.
 RouteCounts generateRoute(const QString &folder, const RouteSize &size);
 
 // The folder under BASE that keeps the store of SIZE between runs.

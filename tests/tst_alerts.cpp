@@ -102,6 +102,10 @@ private slots:
         QTest::newRow("resets are a count") << AlertKind::Resets << qint64(2) << "2";
         QTest::newRow("a clock is a reading time")
             << AlertKind::ClockBack << *readingMinutes(QStringLiteral("19-03-2026 às 09:07")) << "19-03-2026 às 09:07";
+        QTest::newRow("a band's takings are money") << AlertKind::Hours << qint64(19801) << "198,01 €";
+        QTest::newRow("a tariff is money") << AlertKind::Tariff << qint64(550) << "5,50 €";
+        QTest::newRow("the programmings counter is a count") << AlertKind::Programming << qint64(255) << "255";
+        QTest::newRow("a coin setting is a number") << AlertKind::CoinSettings << qint64(3) << "3";
     }
 
     void valueTexts()
@@ -163,6 +167,66 @@ private slots:
         QCOMPARE(listed(), before);
         QVERIFY(check().endsWith(QStringLiteral(": 0 new alerts")));
         QCOMPARE(listed(), before);
+    }
+
+    // The alerts of the devices' settings name the band, tariff or setting
+    // that disagrees, and read as money or numbers, in the table too.
+    void settingsListed()
+    {
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        const QStringList pages(6, QString(64, QLatin1Char('1')));
+        UpdateReportTotals totals;
+        for (int update = 1; update <= 2; ++update) {
+            const QDate day = kRouteFirstDay.addDays(update * 9);
+            RegistoRecolha pool = routeReading(kRouteDevices[0], day, 9, 1000);
+            pool.tars = {500, 400, 400, 450, 500};
+            pool.tarf = {550, 450, 450, 500, 550};
+            pool.nprogs = update == 1 ? 255 : 1;
+            RegistoRecolha machine = routeReading(kRouteDevices[1], day, 10, 1000);
+            machine.OUT_200 = update == 1 ? 4 : 3;
+            machine.happy_hours[17] = update == 1 ? 1 : 0; // Friday's on/off
+            if (update == 2) {
+                pool.tarf[2] = 600;
+                pool.total_hor[4] = 4 * 9 * 550 + 1; // 9 days of the band 20-24 and a cent
+            }
+            for (const RegistoRecolha &r : {pool, machine})
+                QCOMPARE(
+                    recordCollection(folder.path(), r, pages, update, totals, QDateTime(day, QTime(18, 0))).outcome,
+                    RecordingResult::Outcome::Recorded);
+        }
+
+        Database dados(DatabaseFile::Dados, folder.path());
+        const std::vector<ListedAlert> listed =
+            alert_list::alerts(dados, {}, {}, selection(AlertSelection::Kind::Update, {}, {}, 2));
+        std::vector<ListedAlert> settings;
+        QStringList found;
+        for (const ListedAlert &a : listed) {
+            const AlertKind k = a.alert.kind;
+            if (k != AlertKind::Hours && k != AlertKind::Tariff && k != AlertKind::Programming
+                && k != AlertKind::CoinSettings)
+                continue;
+            settings.push_back(a);
+            found << QStringList{a.sn, alert_list::kindText(a.alert),
+                                 alert_list::valueText(a.alert.kind, a.alert.expected),
+                                 alert_list::valueText(a.alert.kind, a.alert.found)}
+                         .join(QLatin1Char('|'));
+        }
+        QCOMPARE(found, (QStringList{"A051203|Faixa 20-24: apuro além das horas da faixa|198,00 €|198,01 €",
+                                     "A051203|Tarifa de fim de semana da faixa 12-15 mudou|4,50 €|6,00 €",
+                                     "A051203|Programado desde a leitura anterior|255|1",
+                                     "B010101|Moedeiro: OUT da moeda de 2,00 € mudou|4|3",
+                                     "B010101|Happy hour de sexta-feira ligada ou desligada|1|0"}));
+
+        const ResultTable t = alert_table::table(settings, QString());
+        const CellType types[] = {CellType::Money, CellType::Money, CellType::Integer, CellType::Integer,
+                                  CellType::Integer};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(t.rows[i].cell(5).text, found[i].section(QLatin1Char('|'), 1, 1));
+            QCOMPARE(t.rows[i].cell(6).type, types[i]);
+            QCOMPARE(t.rows[i].cell(7).type, types[i]);
+        }
+        QCOMPARE(t.rows[0].cell(7).value.toLongLong(), 4 * 9 * 550 + 1);
     }
 };
 

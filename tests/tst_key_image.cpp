@@ -530,10 +530,24 @@ private slots:
         QCOMPARE(missing, QStringList{QStringLiteral("A010230")});
     }
 
-    // The second demo key, played after the first, raises the alerts it
+    // Each further demo key, played after the first, raises the alerts it
     // tells of, and no others.
+    void demoAlertsKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("counters and days")
+            << "key-alerts.txt"
+            << QStringList{"A010105 contador_recuou", "A010105 resets", "A010112 contador", "A010112 ndias"};
+        QTest::newRow("settings") << "key-checks.txt"
+                                  << QStringList{"A010207 horas_00_08", "A010207 tarifa_tars4", "A010207 programacao",
+                                                 "B020318 moedeiro_OUT_200", "B020318 moedeiro_SEX_HH"};
+    }
+
     void demoAlertsKey()
     {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
         test::WorkingFolder folder;
         {
             Database definicoes(DatabaseFile::Definicoes, folder.path());
@@ -546,9 +560,9 @@ private slots:
         }
         QStringList alerts;
         UpdateReportTotals totals;
-        for (const char *name : {"key.txt", "key-alerts.txt"}) {
+        for (const QString &name : {QStringLiteral("key.txt"), key}) {
             QString error;
-            const KeyImage image = parseKeyImage(readFile(demoFile(name)), &error);
+            const KeyImage image = parseKeyImage(readFile(demoFile(qPrintable(name))), &error);
             QCOMPARE(error, QString());
             for (const Pages &pages : image.devices) {
                 QStringList texts;
@@ -557,11 +571,10 @@ private slots:
                 const RecordingResult result =
                     recordCollection(folder.path(), descodifica_leitura(pages), texts, 1, totals);
                 for (const ReadingAlert &alert : result.alerts)
-                    alerts << result.sn + QLatin1Char(' ') + alertKindCode(alert.kind);
+                    alerts << result.sn + QLatin1Char(' ') + alertCode(alert);
             }
         }
-        QCOMPARE(alerts,
-                 (QStringList{"A010105 contador_recuou", "A010105 resets", "A010112 contador", "A010112 ndias"}));
+        QCOMPARE(alerts, expected);
     }
 
     // Conversations with the simulator: each command and the exact answer,

@@ -18,7 +18,7 @@ namespace brisvana {
 // How QCOMPARE shows an alert that differs.
 char *toString(const ReadingAlert &a)
 {
-    return QTest::toString(QStringLiteral("%1 %2 %3").arg(alertKindCode(a.kind)).arg(a.expected).arg(a.found));
+    return QTest::toString(QStringLiteral("%1 %2 %3").arg(alertCode(a)).arg(a.expected).arg(a.found));
 }
 } // namespace brisvana
 
@@ -56,6 +56,34 @@ RegistoRecolha reading(char type, const QString &time, int ndias, qint64 apuro, 
     }
     return r;
 }
+
+using Cents = QList<qint64>;
+
+// The tariffs of a pool timer at the cafés of the route: weekday, then
+// weekend, bands 00-08 to 20-24.
+const Cents kTariffs{500, 400, 400, 450, 500, 550, 450, 450, 500, 550};
+
+// A reading of the pool timer A051203 at TIME with the takings BANDS of its
+// five bands, its day counter NDIAS (the days' takings all on the reading
+// day), its tariffs TARIFFS and its programmings counter NPROGS.
+RegistoRecolha poolReading(const QString &time, int ndias, const Cents &bands, qint64 acumulado, const Cents &tariffs,
+                           int nprogs)
+{
+    RegistoRecolha r = reading('A', time, ndias, 0, acumulado);
+    qint64 apuro = 0;
+    for (int band = 0; band < 5; ++band) {
+        r.total_hor[band] = qint32(bands[band]);
+        r.tars[band] = qint32(tariffs[band]);
+        r.tarf[band] = qint32(tariffs[band + 5]);
+        apuro += bands[band];
+    }
+    r.valores_diarios[ndias % RegistoRecolha::kDays] = qint32(apuro);
+    r.nprogs = quint8(nprogs);
+    return r;
+}
+
+struct Fixture;
+void verifyRaised(Fixture &f, const RegistoRecolha &r, const QList<ReadingAlert> &alerts);
 
 struct Fixture {
     WorkingFolder folder;
@@ -97,6 +125,29 @@ struct Fixture {
         return rows;
     }
 };
+
+// Records R, which must raise ALERTS, keeps them with the reading, and gives
+// the same again when the stored readings are checked anew.
+void verifyRaised(Fixture &f, const RegistoRecolha &r, const QList<ReadingAlert> &alerts)
+{
+    const RecordingResult result = f.record(r);
+    QCOMPARE(result.outcome, RecordingResult::Outcome::Recorded);
+    QCOMPARE(Alerts(result.alerts.begin(), result.alerts.end()), alerts);
+    const QStringList stored = f.stored();
+    QCOMPARE(stored.size(), alerts.size());
+    for (int i = 0; i < alerts.size(); ++i) {
+        const QStringList cells = stored[i].split(QLatin1Char('|'));
+        QCOMPARE(cells.mid(5, 3), QStringList({alertCode(alerts[i]), QString::number(alerts[i].expected),
+                                               QString::number(alerts[i].found)}));
+        QVERIFY(alertFromCode(cells[5]) == ReadingAlert({alerts[i].kind, 0, 0, alerts[i].part}));
+    }
+
+    Database dados(DatabaseFile::Dados, f.folder.path());
+    dados.run(QStringLiteral("DELETE FROM TbAlertas"));
+    QString error;
+    QCOMPARE(reading_alerts::checkStoredReadings(dados.connection(), QStringLiteral("main"), &error), alerts.size());
+    QCOMPARE(f.stored(), stored);
+}
 
 } // namespace
 
@@ -204,6 +255,133 @@ private slots:
                  alerts.size());
         QCOMPARE(reading_alerts::checkStoredReadings(dados.connection(), QStringLiteral("main"), &error), 0);
         QCOMPARE(f.stored(), stored);
+    }
+
+    // The pool timer's bands, tariffs and programmings counter, a week after
+    // its previous reading (01-03-2026 09:00, the route's tariffs). A band's
+    // hours a day: 8, 4, 3, 5, 4.
+    void poolTimerSettings_data()
+    {
+        QTest::addColumn<Cents>("previousTariffs");
+        QTest::addColumn<int>("previousProgs");
+        QTest::addColumn<Cents>("bands");
+        QTest::addColumn<Cents>("tariffs");
+        QTest::addColumn<int>("nprogs");
+        QTest::addColumn<Alerts>("alerts");
+
+        using K = AlertKind;
+        // 7 days of each band's hours at its higher tariff.
+        const Cents limits{8 * 7 * 550, 4 * 7 * 450, 3 * 7 * 450, 5 * 7 * 500, 4 * 7 * 550};
+        const Cents some{2000, 3000, 4000, 5000, 6000};
+        Cents oneCentOver = limits;
+        oneCentOver[1] += 1;
+        Cents freeNights = kTariffs;
+        freeNights[0] = freeNights[5] = 0;
+        Cents weekendRaised = kTariffs;
+        weekendRaised[8] = 600;
+        const Cents noTariffs(10, 0);
+
+        QTest::newRow("every band at its limit") << kTariffs << 0 << limits << kTariffs << 0 << Alerts{};
+        QTest::newRow("one cent beyond a band's hours")
+            << kTariffs << 0 << oneCentOver << kTariffs << 0 << Alerts{{K::Hours, 4 * 7 * 450, 4 * 7 * 450 + 1, 1}};
+        QTest::newRow("takings in a band without a tariff")
+            << freeNights << 0 << Cents{1, 0, 0, 0, 0} << freeNights << 0 << Alerts{{K::Hours, 0, 1, 0}};
+        QTest::newRow("a band without takings nor a tariff")
+            << freeNights << 0 << Cents{0, 3000, 0, 0, 0} << freeNights << 0 << Alerts{};
+        QTest::newRow("no tariff set: the bands are not checked")
+            << noTariffs << 0 << Cents{99999, 0, 0, 0, 0} << noTariffs << 0 << Alerts{};
+        QTest::newRow("one tariff changed")
+            << kTariffs << 0 << some << weekendRaised << 0 << Alerts{{K::Tariff, 500, 600, 8}};
+        QTest::newRow("a night band made free")
+            << kTariffs << 0 << some << freeNights << 0
+            << Alerts{{K::Hours, 0, 2000, 0}, {K::Tariff, 500, 0, 0}, {K::Tariff, 550, 0, 5}};
+        QTest::newRow("programmed once") << kTariffs << 3 << some << kTariffs << 4 << Alerts{{K::Programming, 3, 4}};
+        QTest::newRow("programmings counter wrapped from 255 to 1")
+            << kTariffs << 255 << some << kTariffs << 1 << Alerts{{K::Programming, 255, 1}};
+        QTest::newRow("programmings counter as before") << kTariffs << 7 << some << kTariffs << 7 << Alerts{};
+        QTest::newRow("programmings counter went back") << kTariffs << 1 << some << kTariffs << 0 << Alerts{};
+    }
+
+    void poolTimerSettings()
+    {
+        QFETCH(Cents, previousTariffs);
+        QFETCH(int, previousProgs);
+        QFETCH(Cents, bands);
+        QFETCH(Cents, tariffs);
+        QFETCH(int, nprogs);
+        QFETCH(Alerts, alerts);
+
+        Fixture f;
+        QVERIFY(f.record(poolReading("01-03-2026 09:00", 0, {1000, 0, 0, 0, 0}, 10000, previousTariffs, previousProgs))
+                    .alerts.empty());
+        qint64 apuro = 0;
+        for (qint64 band : bands)
+            apuro += band;
+        const RegistoRecolha r = poolReading("08-03-2026 09:00", 7, bands, 10000 + apuro, tariffs, nprogs);
+        verifyRaised(f, r, alerts);
+    }
+
+    // The machine's coin mechanism and happy hours against those of its
+    // previous reading.
+    void machineSettings_data()
+    {
+        QTest::addColumn<int>("setting"); // in the order of CheckedReading::settings; -1 none
+        QTest::addColumn<int>("value");
+        QTest::addColumn<Alerts>("alerts");
+
+        using K = AlertKind;
+        QTest::newRow("as before") << -1 << 0 << Alerts{};
+        QTest::newRow("IN of the 0,50 coin") << 0 << 2 << Alerts{{K::CoinSettings, 1, 2, 0}};
+        QTest::newRow("OUT of the 2,00 coin") << 5 << 3 << Alerts{{K::CoinSettings, 4, 3, 5}};
+        QTest::newRow("Sunday's happy hour starts later") << 6 << 19 << Alerts{{K::CoinSettings, 18, 19, 6}};
+        QTest::newRow("Saturday's happy hour switched off") << 26 << 0 << Alerts{{K::CoinSettings, 1, 0, 26}};
+    }
+
+    void machineSettings()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, value);
+        QFETCH(Alerts, alerts);
+
+        // Coins 1 1 2 2 4 4; a happy hour from 18 to 20 on every day.
+        const auto set = [](RegistoRecolha &r) {
+            r.IN_50 = 1;
+            r.OUT_50 = 1;
+            r.IN_100 = 2;
+            r.OUT_100 = 2;
+            r.IN_200 = 4;
+            r.OUT_200 = 4;
+            for (int day = 0; day < 7; ++day) {
+                r.happy_hours[3 * day] = 18;
+                r.happy_hours[3 * day + 1] = 20;
+                r.happy_hours[3 * day + 2] = 1;
+            }
+        };
+        Fixture f;
+        RegistoRecolha previous = reading('B', "01-03-2026 09:00", 0, 1000, 10000);
+        set(previous);
+        QVERIFY(f.record(previous).alerts.empty());
+        RegistoRecolha r = reading('B', "08-03-2026 09:00", 7, 1250, 11250);
+        set(r);
+        quint8 *const settings[6] = {&r.IN_50, &r.OUT_50, &r.IN_100, &r.OUT_100, &r.IN_200, &r.OUT_200};
+        if (setting >= 0 && setting < 6)
+            *settings[setting] = quint8(value);
+        else if (setting >= 6)
+            r.happy_hours[setting - 6] = quint8(value);
+        verifyRaised(f, r, alerts);
+    }
+
+    // Tariffs, programmings and coin settings are the device's own, not a
+    // change since a reading of ours.
+    void firstReadingRaisesNoneOfTheSettings()
+    {
+        Fixture f;
+        QVERIFY(f.record(poolReading("01-03-2026 09:00", 0, {99999, 0, 0, 0, 0}, 99999, kTariffs, 200)).alerts.empty());
+        RegistoRecolha machine = reading('B', "01-03-2026 09:00", 0, 1000, 10000);
+        machine.OUT_200 = 3;
+        machine.happy_hours[5] = 1;
+        QVERIFY(f.record(machine).alerts.empty());
+        QVERIFY(f.stored().isEmpty());
     }
 
     void firstReadingRaisesNone()

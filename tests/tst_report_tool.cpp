@@ -7,6 +7,8 @@
 #include "queries/alerts/alert_table.h"
 #include "queries/client/client_grid.h"
 #include "queries/client/client_query.h"
+#include "queries/plan/plan_table.h"
+#include "queries/plan/visit_plan.h"
 #include "queries/priority/priority_table.h"
 #include "queries/priority/priority_visits.h"
 #include "queries/query_cards.h"
@@ -294,6 +296,21 @@ private slots:
         QTest::newRow("priority visits") << QStringList{"priority", "--days", "0"} << Expected([] {
             return priority_table::table(refreshPriorityVisits(folderPath, 0, QStringLiteral("0")), QString());
         });
+        // The plan of a day after the last readings, by the forecast of each
+        // device.
+        const auto plan = [](const std::optional<QString> &locality, qint64 minimum) -> Expected {
+            return [locality, minimum] {
+                PlanChoice choice;
+                choice.day = QDate(2026, 3, 28);
+                choice.minimumIncome = minimum;
+                choice.locality = locality;
+                return plan_table::table(runVisitPlan(folderPath, choice), QString());
+            };
+        };
+        QTest::newRow("plan") << QStringList{"plan", "--day", "2026-03-28"} << plan(std::nullopt, 0);
+        QTest::newRow("plan of a town above a minimum")
+            << QStringList{"plan", "--day", "2026-03-28", "--minimum", "0,50", "--locality", "Braga"}
+            << plan(QStringLiteral("Braga"), 50);
     }
 
     void sameRowsAsTheWindows()
@@ -387,6 +404,9 @@ private slots:
                            "--to",  "2026-03-02", "--output", "grafico.txt"}
             << "grafico.txt";
         QTest::newRow("extra argument") << QStringList{"priority", "--days", "3", "mais"} << "mais";
+        QTest::newRow("plan without a day") << QStringList{"plan", "--minimum", "10"} << "--day";
+        QTest::newRow("plan with a minimum not in euros")
+            << QStringList{"plan", "--day", "2026-03-28", "--minimum", "dez"} << "--minimum";
     }
 
     void badOptionsAreOneLineAndExitTwo()
@@ -428,6 +448,8 @@ private slots:
         QTest::newRow("alerts of no device") << QStringList{"alerts", "--sn", "A019999"} + period << "A019999";
         QTest::newRow("alerts of nobody")
             << QStringList{"alerts", "--client", "Ninguém", "--locality", "Porto"} + period << "Ninguém";
+        QTest::newRow("plan of no town") << QStringList{"plan", "--day", "2026-03-28", "--locality", "Nenhures"}
+                                         << "Nenhures";
         QTest::newRow("chart of no device") << QStringList{"chart", "--sn", "A019999"} + chart << "A019999";
         QTest::newRow("chart of no town") << QStringList{"chart", "--locality", "Nenhures"} + chart << "Nenhures";
         QTest::newRow("chart of nobody") << QStringList{"chart", "--client", "Ninguém", "--locality", "Braga"} + chart
@@ -527,6 +549,7 @@ private slots:
             {"priority", {"--days", "0"}},
             {"settlement", QStringList{"--all"} + period},
             {"alerts", period},
+            {"plan", {"--day", "2026-03-28"}},
             {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
         };
         for (const QueryCommand *command : queryCommands()) {

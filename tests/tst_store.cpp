@@ -112,6 +112,9 @@ private slots:
             << dad << QStringLiteral("TbAcertoContas")
             << QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita parte_cliente "
                               "data_inicial data_final");
+        QTest::newRow("TbPlaneamento")
+            << dad << QStringLiteral("TbPlaneamento")
+            << QStringLiteral("dia minimo Localidade sn Nome Ultima_leitura esperado receita dias_limite Motivo");
         QTest::newRow("TbActualização") << rep << QStringLiteral("TbActualização") << reportColumns;
         QTest::newRow("Total") << rep << QStringLiteral("Total") << reportColumns;
         QTest::newRow("TbRelatorioEmCurso")

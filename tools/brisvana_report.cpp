@@ -5,19 +5,18 @@
 
 #include "context/language.h"
 #include "queries/chart/chart_drawing.h"
+#include "queries/command_checks.h"
 #include "queries/query_cards.h"
 #include "reports/csv_export.h"
 #include "reports/export_error.h"
 #include "reports/report_error.h"
 #include "reports/table_export.h"
 #include "store/database_error.h"
-#include "store/stored_day.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -87,21 +86,7 @@ int fail(int code, const QString &text)
 // hold.
 QDate dayOption(const QCommandLineParser &parser, const QString &name)
 {
-    if (!parser.isSet(name))
-        return {};
-    static const QRegularExpression written(QStringLiteral("^([0-9]+)-([0-9]{2})-([0-9]{2})$"));
-    const QRegularExpressionMatch match = written.match(parser.value(name));
-    if (!match.hasMatch())
-        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
-    const QString year = match.captured(1);
-    if (year.size() != 4 || year == QLatin1String("0000"))
-        throw ChoiceError(
-            QStringLiteral("--%1 must be a day from %2 to %3")
-                .arg(name, firstStoredDay().toString(Qt::ISODate), lastStoredDay().toString(Qt::ISODate)));
-    const QDate day(year.toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!day.isValid())
-        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
-    return day;
+    return parser.isSet(name) ? command_checks::dayOf(name, parser.value(name)) : QDate();
 }
 
 std::optional<QString> textOption(const QCommandLineParser &parser, const QString &name)

@@ -31,6 +31,82 @@
         <source>Contador de dias não bate com as datas</source>
         <translation>Day counter does not match the dates</translation>
     </message>
+    <message>
+        <source>Apuro além das horas da faixa</source>
+        <translation>Takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa mudou desde a leitura anterior</source>
+        <translation>Tariff changed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Programado desde a leitura anterior</source>
+        <translation>Programmed since the previous reading</translation>
+    </message>
+    <message>
+        <source>Moedeiro ou happy hour mudou</source>
+        <translation>Coin mechanism or happy hour changed</translation>
+    </message>
+    <message>
+        <source>Faixa %1: apuro além das horas da faixa</source>
+        <translation>Band %1: takings beyond the band&apos;s hours</translation>
+    </message>
+    <message>
+        <source>Tarifa de dias úteis da faixa %1 mudou</source>
+        <translation>Weekday tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Tarifa de fim de semana da faixa %1 mudou</source>
+        <translation>Weekend tariff of band %1 changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: IN da moeda de %1 mudou</source>
+        <translation>Coin mechanism: IN of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>Moedeiro: OUT da moeda de %1 mudou</source>
+        <translation>Coin mechanism: OUT of the %1 coin changed</translation>
+    </message>
+    <message>
+        <source>domingo</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>segunda-feira</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>terça-feira</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>quarta-feira</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>quinta-feira</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>sexta-feira</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>sábado</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: início</source>
+        <translation>%1 happy hour changed: start</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 mudou: fim</source>
+        <translation>%1 happy hour changed: end</translation>
+    </message>
+    <message>
+        <source>Happy hour de %1 ligada ou desligada</source>
+        <translation>%1 happy hour switched on or off</translation>
+    </message>
 </context>
 <context>
     <name>AlertTable</name>
@@ -301,6 +377,49 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <message>
         <source>Erro</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>PlanTable</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Última leitura</source>
+        <translation>Last reading</translation>
+    </message>
+    <message>
+        <source>Esperado</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Receita esperada</source>
+        <translation>Expected income</translation>
+    </message>
+    <message>
+        <source>Dias até ao limite</source>
+        <translation>Days to limit</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Total de todas as localidades</source>
+        <translation>Total of all localities</translation>
+    </message>
+    <message>
+        <source>Planeamento</source>
+        <translation>Visit plan</translation>
+    </message>
+    <message>
+        <source>mínimo %1</source>
+        <translation>minimum %1</translation>
     </message>
 </context>
 <context>
@@ -665,6 +784,25 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Consulta por actualização</source>
         <translation>Query by update</translation>
+    </message>
+</context>
+<context>
+    <name>VisitPlan</name>
+    <message>
+        <source>valor</source>
+        <translation>amount</translation>
+    </message>
+    <message>
+        <source>limite de 40 dias</source>
+        <translation>40-day limit</translation>
+    </message>
+    <message>
+        <source>contador de dias</source>
+        <translation>day counter</translation>
+    </message>
+    <message>
+        <source>sem histórico</source>
+        <translation>no history</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1338,10 @@ Close that program before starting another one in this folder.</translation>
         <source>&amp;Outra porta…</source>
         <translation>&amp;Other port…</translation>
     </message>
+    <message>
+        <source>&amp;Planeamento</source>
+        <translation>&amp;Visit plan</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -1343,6 +1485,49 @@ Close that program before starting another one in this folder.</translation>
     <message>
         <source>Percurso</source>
         <translation>Route</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::Form_planeamento</name>
+    <message>
+        <source>Planeamento</source>
+        <translation>Visit plan</translation>
+    </message>
+    <message>
+        <source>&amp;Dia</source>
+        <translation>&amp;Day</translation>
+    </message>
+    <message>
+        <source>Receita &amp;mínima (€)</source>
+        <translation>&amp;Minimum income (€)</translation>
+    </message>
+    <message>
+        <source>&amp;Cliente</source>
+        <translation>&amp;Client</translation>
+    </message>
+    <message>
+        <source>&amp;Localidade</source>
+        <translation>&amp;Locality</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Escreva a receita mínima em euros, por exemplo 12,50.</source>
+        <translation>Write the minimum income in euros, for example 12.50.</translation>
     </message>
 </context>
 <context>

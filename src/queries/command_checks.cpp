@@ -2,8 +2,28 @@
 
 #include "reports/report_document.h"
 #include "store/database.h"
+#include "store/stored_day.h"
+
+#include <QRegularExpression>
 
 namespace brisvana::command_checks {
+
+QDate dayOf(const QString &name, const QString &text)
+{
+    static const QRegularExpression written(QStringLiteral("^([0-9]+)-([0-9]{2})-([0-9]{2})$"));
+    const QRegularExpressionMatch match = written.match(text);
+    if (!match.hasMatch())
+        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
+    const QString year = match.captured(1);
+    if (year.size() != 4 || year == QLatin1String("0000"))
+        throw ChoiceError(
+            QStringLiteral("--%1 must be a day from %2 to %3")
+                .arg(name, firstStoredDay().toString(Qt::ISODate), lastStoredDay().toString(Qt::ISODate)));
+    const QDate day(year.toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!day.isValid())
+        throw ChoiceError(QStringLiteral("--%1 must be a day written YYYY-MM-DD").arg(name));
+    return day;
+}
 
 void requirePeriod(const ReportChoices &c)
 {

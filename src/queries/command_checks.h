@@ -2,6 +2,7 @@
 
 #include "queries/query_command.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 
@@ -17,6 +18,9 @@ class PagedDocument;
 // is wrong.
 namespace command_checks {
 
+// The day TEXT of the option --NAME: written YYYY-MM-DD and nothing else
+// (no time), one the store can hold.
+QDate dayOf(const QString &name, const QString &text);
 // --from and --to given, in order.
 void requirePeriod(const ReportChoices &c);
 // Whether CONDITION holds for a device of the register or for a stored day

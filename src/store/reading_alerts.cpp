@@ -30,9 +30,35 @@ QVariantList insertValues(const ReadingIdentity &reading, const ReadingAlert &al
             reading.dataHora,
             day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant(),
             reading.rowid,
-            alertKindCode(alert.kind),
+            alertCode(alert),
             alert.expected,
             alert.found};
+}
+
+// The columns of TbActualizacoes that the checks compare with the previous
+// reading: the bands' takings, the tariffs, the programmings counter and the
+// coin settings and happy hours, in the order of CheckedReading.
+QString settingColumns()
+{
+    static const QString columns = QStringLiteral(
+        "total_hor0, total_hor1, total_hor2, total_hor3, total_hor4, tars0, tars1, tars2, tars3, tars4, tarf0, tarf1, "
+        "tarf2, tarf3, tarf4, nprogs, IN_50, OUT_50, IN_100, OUT_100, IN_200, OUT_200, DOM_INI, DOM_FIM, DOM_HH, "
+        "SEG_INI, SEG_FIM, SEG_HH, TER_INI, TER_FIM, TER_HH, QUA_INI, QUA_FIM, QUA_HH, QUI_INI, QUI_FIM, QUI_HH, "
+        "SEX_INI, SEX_FIM, SEX_HH, SAB_INI, SAB_FIM, SAB_HH");
+    return columns;
+}
+
+// Reads the columns of settingColumns, from column FIRST of Q, into R.
+void readSettings(const QSqlQuery &q, int first, CheckedReading &r)
+{
+    int column = first;
+    for (qint64 &takings : r.bandTakings)
+        takings = q.value(column++).toLongLong();
+    for (qint64 &tariff : r.tariffs)
+        tariff = q.value(column++).toLongLong();
+    r.nprogs = q.value(column++).toInt();
+    for (int &setting : r.settings)
+        setting = q.value(column++).toInt();
 }
 
 bool exec(QSqlQuery &q, const QVariantList &values, QString *error)
@@ -50,9 +76,9 @@ bool exec(QSqlQuery &q, const QVariantList &values, QString *error)
 
 std::optional<CheckedReading> previousReading(Database &db, const QString &schema, const QString &sn)
 {
-    QSqlQuery &q = db.runKept(QStringLiteral("SELECT DataHora, Total_acumulado FROM %1.TbActualizacoes "
+    QSqlQuery &q = db.runKept(QStringLiteral("SELECT DataHora, Total_acumulado, %2 FROM %1.TbActualizacoes "
                                              "WHERE sn = ? ORDER BY rowid DESC LIMIT 1")
-                                  .arg(schema),
+                                  .arg(schema, settingColumns()),
                               {sn});
     std::optional<CheckedReading> found;
     if (q.next()) {
@@ -60,6 +86,7 @@ std::optional<CheckedReading> previousReading(Database &db, const QString &schem
         r.sn = sn;
         r.dataHora = q.value(0).toString();
         r.total_acumulado = q.value(1).toLongLong();
+        readSettings(q, 2, r);
         found = r;
     }
     q.finish();
@@ -84,9 +111,9 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema,
     QSqlQuery daily(db);
     QSqlQuery insert(db);
     if (!readings.exec(forEngine(QStringLiteral("SELECT rowid, sn, datasis, NActualizacao, DataHora, Total_acumulado, "
-                                                "apuro, Ndias, nresets, n50, n100, n200 FROM %1.TbActualizacoes "
+                                                "apuro, Ndias, nresets, n50, n100, n200, %2 FROM %1.TbActualizacoes "
                                                 "WHERE sn IS NOT NULL ORDER BY sn, rowid")
-                                     .arg(schema)))
+                                     .arg(schema, settingColumns())))
         || !daily.prepare(forEngine(QStringLiteral("SELECT count(*), sum(Valor) FROM %1.TbDiario WHERE sn = ? AND data "
                                                    "BETWEEN ? AND ? AND Data_Actualizacao = ? AND Dia <= ?")
                                         .arg(schema)))
@@ -113,6 +140,7 @@ int checkStoredReadings(QSqlDatabase &db, const QString &schema,
         else
             current.coins = readings.value(9).toLongLong() * 50 + readings.value(10).toLongLong() * 100
                             + readings.value(11).toLongLong() * 200;
+        readSettings(readings, 12, current);
         const QDate day = readingDayOf(current.dataHora);
         if (day.isValid() && current.ndias < RegistoRecolha::kDays) {
             // Only when the days of this reading can be told from those of

@@ -29,7 +29,8 @@ struct ReadingIdentity {
 
 // The reading of SN stored last in TbActualizacoes of the Dados.mdb that DB
 // holds as SCHEMA, with what the checks compare of it (serial number,
-// reading time and accumulated counter); none for a device never read.
+// reading time, accumulated counter, tariffs, programmings counter, coin
+// settings and happy hours); none for a device never read.
 // Throws DatabaseError.
 std::optional<CheckedReading> previousReading(Database &db, const QString &schema, const QString &sn);
 

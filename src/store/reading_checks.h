@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,16 @@ struct CheckedReading {
     // The daily takings of the days since the previous collection, summed;
     // none when the ring of 40 days no longer holds every one of them.
     std::optional<qint64> dailySum;
+    // Pool timers: the takings of the five bands (00-08, 08-12, 12-15, 15-20,
+    // 20-24), the weekday tariffs of the bands then the weekend ones (cents an
+    // hour), and the one-byte programmings counter.
+    std::array<qint64, 5> bandTakings{};
+    std::array<qint64, 10> tariffs{};
+    int nprogs = 0;
+    // Machines: the coin mechanism's IN and OUT of the 0,50, 1,00 and 2,00
+    // coins (IN_50, OUT_50, IN_100, OUT_100, IN_200, OUT_200), then the happy
+    // hours, Sunday to Saturday: start, end, on/off.
+    std::array<int, 27> settings{};
 
     bool isPoolTimer() const { return sn.startsWith(QLatin1Char('A')); }
 };
@@ -36,8 +47,21 @@ enum class AlertKind {
     Coins,          // the machine's coins are worth other than the takings
     ClockBack,      // the reading time is before the previous reading's
     DayCount,       // the day counter disagrees with the dates of the readings
+    Hours,          // a pool timer's band sold more hours than it had
+    Tariff,         // a tariff is not the previous reading's
+    Programming,    // the pool timer was programmed since the previous reading
+    CoinSettings,   // a coin setting or happy hour is not the previous reading's
 };
 
+// The five bands of a pool timer's takings and tariffs, and their hours.
+constexpr int kBands = 5;
+constexpr std::array<int, kBands> kBandHours{8, 4, 3, 5, 4};
+// The band's hours as a text: 00-08, 08-12, 12-15, 15-20, 20-24.
+QString bandText(int band);
+
+// The code of a kind. The alerts of Hours, Tariff and CoinSettings are about
+// one part of the reading each (see ReadingAlert::part) and are kept with
+// the part's name after the kind's code (alertCode).
 QString alertKindCode(AlertKind kind);
 std::optional<AlertKind> alertKindFromCode(const QString &code);
 
@@ -48,9 +72,22 @@ struct ReadingAlert {
     AlertKind kind = AlertKind::CounterAdvance;
     qint64 expected = 0;
     qint64 found = 0;
+    // Which part of the reading: Hours the band (0 to 4); Tariff the tariff
+    // (0 to 4 the weekday ones of the bands, 5 to 9 the weekend ones);
+    // CoinSettings the setting, in the order of CheckedReading::settings.
+    // 0 for the other kinds.
+    int part = 0;
 
     bool operator==(const ReadingAlert &) const = default;
 };
+
+// What TbAlertas keeps as the alert's kind: the kind's code, and the name
+// of its part for the kinds that have parts (horas_08_12, tarifa_tarf2,
+// moedeiro_OUT_200).
+QString alertCode(const ReadingAlert &alert);
+// The kind and part that CODE names, with no values; none for a code this
+// build does not know.
+std::optional<ReadingAlert> alertFromCode(const QString &code);
 
 // The fields of the decoded record R that the checks read.
 CheckedReading checkedReadingOf(const RegistoRecolha &r);

@@ -186,6 +186,27 @@ QString settlementTable(const QString &schema = {})
                     schema);
 }
 
+// The visit plan of the last day asked for, one row a device in the plan's
+// order, which its printed route sheet reads: the day and the minimum income
+// asked for, the device, its expected takings and the operator's expected
+// income in cents, the days to the limit of its ring of daily takings
+// (empty for a device never read) and why it is listed.
+QString planTable(const QString &schema = {})
+{
+    return tableSql("TbPlaneamento",
+                    {{"dia", Kind::Date},
+                     {"minimo", Kind::Long},
+                     {"Localidade", Kind::Text},
+                     {"sn", Kind::Text},
+                     {"Nome", Kind::Text},
+                     {"Ultima_leitura", Kind::Text},
+                     {"esperado", Kind::Long},
+                     {"receita", Kind::Long},
+                     {"dias_limite", Kind::Text},
+                     {"Motivo", Kind::Text}},
+                    schema);
+}
+
 // The alerts of the readings: what disagrees in a reading, against the
 // device's previous reading or within its own fields (see reading_checks.h).
 // A reading is found by its rowid in TbActualizacoes, and carries its
@@ -291,6 +312,7 @@ QStringList dados()
                                              {"paginas", Kind::Text},
                                              {"recebido", Kind::Text}}),
                settlementTable(),
+               planTable(),
            }
            + updateList({}, false) + alertsTables();
 }
@@ -359,6 +381,11 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
     case 5:
         if (file == DatabaseFile::Definicoes)
             return {portDevicesTable(schema)};
+        return {};
+    case 6:
+        if (file == DatabaseFile::Dados) // kept when a later build made it already
+            return {planTable(schema).replace(QStringLiteral("CREATE TABLE "),
+                                              QStringLiteral("CREATE TABLE IF NOT EXISTS "))};
         return {};
     case 4:
         if (file == DatabaseFile::Dados) {

@@ -16,8 +16,9 @@ constexpr int kApplicationId = 0x42525356; // "BRSV"
 // 4: the settlement statement's table TbAcertoContas in Dados.mdb.
 // 5: the alerts of the readings, TbAlertas in Dados.mdb, with the readings
 // already stored checked once. 6: the devices given to the ports by name,
-// TbPortasSerie in Definições.mdb.
-constexpr int kCurrentVersion = 6;
+// TbPortasSerie in Definições.mdb. 7: the visit plan's table TbPlaneamento
+// in Dados.mdb.
+constexpr int kCurrentVersion = 7;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

@@ -44,7 +44,7 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
     std::vector<ListedAlert> list;
     while (q.next()) {
         // A kind this build does not know was written by a newer one.
-        const std::optional<AlertKind> kind = alertKindFromCode(q.value(5).toString());
+        const std::optional<ReadingAlert> kind = alertFromCode(q.value(5).toString());
         if (!kind)
             continue;
         ListedAlert a;
@@ -53,7 +53,7 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
         a.localidade = q.value(2).toString();
         a.dataHora = q.value(3).toString();
         a.numero = q.value(4).toInt();
-        a.alert = ReadingAlert{*kind, q.value(6).toLongLong(), q.value(7).toLongLong()};
+        a.alert = ReadingAlert{kind->kind, q.value(6).toLongLong(), q.value(7).toLongLong(), kind->part};
         list.push_back(a);
     }
     return list;
@@ -112,8 +112,58 @@ QString kindText(AlertKind kind)
     case AlertKind::Coins: text = QT_TRANSLATE_NOOP("AlertList", "Moedas contadas não batem com o apuro"); break;
     case AlertKind::ClockBack: text = QT_TRANSLATE_NOOP("AlertList", "Relógio atrás da leitura anterior"); break;
     case AlertKind::DayCount: text = QT_TRANSLATE_NOOP("AlertList", "Contador de dias não bate com as datas"); break;
+    case AlertKind::Hours: text = QT_TRANSLATE_NOOP("AlertList", "Apuro além das horas da faixa"); break;
+    case AlertKind::Tariff: text = QT_TRANSLATE_NOOP("AlertList", "Tarifa mudou desde a leitura anterior"); break;
+    case AlertKind::Programming: text = QT_TRANSLATE_NOOP("AlertList", "Programado desde a leitura anterior"); break;
+    case AlertKind::CoinSettings: text = QT_TRANSLATE_NOOP("AlertList", "Moedeiro ou happy hour mudou"); break;
     }
     return QCoreApplication::translate("AlertList", text);
+}
+
+QString kindText(const ReadingAlert &alert)
+{
+    const auto translated = [](const char *text) { return QCoreApplication::translate("AlertList", text); };
+    const int part = alert.part;
+    switch (alert.kind) {
+    case AlertKind::Hours:
+        if (part >= 0 && part < kBands)
+            return translated(QT_TRANSLATE_NOOP("AlertList", "Faixa %1: apuro além das horas da faixa"))
+                .arg(bandText(part));
+        break;
+    case AlertKind::Tariff:
+        if (part >= 0 && part < kBands)
+            return translated(QT_TRANSLATE_NOOP("AlertList", "Tarifa de dias úteis da faixa %1 mudou"))
+                .arg(bandText(part));
+        if (part >= kBands && part < 2 * kBands)
+            return translated(QT_TRANSLATE_NOOP("AlertList", "Tarifa de fim de semana da faixa %1 mudou"))
+                .arg(bandText(part - kBands));
+        break;
+    case AlertKind::CoinSettings: {
+        // The coin mechanism's IN and OUT of each coin, then three settings a
+        // day of the happy hours, Sunday first.
+        constexpr int kCoinSettings = 6;
+        if (part >= 0 && part < kCoinSettings) {
+            const QString coin = euroText(qint64(50) << (part / 2));
+            return translated(part % 2 == 0 ? QT_TRANSLATE_NOOP("AlertList", "Moedeiro: IN da moeda de %1 mudou")
+                                            : QT_TRANSLATE_NOOP("AlertList", "Moedeiro: OUT da moeda de %1 mudou"))
+                .arg(coin);
+        }
+        static const char *const days[] = {
+            QT_TRANSLATE_NOOP("AlertList", "domingo"),      QT_TRANSLATE_NOOP("AlertList", "segunda-feira"),
+            QT_TRANSLATE_NOOP("AlertList", "terça-feira"),  QT_TRANSLATE_NOOP("AlertList", "quarta-feira"),
+            QT_TRANSLATE_NOOP("AlertList", "quinta-feira"), QT_TRANSLATE_NOOP("AlertList", "sexta-feira"),
+            QT_TRANSLATE_NOOP("AlertList", "sábado")};
+        static const char *const settings[] = {QT_TRANSLATE_NOOP("AlertList", "Happy hour de %1 mudou: início"),
+                                               QT_TRANSLATE_NOOP("AlertList", "Happy hour de %1 mudou: fim"),
+                                               QT_TRANSLATE_NOOP("AlertList", "Happy hour de %1 ligada ou desligada")};
+        const int setting = part - kCoinSettings;
+        if (setting >= 0 && setting < 21)
+            return translated(settings[setting % 3]).arg(translated(days[setting / 3]));
+        break;
+    }
+    default: break;
+    }
+    return kindText(alert.kind);
 }
 
 QString valueText(AlertKind kind, qint64 value)
@@ -122,10 +172,14 @@ QString valueText(AlertKind kind, qint64 value)
     case AlertKind::CounterAdvance:
     case AlertKind::CounterBack:
     case AlertKind::DailyTakings:
-    case AlertKind::Coins: return euroText(value);
+    case AlertKind::Coins:
+    case AlertKind::Hours:
+    case AlertKind::Tariff: return euroText(value);
     case AlertKind::ClockBack: return readingTimeText(value);
     case AlertKind::Resets:
-    case AlertKind::DayCount: break;
+    case AlertKind::DayCount:
+    case AlertKind::Programming:
+    case AlertKind::CoinSettings: break;
     }
     return QString::number(value);
 }

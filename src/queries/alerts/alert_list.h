@@ -60,9 +60,13 @@ QStringList devicesWithAlerts(Database &dados);
 
 // What disagrees, in the run's language.
 QString kindText(AlertKind kind);
+// The same, naming the band, tariff or setting of an alert of a kind that
+// has parts.
+QString kindText(const ReadingAlert &alert);
 
-// How a value of an alert of KIND reads: money as euros, a reading time as
-// the devices write it, days and counts as numbers.
+// How a value of an alert of KIND reads: money (amounts, tariffs) as euros,
+// a reading time as the devices write it, days, counts and settings as
+// numbers.
 QString valueText(AlertKind kind, qint64 value);
 
 } // namespace alert_list

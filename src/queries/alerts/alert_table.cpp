@@ -23,10 +23,14 @@ ResultCell valueCell(AlertKind kind, qint64 value)
     case AlertKind::CounterAdvance:
     case AlertKind::CounterBack:
     case AlertKind::DailyTakings:
-    case AlertKind::Coins: return ResultCell::money(value, text);
+    case AlertKind::Coins:
+    case AlertKind::Hours:
+    case AlertKind::Tariff: return ResultCell::money(value, text);
     case AlertKind::ClockBack: return ResultCell::dateTime(readingTimeOf(text), text);
     case AlertKind::Resets:
-    case AlertKind::DayCount: break;
+    case AlertKind::DayCount:
+    case AlertKind::Programming:
+    case AlertKind::CoinSettings: break;
     }
     return ResultCell::integer(value, text);
 }
@@ -56,7 +60,7 @@ ResultTable table(const std::vector<ListedAlert> &alerts, const QString &title)
         row.cells[Localidade] = ResultCell::plain(a.localidade);
         row.cells[Leitura] = ResultCell::dateTime(readingTimeOf(a.dataHora), a.dataHora);
         row.cells[Actualizacao] = ResultCell::integer(a.numero, QString::number(a.numero));
-        row.cells[Alerta] = ResultCell::plain(alert_list::kindText(a.alert.kind));
+        row.cells[Alerta] = ResultCell::plain(alert_list::kindText(a.alert));
         row.cells[Esperado] = valueCell(a.alert.kind, a.alert.expected);
         row.cells[Lido] = valueCell(a.alert.kind, a.alert.found);
         t.rows << row;

@@ -71,7 +71,7 @@ QStringList workstationTables(DatabaseFile file)
         return {QStringLiteral("tbauxiliar"), QStringLiteral("tbaparelhos"), QStringLiteral("tbportasserie")};
     case DatabaseFile::Dados:
         return {QStringLiteral("tbauxiliar"), QStringLiteral("tbauxiliar1"), QStringLiteral("tbauxiliar2"),
-                QStringLiteral("tbacertocontas")};
+                QStringLiteral("tbacertocontas"), QStringLiteral("tbplaneamento")};
     case DatabaseFile::Reports: return {QStringLiteral("tbactualização"), QStringLiteral("tbrelatorioemcurso")};
     }
     return {};
