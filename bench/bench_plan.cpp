@@ -7,6 +7,7 @@
 //
 //   bench_plan [FOLDER]   FOLDER keeps the generated store between runs
 
+#include "paired_runs.h"
 #include "route_generator.h"
 
 #include "queries/plan/forecast.h"
