@@ -18,7 +18,14 @@ packages=(
   lintian
   # The tree's formatting is checked before every test run.
   clang-format
+  # The database files of the earlier program are Access (Jet) files: libmdb
+  # reads them for brisvana-db import-access, and the tests compare what it
+  # reads with mdb-export's output.
+  mdbtools-dev mdbtools
 )
+# The tests of the Access reader fetch a sample file with npm pack; a Node.js
+# from elsewhere brings its own npm, which Debian's package would conflict with.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

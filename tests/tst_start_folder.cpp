@@ -5,6 +5,7 @@
 #include "shell/start_folder.h"
 #include "store/database.h"
 #include "store/folder_lock.h"
+#include "support/legacy_memory_folder.h"
 #include "support/message_recorder.h"
 
 #include <QtTest>
@@ -115,6 +116,84 @@ private slots:
         }
         checkDatabaseFiles(folder); // throws when one cannot be used
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("acerto.rpt"))));
+    }
+
+    // The earlier program's folder is told by its Access files under the
+    // names of the database files; the program's own files are not such.
+    void theEarlierProgramsFolderIsKnownByItsFiles()
+    {
+        QTemporaryDir folder;
+        QVERIFY(!holdsLegacyFiles(folder.path()));
+        createDatabaseFiles(folder.path());
+        QVERIFY(!holdsLegacyFiles(folder.path()));
+        QTemporaryDir old;
+        QFile jet(old.filePath(databaseFileName(DatabaseFile::Dados)));
+        QVERIFY(jet.open(QIODevice::WriteOnly));
+        jet.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        jet.close();
+        QVERIFY(holdsLegacyFiles(old.path()));
+    }
+
+    void theEarlierProgramsFolderOffersTheImport_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("fileMissing");
+        QTest::addColumn<bool>("targetHoldsDatabases");
+        QTest::newRow("imported") << true << false << false;
+        QTest::newRow("declined") << false << false << false;
+        QTest::newRow("a file missing") << true << true << false;
+        QTest::newRow("a folder with databases") << true << false << true;
+    }
+
+    void theEarlierProgramsFolderOffersTheImport()
+    {
+        QFETCH(bool, accept);
+        QFETCH(bool, fileMissing);
+        QFETCH(bool, targetHoldsDatabases);
+        MemoryFolder old = earlierFolder();
+        if (fileMissing)
+            old.files.erase(QStringLiteral("Dados.mdb"));
+        QTemporaryDir home;
+        const QString target = home.filePath(QStringLiteral("share/brisvana"));
+        if (targetHoldsDatabases) {
+            QVERIFY(QDir().mkpath(target));
+            createDatabaseFiles(target);
+        }
+        MessageRecorder messages;
+        messages.answers.push_back(accept ? MessageAnswer::Yes : MessageAnswer::No);
+        messages.answers.push_back(MessageAnswer::Ok);
+        AppContext context(messages, QStringLiteral("/old"));
+        const std::optional<QString> folder = offerLegacyImport(context, old, target);
+        QVERIFY(messages.messages[0].text.contains(QStringLiteral("/old"))
+                && messages.messages[0].text.contains(target));
+        QCOMPARE(messages.messages[0].buttons, MessageButtons::YesNo);
+        if (!accept) {
+            QVERIFY(!folder);
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY(!QFileInfo::exists(target));
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 2);
+        const QString told = messages.messages[1].text;
+        if (fileMissing || targetHoldsDatabases) {
+            QVERIFY(!folder);
+            QCOMPARE(messages.messages[1].icon, MessageIcon::Error);
+            QVERIFY2(told.contains(fileMissing ? QStringLiteral("/old/Dados.mdb: missing") : target), qPrintable(told));
+            // The folder as it was: none, or the databases it held, empty.
+            if (fileMissing) {
+                QVERIFY(!QFileInfo::exists(target));
+            } else {
+                Database definicoes(DatabaseFile::Definicoes, target);
+                QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM Tbdef")).toInt(), 0);
+            }
+            return;
+        }
+        QCOMPARE(folder.value_or(QString()), target);
+        QVERIFY2(told.contains(target), qPrintable(told));
+        checkDatabaseFiles(target); // throws when one cannot be used
+        Database definicoes(DatabaseFile::Definicoes, target);
+        QCOMPARE(definicoes.value(QStringLiteral("SELECT count(*) FROM Tbdef")).toInt(), 2);
+        QVERIFY(QFileInfo::exists(QDir(target).filePath(QStringLiteral("acerto.rpt"))));
     }
 
     // A second program on a working folder in use is refused, told which

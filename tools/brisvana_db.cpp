@@ -8,6 +8,9 @@
 // brisvana-db migrate FROM TO
 //   Copies the files of working folder FROM into the empty server database
 //   of working folder TO, and compares every table afterwards.
+// brisvana-db import-access OLD FOLDER
+//   Imports the earlier program's Access files of OLD into the new working
+//   folder FOLDER (files or server), and compares every table afterwards.
 // brisvana-db backup FOLDER [DEST]
 //   A consistent copy of the three files into a dated folder of DEST
 //   (FOLDER/backups by default), also while the program runs.
@@ -26,6 +29,7 @@
 #include "store/database_error.h"
 #include "store/engines/migration.h"
 #include "store/folder_check.h"
+#include "store/legacy/legacy_import.h"
 #include "store/reading_alerts.h"
 #include "store/server_config.h"
 #include "store/working_folder_setup.h"
@@ -48,6 +52,9 @@ int usage(QTextStream &err)
            "       brisvana-db migrate FROM TO\n"
            "  copies the files of working folder FROM into the empty server database of\n"
            "  working folder TO, checks every table's rows and sums, leaves FROM as it is\n"
+           "       brisvana-db import-access OLD FOLDER\n"
+           "  imports the earlier program's Access files of OLD into the new working folder\n"
+           "  FOLDER (made by init, files or server), checks every table's rows and sums\n"
            "       brisvana-db backup FOLDER [DEST]\n"
            "  copies the three files, whole recordings only, into a dated folder of\n"
            "  DEST (FOLDER/backups by default), also while the program runs\n"
@@ -170,6 +177,21 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 }
 
+int importAccess(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const auto from = brisvana::legacy::jetFolder(QDir(args[2]).absolutePath());
+        const QStringList report = brisvana::legacy::importLegacyFolder(*from, QDir(args[3]).absolutePath());
+        for (const QString &line : report)
+            out << line << "\n";
+        out << "Imported " << args[2] << " into " << args[3] << "\n";
+        return 0;
+    } catch (const brisvana::legacy::ImportError &error) {
+        err << "brisvana-db: " << error.userText() << "; nothing was imported\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,6 +205,8 @@ int main(int argc, char *argv[])
         return initOnServer(args, out, err);
     if (command == QLatin1String("migrate") && args.size() == 4)
         return migrate(args, out, err);
+    if (command == QLatin1String("import-access") && args.size() == 4)
+        return importAccess(args, out, err);
     if (command == QLatin1String("backup") && (args.size() == 3 || args.size() == 4))
         return backup(args, out, err);
     if (command == QLatin1String("restore") && args.size() == 4)

@@ -596,6 +596,24 @@ Feche esse programa antes de iniciar outro nesta pasta.</source>
         <translation>The working folder &quot;%1&quot; is already in use by another program.
 Close that program before starting another one in this folder.</translation>
     </message>
+    <message>
+        <source>A pasta %1 tem as bases de dados do programa anterior (ficheiros Access), que este programa não usa assim.
+Importá-las para uma pasta de dados nova, %2?</source>
+        <translation>The folder %1 holds the databases of the earlier program (Access files), which this program does not use as they are.
+Import them into a new data folder, %2?</translation>
+    </message>
+    <message>
+        <source>A pasta %1 já tem bases de dados: a importação precisa de uma pasta nova. Nada foi importado.</source>
+        <translation>The folder %1 already holds databases: the import needs a new folder. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>Não foi possível importar as bases de dados do programa anterior: %1</source>
+        <translation>The databases of the earlier program could not be imported: %1</translation>
+    </message>
+    <message>
+        <source>As bases de dados do programa anterior foram importadas para %1, onde o programa passa a trabalhar.</source>
+        <translation>The databases of the earlier program were imported into %1, where the program works from now on.</translation>
+    </message>
 </context>
 <context>
     <name>TableReport</name>

@@ -18,6 +18,7 @@ bool hasSubject(FailureKind kind)
     case FailureKind::NoPrinter:
     case FailureKind::PrintRefused:
     case FailureKind::MigrationFailed:
+    case FailureKind::ImportFailed:
     case FailureKind::BackupFailed:
     case FailureKind::ServerConfigInvalid:
     case FailureKind::FolderInUse:

@@ -50,6 +50,7 @@ enum class FailureKind {
     // Failures told by their detail alone, in English for the command
     // line; no subject.
     MigrationFailed,     // files could not be moved to a server
+    ImportFailed,        // the earlier program's files could not be imported
     BackupFailed,        // a backup could not be made or put back
     ServerConfigInvalid, // a servidor.conf that cannot be used
     FolderInUse,         // another program holds the working folder

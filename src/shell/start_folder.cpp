@@ -2,11 +2,16 @@
 
 #include "context/app_context.h"
 #include "platform/message_service.h"
+#include "store/database_file.h"
 #include "store/folder_lock.h"
+#include "store/legacy/legacy_import.h"
+#include "store/server_config.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace brisvana {
@@ -71,6 +76,77 @@ bool offerWorkingFolder(AppContext &context)
                         MessageIcon::Error);
         return false;
     }
+}
+
+bool holdsLegacyFiles(const QString &folder)
+{
+    for (DatabaseFile file : allDatabaseFiles()) {
+        if (legacy::isJetFile(QDir(folder).filePath(databaseFileName(file))))
+            return true;
+    }
+    return false;
+}
+
+QString legacyImportFolder(const QString &folder)
+{
+    const QString data = userDataFolder();
+    if (QDir::cleanPath(data) == QDir::cleanPath(folder))
+        return QDir(folder).filePath(QStringLiteral("importado"));
+    return data;
+}
+
+std::optional<QString> offerLegacyImport(AppContext &context, legacy::LegacyFolder &from, const QString &target)
+{
+    MessageService &messages = context.messages;
+    const QString title = QCoreApplication::translate("StartFolder", "Brisvana Remote");
+    const QString into = QDir::toNativeSeparators(target);
+    const MessageAnswer answer = messages.show(Message{
+        title,
+        QCoreApplication::translate("StartFolder", "A pasta %1 tem as bases de dados do programa anterior (ficheiros "
+                                                   "Access), que este programa não usa assim.\n"
+                                                   "Importá-las para uma pasta de dados nova, %2?")
+            .arg(QDir::toNativeSeparators(context.workingFolder), into),
+        MessageIcon::Question,
+        MessageButtons::YesNo,
+        {}});
+    if (answer != MessageAnswer::Yes)
+        return std::nullopt;
+    if (!holdsNoDatabase(target) || QFileInfo::exists(serverConfigPath(target))) {
+        messages.inform(errorTitle(),
+                        QCoreApplication::translate("StartFolder",
+                                                    "A pasta %1 já tem bases de dados: a importação precisa de uma "
+                                                    "pasta nova. Nada foi importado.")
+                            .arg(into),
+                        MessageIcon::Error);
+        return std::nullopt;
+    }
+    const bool existed = QFileInfo::exists(target);
+    try {
+        createWorkingFolder(target);
+        legacy::importLegacyFolder(from, target);
+    } catch (const Failure &error) {
+        // Nothing of the import stays: the folder as it was before.
+        if (!existed) {
+            QDir(target).removeRecursively();
+        } else {
+            for (DatabaseFile file : allDatabaseFiles())
+                QFile::remove(QDir(target).filePath(databaseFileName(file)));
+        }
+        messages.inform(errorTitle(),
+                        QCoreApplication::translate("StartFolder",
+                                                    "Não foi possível importar as bases de dados do programa "
+                                                    "anterior: %1")
+                            .arg(error.userText()),
+                        MessageIcon::Error);
+        return std::nullopt;
+    }
+    messages.inform(title,
+                    QCoreApplication::translate("StartFolder",
+                                                "As bases de dados do programa anterior foram importadas para %1, "
+                                                "onde o programa passa a trabalhar.")
+                        .arg(into),
+                    MessageIcon::Information);
+    return target;
 }
 
 std::unique_ptr<FolderLock> holdWorkingFolder(const QString &folder, MessageService &messages)
