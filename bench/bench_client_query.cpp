@@ -5,8 +5,9 @@
 // query does, only the takings recorded for the client), on a smaller store,
 // with the ratio. The walk's scratch rows are checked against the query's.
 //
-//   bench_client_query [FOLDER]   FOLDER keeps the generated stores between runs
+//   bench_client_query [FOLDER] [--devices N]   FOLDER keeps the generated stores between runs
 
+#include "paired_runs.h"
 #include "route_generator.h"
 
 #include "queries/client/client_query.h"
@@ -132,12 +133,15 @@ QStringList scratchRows(const QString &folder)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const bench::Options options = bench::parseOptions(argc, argv, {10});
     QTemporaryDir temporary;
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    const QString big = QDir(root).filePath(QStringLiteral("ten-years"));
-    const QString small = QDir(root).filePath(QStringLiteral("small"));
-    bench::ensureRouteStore(big, bench::RouteSize{});
-    bench::ensureRouteStore(small, bench::RouteSize{12, 1, 4, 14});
+    const QString root = options.folder.isEmpty() ? temporary.path() : options.folder;
+    const bench::RouteSize bigSize{options.devices, options.years.back()};
+    const bench::RouteSize smallSize{12, 1, 4, 14};
+    const QString big = bench::routeFolder(root, bigSize);
+    const QString small = bench::routeFolder(root, smallSize);
+    bench::ensureRouteStore(big, bigSize);
+    bench::ensureRouteStore(small, smallSize);
     {
         Database dados(DatabaseFile::Dados, small);
         std::printf("small store: %lld daily rows\n",
@@ -163,5 +167,6 @@ int main(int argc, char *argv[])
         std::printf("  small store, %s: indexed %.2f ms, day-by-day walk %.1f ms, ratio %.0f x; results %s\n", mode,
                     indexedSmall, walked, walked / indexedSmall, agree ? "agree" : "DIFFER");
     }
+    bench::printPeakOfTheRun();
     return failures == 0 ? 0 : 1;
 }

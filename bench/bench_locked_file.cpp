@@ -5,6 +5,8 @@
 //
 //   bench_locked_file
 
+#include "paired_runs.h"
+
 #include "store/database.h"
 #include "store/database_error.h"
 
@@ -71,5 +73,6 @@ int main(int argc, char **argv)
                         begin[6] == 'I' ? "write" : "exclusive", timer.elapsed(), qPrintable(named));
         }
     }
+    bench::printPeakOfTheRun();
     return 0;
 }

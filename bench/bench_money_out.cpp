@@ -4,8 +4,9 @@
 //    the export alone, and the query with its export;
 //  - the same result exported to CSV.
 //
-//   bench_money_out [FOLDER]   FOLDER keeps the generated store between runs
+//   bench_money_out [FOLDER] [--devices N]   FOLDER keeps the generated store between runs
 
+#include "paired_runs.h"
 #include "route_generator.h"
 
 #include "queries/revenue/revenue_grid.h"
@@ -23,10 +24,12 @@ using namespace brisvana;
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    const bench::Options options = bench::parseOptions(argc, argv, {10});
     QTemporaryDir temporary;
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    const QString ten = QDir(base).filePath(QStringLiteral("route-10-years"));
-    bench::ensureRouteStore(ten, bench::RouteSize{200, 10, 80, 14});
+    const QString base = options.folder.isEmpty() ? temporary.path() : options.folder;
+    const bench::RouteSize size{options.devices, options.years.back()};
+    const QString ten = bench::routeFolder(base, size);
+    bench::ensureRouteStore(ten, size);
     QTemporaryDir out;
 
     const QDate last = QDate::currentDate().addDays(-1);
@@ -48,5 +51,6 @@ int main(int argc, char *argv[])
     std::printf(
         "  XLSX export alone %.1f ms, CSV export alone %.1f ms, query and XLSX export %.1f ms (%.2f x the query)\n",
         xlsx, csv, both, both / query);
+    bench::printPeakOfTheRun();
     return 0;
 }

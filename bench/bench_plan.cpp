@@ -7,6 +7,7 @@
 //
 //   bench_plan [FOLDER]   FOLDER keeps the generated store between runs
 
+#include "paired_runs.h"
 #include "route_generator.h"
 
 #include "queries/plan/forecast.h"
@@ -107,5 +108,6 @@ int main(int argc, char *argv[])
     std::printf("median absolute error, weekday means:   %.2f %%\n", weekday);
     std::printf("median absolute error, mean of all days: %.2f %% (the plain forecast)\n", naive);
     std::printf("the weekday forecast is %s the plain one\n", weekday <= naive ? "no worse than" : "WORSE than");
+    bench::printPeakOfTheRun();
     return 0;
 }

@@ -1,11 +1,12 @@
 // The program's start-up, from the start of the process to the main window
-// on screen, and the memory it holds then, with an empty store and with a
-// twenty-year 200-device store. A terminal on a pseudo-terminal answers the
+// on screen, and the most memory it held until then, with an empty store and
+// with a twenty-year 200-device store (--devices, --years choose another). A terminal on a pseudo-terminal answers the
 // presence check at once. Each figure comes from a process of its own:
 //
-//   bench_startup [FOLDER]             runs the cases
+//   bench_startup [FOLDER] [--devices N] [--years Y]   runs the cases
 //   bench_startup --one STOREFOLDER    one start-up (what the cases run)
 
+#include "paired_runs.h"
 #include "route_generator.h"
 
 #include "context/app_context.h"
@@ -96,17 +97,6 @@ double processAgeMillis()
     return (now - started) * 1000.0;
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 int oneStartUp(int argc, char *argv[], const QString &folder)
 {
     AnsweringTerminal terminal;
@@ -120,7 +110,7 @@ int oneStartUp(int argc, char *argv[], const QString &folder)
     window.showAfterStartup();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    std::printf("%.0f %.1f\n", processAgeMillis(), residentMegabytes());
+    std::printf("%.0f %.1f\n", processAgeMillis(), bench::peakResidentMegabytes());
     return 0;
 }
 
@@ -132,17 +122,20 @@ int main(int argc, char *argv[])
         return oneStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    const bench::Options options = bench::parseOptions(argc, argv, {20});
     QTemporaryDir temporary;
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const QString base = options.folder.isEmpty() ? temporary.path() : options.folder;
     const QString empty = QDir(base).filePath(QStringLiteral("empty"));
     if (!QFile::exists(QDir(empty).filePath(databaseFileName(DatabaseFile::Dados)))) {
         QDir().mkpath(empty);
         createDatabaseFiles(empty);
     }
-    const QString twenty = QDir(base).filePath(QStringLiteral("route-20-years"));
-    bench::ensureRouteStore(twenty, bench::RouteSize{200, 20, 80, 14});
+    const bench::RouteSize size{options.devices, options.years.back()};
+    const QString twenty = bench::routeFolder(base, size);
+    bench::ensureRouteStore(twenty, size);
 
-    for (const auto &[name, folder] : {std::pair{"empty store", empty}, std::pair{"twenty years", twenty}}) {
+    const QByteArray history = QStringLiteral("%1 devices, %2 years").arg(size.devices).arg(size.years).toUtf8();
+    for (const auto &[name, folder] : {std::pair{"empty store", empty}, std::pair{history.constData(), twenty}}) {
         std::vector<double> millis;
         std::vector<double> megabytes;
         for (int run = 0; run < 5; ++run) {
@@ -151,13 +144,18 @@ int main(int argc, char *argv[])
             one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), folder});
             one.waitForFinished(30000);
             const QList<QByteArray> figures = one.readAllStandardOutput().trimmed().split(' ');
+            if (one.exitStatus() != QProcess::NormalExit || one.exitCode() != 0 || figures.size() != 2) {
+                bench::fail(QStringLiteral("a start-up failed: %1")
+                                .arg(QString::fromLocal8Bit(one.readAllStandardError().trimmed())));
+            }
             millis.push_back(figures.value(0).toDouble());
             megabytes.push_back(figures.value(1).toDouble());
         }
         std::sort(millis.begin(), millis.end());
         std::sort(megabytes.begin(), megabytes.end());
-        std::printf("start-up to the main window, %s: median %.0f ms, resident %.1f MB\n", name, millis[2],
+        std::printf("start-up to the main window, %s: median %.0f ms, peak resident %.1f MB\n", name, millis[2],
                     megabytes[2]);
     }
+    bench::printPeakOfTheRun();
     return 0;
 }

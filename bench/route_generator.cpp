@@ -1,8 +1,9 @@
 #include "route_generator.h"
 
+#include "paired_runs.h"
+
 #include "store/database.h"
 #include "store/money.h"
-#include "store/recording.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,29 +11,19 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace brisvana::bench {
 
 namespace {
 
-QString serialOf(int device)
-{
-    const char type = device % 3 == 2 ? 'B' : 'A';
-    return QStringLiteral("%1%2%3%4")
-        .arg(QLatin1Char(type))
-        .arg(10 + device / 100, 2, 10, QLatin1Char('0'))
-        .arg(device / 10 % 10 * 10 + 1, 2, 10, QLatin1Char('0'))
-        .arg(device % 10 * 10 + 3, 2, 10, QLatin1Char('0'));
-}
-
-QString readingText(const QDate &day, int hour, int minute)
+QString readingText(const QDate &day, int minuteOfDay)
 {
     return day.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" às ")
-           + QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1:%2")
+                 .arg(minuteOfDay / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'));
 }
 
 // A café's takings of DAY in cents: about 11 to 28 euros by its weekday,
@@ -44,7 +35,29 @@ int dailyTakings(const QDate &day, QRandomGenerator &random)
     return mean / 2 + int(random.bounded(quint32(mean)));
 }
 
+struct Device {
+    QString sn;
+    QString tipo;
+    QString nome;
+    QString localidade;
+    int percent = 0;
+    qint64 accumulated = 0;
+    qint64 nextVisit = 0; // Julian day
+    qint64 lastVisit = 0;
+    QString lastReading;
+};
+
 } // namespace
+
+QString serialOf(int device)
+{
+    const char type = device % 3 == 2 ? 'B' : 'A';
+    return QStringLiteral("%1%2%3%4")
+        .arg(QLatin1Char(type))
+        .arg(10 + device / 100, 2, 10, QLatin1Char('0'))
+        .arg(device / 10 % 10 * 10 + 1, 2, 10, QLatin1Char('0'))
+        .arg(device % 10 * 10 + 3, 2, 10, QLatin1Char('0'));
+}
 
 RouteCounts generateRoute(const QString &folder, const RouteSize &size)
 {
@@ -56,97 +69,173 @@ RouteCounts generateRoute(const QString &folder, const RouteSize &size)
     Database db(DatabaseFile::Definicoes, folder);
     db.attach(DatabaseFile::Dados, QStringLiteral("dados"));
     db.attach(DatabaseFile::Reports, QStringLiteral("reports"));
-    db.run(QStringLiteral("PRAGMA dados.synchronous = OFF"));
-    db.beginTransaction();
+    sqlite3 *handle = db.engine();
+    // Made once and thrown away when unfinished: nothing waits for the disk.
+    for (const char *schema : {"main", "dados", "reports"}) {
+        for (const char *pragma : {"synchronous = OFF", "journal_mode = MEMORY"})
+            exec(handle, QByteArray("PRAGMA ").append(schema).append('.').append(pragma).constData());
+    }
+    // The indexes of years of interleaved readings in memory while they grow.
+    exec(handle, "PRAGMA dados.cache_size = -524288");
+
+    RawStatement daily(handle, "INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, "
+                               "Data_Actualizacao, Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    RawStatement reading(handle, "INSERT INTO dados.TbActualizacoes (NActualizacao, datasis, Nome, "
+                                 "Cliente_localidade, sn, descricao, percentagem, apuro, receita, Total_acumulado, "
+                                 "DataHora, Ndias, total_hor0, keysn) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, "
+                                 "?, '00000A1B2C3D')");
+    RawStatement total(handle, "INSERT INTO reports.Total (Datasys, Nome, Localidade, sn, descricao, apuro, "
+                               "percentagem, receita, Acumulado, Data_hora, Ndias) VALUES "
+                               "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)");
+    RawStatement raw(handle, "INSERT INTO dados.TbRegistosBrutos (NActualizacao, sn, paginas, recebido) "
+                             "VALUES (?, ?, ?, ?)");
+    RawStatement registered(handle, "INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
+                                    "Cliente_localidade, Data_ult_act, Total_acumulado) VALUES (?, ?, ?, ?, 1, ?, ?, "
+                                    "?, ?)");
 
     const QDate last = QDate::currentDate().addDays(-1);
     const QDate first = last.addYears(-size.years);
-    int update = 1;
+    std::vector<Device> devices;
     for (int d = 0; d < size.devices; ++d) {
-        const QString sn = serialOf(d);
-        const int client = d % size.clients;
-        const QString nome = QStringLiteral("Café %1").arg(client + 1, 3, 10, QLatin1Char('0'));
-        const QString localidade = QString::fromUtf8(towns[client % 8]);
-        const int percent = 30 + random.bounded(4) * 5;
-        db.run(QStringLiteral("INSERT INTO Tbdef (tipo, sn, percentagem, descricao, Activo, Cliente_Nome, "
-                              "Cliente_localidade, Data_ult_act) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-               {sn.left(1), sn, percent, sn.startsWith('A') ? QStringLiteral("Mesa") : QStringLiteral("Máquina"), nome,
-                localidade, readingText(last, 10, 0)});
+        Device device;
+        device.sn = serialOf(d);
+        device.tipo = device.sn.left(1);
+        const int client = d % size.clientCount();
+        device.nome = QStringLiteral("Café %1").arg(client + 1, 3, 10, QLatin1Char('0'));
+        device.localidade = QString::fromUtf8(towns[client % 8]);
+        device.percent = 30 + random.bounded(4) * 5;
+        device.nextVisit = first.toJulianDay() + random.bounded(size.visitEveryDays);
+        device.lastVisit = device.nextVisit - size.visitEveryDays;
+        devices.push_back(device);
+    }
 
-        qint64 accumulated = 0;
-        for (QDate day = first.addDays(random.bounded(size.visitEveryDays)); day <= last;) {
-            const int ndias = size.visitEveryDays - 3 + random.bounded(7);
-            const QDate reading = day;
-            const QString text = readingText(reading, 9 + random.bounded(10), random.bounded(60));
+    const QByteArray pages(6 * 64, '0');
+    qint32 update = 0;
+    exec(handle, "BEGIN");
+    for (qint64 julian = first.toJulianDay(); julian <= last.toJulianDay(); ++julian) {
+        const QDate day = QDate::fromJulianDay(julian);
+        int ofTheDay = 0;
+        for (const Device &device : devices)
+            ofTheDay += device.nextVisit == julian ? 1 : 0;
+        if (ofTheDay == 0)
+            continue;
+        // One round a day: one update, its readings spread over the day in
+        // the order the collector goes.
+        ++update;
+        const QString datasis = day.toString(QStringLiteral("dd-MM-yyyy @18:00:00"));
+        const QString dayText = day.toString(Qt::ISODate);
+        const int step = std::max(1, 600 / ofTheDay);
+        int minute = 8 * 60;
+        for (Device &device : devices) {
+            if (device.nextVisit != julian)
+                continue;
+            const int ndias = int(julian - device.lastVisit);
+            const QString when = readingText(day, std::min(minute, 23 * 60 + 59));
+            minute += step;
             qint64 apuro = 0;
             for (int dd = 0; dd <= qMin(ndias, 39); ++dd) {
-                const int valor = dailyTakings(reading.addDays(-dd), random);
+                const int valor = dailyTakings(day.addDays(-dd), random);
                 apuro += valor;
-                db.run(QStringLiteral("INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, "
-                                      "data, Valor, Data_Actualizacao, Dia, percentagem) VALUES "
-                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {sn.left(1), nome, localidade, sn, reading.addDays(-dd).toString(Qt::ISODate), valor,
-                        reading.toString(Qt::ISODate), dd, percent});
+                daily.bind(1, device.tipo)
+                    .bind(2, device.nome)
+                    .bind(3, device.localidade)
+                    .bind(4, device.sn)
+                    .bind(5, day.addDays(-dd).toString(Qt::ISODate))
+                    .bind(6, valor)
+                    .bind(7, dayText)
+                    .bind(8, dd)
+                    .bind(9, device.percent)
+                    .run(1);
                 ++counts.dailyRows;
             }
-            accumulated += apuro;
-            const float income = receita(apuro, percent);
-            db.run(QStringLiteral("INSERT INTO dados.TbActualizacoes (NActualizacao, datasis, Nome, "
-                                  "Cliente_localidade, sn, descricao, percentagem, apuro, receita, Total_acumulado, "
-                                  "DataHora, Ndias, total_hor0, keysn) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, "
-                                  "?, '00000A1B2C3D')"),
-                   {update + int(reading.toJulianDay() / size.visitEveryDays % 100000),
-                    reading.toString(QStringLiteral("dd-MM-yyyy @18:00:00")), nome, localidade, sn, percent, apuro,
-                    double(income), qint32(accumulated % 2000000000), text, ndias, apuro});
-            db.run(QStringLiteral("INSERT INTO reports.Total (Datasys, Nome, Localidade, sn, descricao, apuro, "
-                                  "percentagem, receita, Acumulado, Data_hora, Ndias) VALUES "
-                                  "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
-                   {reading.toString(Qt::ISODate), nome, localidade, sn, formata_valor(apuro), percent,
-                    eurosRounded(income), formata_valor(accumulated % 2000000000), text, ndias});
+            device.accumulated = (device.accumulated + apuro) % 2000000000;
+            const float income = receita(apuro, device.percent);
+            reading.bind(1, update)
+                .bind(2, datasis)
+                .bind(3, device.nome)
+                .bind(4, device.localidade)
+                .bind(5, device.sn)
+                .bind(6, device.percent)
+                .bind(7, apuro)
+                .bind(8, double(income))
+                .bind(9, device.accumulated)
+                .bind(10, when)
+                .bind(11, std::min(ndias, 255))
+                .bind(12, apuro)
+                .run(1);
+            total.bind(1, dayText)
+                .bind(2, device.nome)
+                .bind(3, device.localidade)
+                .bind(4, device.sn)
+                .bind(5, formata_valor(apuro))
+                .bind(6, device.percent)
+                .bind(7, eurosRounded(income))
+                .bind(8, formata_valor(device.accumulated))
+                .bind(9, when)
+                .bind(10, std::min(ndias, 255))
+                .run(1);
+            raw.bind(1, update).bind(2, device.sn).bind(3, pages).bind(4, dayText + QStringLiteral("T18:00:00")).run(1);
             ++counts.readings;
-            day = day.addDays(ndias);
+            device.lastVisit = julian;
+            device.lastReading = when;
+            device.nextVisit = julian + size.visitEveryDays - 3 + random.bounded(7);
+        }
+        if (update % 365 == 0) {
+            exec(handle, "COMMIT");
+            exec(handle, "BEGIN");
         }
     }
-    db.commit();
+    for (const Device &device : devices) {
+        registered.bind(1, device.tipo)
+            .bind(2, device.sn)
+            .bind(3, device.percent)
+            .bind(4, device.tipo == QLatin1String("A") ? QStringLiteral("Mesa") : QStringLiteral("Máquina"))
+            .bind(5, device.nome)
+            .bind(6, device.localidade)
+            .bind(7, device.lastReading)
+            .bind(8, device.accumulated)
+            .run(1);
+    }
+    exec(handle, "COMMIT");
     return counts;
+}
+
+QString routeFolder(const QString &base, const RouteSize &size)
+{
+    // Named by its size and by the way it is made, so that a store kept
+    // from an older way of making it is never taken for this one.
+    return QDir(base).filePath(
+        QStringLiteral("route-%1-devices-%2-years-in-time-order-by-weekday").arg(size.devices).arg(size.years));
 }
 
 void ensureRouteStore(const QString &folder, const RouteSize &size)
 {
     if (QFileInfo::exists(QDir(folder).filePath(databaseFileName(DatabaseFile::Dados))))
         return;
-    QDir().mkpath(folder);
-    createDatabaseFiles(folder);
+    // Made beside its place and put there when whole, so that a generation
+    // that was stopped is never taken for a store.
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    QDir().mkpath(partial);
+    createDatabaseFiles(partial);
     QElapsedTimer t;
     t.start();
-    const RouteCounts counts = generateRoute(folder, size);
+    const RouteCounts counts = generateRoute(partial, size);
+    if (!QDir().rename(partial, folder))
+        fail(QStringLiteral("cannot put the generated store in %1").arg(folder));
     std::printf("generated %s: %lld readings, %lld daily rows in %.1f s\n", qPrintable(folder), counts.readings,
-                counts.dailyRows, t.elapsed() / 1000.0);
+                counts.dailyRows, double(t.elapsed()) / 1000.0);
+    std::fflush(stdout);
 }
 
-double medianMillis(int runs, const std::function<void()> &work)
-{
-    std::vector<double> millis;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        millis.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(millis.begin(), millis.end());
-    return millis[millis.size() / 2];
-}
-
-// The devices of one transfer: every device of the route read today, with
-// a key of its own for every run, so that no reading repeats an earlier one.
-std::vector<RegistoRecolha> transferOfTheRoute()
+std::vector<RegistoRecolha> transferOfTheRoute(int count, int round)
 {
     std::vector<RegistoRecolha> devices;
     const QDate today = QDate::currentDate();
-    const QString key = QStringLiteral("%1")
-                            .arg(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFFFFFLL, 12, 16, QLatin1Char('0'))
-                            .toUpper();
-    for (int d = 0; d < 200; ++d) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString key =
+        QStringLiteral("%1").arg((now * 64 + round) & 0xFFFFFFFFFFFFLL, 12, 16, QLatin1Char('0')).toUpper();
+    for (int d = 0; d < count; ++d) {
         RegistoRecolha r;
         r.tipo_equipamento = d % 3 == 2 ? 'B' : 'A';
         r.sn_par1 = quint8(10 + d / 100);
@@ -155,11 +244,13 @@ std::vector<RegistoRecolha> transferOfTheRoute()
         r.dia_leitura = quint8(today.day());
         r.mes_leitura = quint8(today.month());
         r.ano_leitura = quint8(today.year() - 2000);
-        r.hora_leitura = quint8(8 + d / 30);
-        r.minuto_leitura = quint8(d % 60);
+        const int minute = 8 * 60 + d * 600 / std::max(count, 1);
+        r.hora_leitura = quint8(minute / 60);
+        r.minuto_leitura = quint8(minute % 60);
         r.keysn = key;
         r.total_hor = {1000 + d, 200, 0, 0, 50};
-        r.Total_acumulado = 500000 + d;
+        // Within a stored Long, and different in every run and round.
+        r.Total_acumulado = qint32((now % 200000) * 10000 + round * 4000 + d % 4000);
         r.Ndias = 45; // 40 daily rows, the most a reading has
         for (int i = 0; i < RegistoRecolha::kDays; ++i)
             r.valores_diarios[i] = 100 * i;
