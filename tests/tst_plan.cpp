@@ -9,6 +9,7 @@
 #include "queries/plan/visit_plan.h"
 #include "reports/report_document.h"
 #include "store/database.h"
+#include "store/schema.h"
 #include "support/message_recorder.h"
 #include "support/print_recorder.h"
 #include "support/working_folder.h"
@@ -294,7 +295,8 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
         QCOMPARE(runVisitPlan(f.folder.path(), planChoice()).size(), size_t(3));
         QCOMPARE(f.table(QStringLiteral("SELECT count(*) FROM TbPlaneamento")), QList<QStringList>{{"3"}});
-        QCOMPARE(f.table(QStringLiteral("PRAGMA user_version")), QList<QStringList>{{"7"}});
+        QCOMPARE(f.table(QStringLiteral("PRAGMA user_version")),
+                 QList<QStringList>{{QString::number(schema::kCurrentVersion)}});
     }
 
     // The window shows the plan's table and prints the route sheet of it.
