@@ -62,4 +62,10 @@ void openOnF10(QMenuBar *bar)
     });
 }
 
+void setTabChain(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 } // namespace brisvana

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QAbstractButton;
 class QMenuBar;
 class QWidget;
@@ -19,6 +21,9 @@ void closeOnEscape(QWidget *window);
 // Enter and Return press BUTTON while it has the focus, as Space does; tool
 // buttons only take Space by themselves.
 void pressOnEnter(QAbstractButton *button);
+
+// Tab goes from each of WIDGETS to the next, in the order given.
+void setTabChain(const QList<QWidget *> &widgets);
 
 // F10 in BAR's window opens BAR's first menu, as on the Linux desktops; Qt
 // has no key of its own there to reach a menu bar.

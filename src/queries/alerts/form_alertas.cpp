@@ -48,8 +48,7 @@ Form_alertas::Form_alertas(AppContext &context, QWidget *mainWindow)
     layout->addLayout(buttons);
     const QList<QWidget *> tabOrder =
         m_selection->tabOrder() + QList<QWidget *>{MSFlexGrid1, Command_exportar, Command_anterior, Command_ver};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain(tabOrder);
     m_selection->first()->setFocus();
     resize(1240, 520);
 

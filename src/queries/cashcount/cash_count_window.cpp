@@ -98,8 +98,7 @@ CashCountWindow::CashCountWindow(AppContext &context, QWidget *owner)
     const QList<QWidget *> tabOrder{m_update,      m_grid,     m_cafe,  m_counted,    m_coins[0],
                                     m_coins[1],    m_coins[2], m_store, m_limitEuros, m_limitPercent,
                                     m_storeLimits, m_export,   m_back};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain(tabOrder);
     resize(1100, 560);
 
     m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {

@@ -88,8 +88,7 @@ OverShortWindow::OverShortWindow(AppContext &context, QWidget *mainWindow)
     layout->addLayout(buttons);
     const QList<QWidget *> tabOrder =
         m_selection->tabOrder() + QList<QWidget *>{m_collector, m_grid, m_preview, m_print, m_export, m_back, m_run};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain(tabOrder);
     m_selection->first()->setFocus();
     resize(1240, 560);
 

@@ -97,8 +97,7 @@ Form_planeamento::Form_planeamento(AppContext &context, QWidget *mainWindow)
     const QList<QWidget *> tabOrder{
         DTPicker_dia,          Text_minimo,      Combo_nome,       Combo_localidade, MSFlexGrid1,
         Command_previsualizar, Command_imprimir, Command_exportar, Command_anterior, Command_ver};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain(tabOrder);
     DTPicker_dia->setFocus();
     resize(1240, 580);
 

@@ -111,10 +111,8 @@ Form_consulta2::Form_consulta2(AppContext &context, QWidget *mainWindow)
     layout->addLayout(buttons);
     // "Voltar" first, and it has the focus when the window comes up: a date
     // picker that took it would enable "Actualizar" with nothing changed.
-    QWidget *const tabOrder[] = {Command_anterior, DTPicker_inicio, DTPicker_fim,     Check_todos, Combo_nome,
-                                 Combo_localidade, MSFlexGrid1,     Command_imprimir, Command_ver};
-    for (size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain({Command_anterior, DTPicker_inicio, DTPicker_fim, Check_todos, Combo_nome, Combo_localidade,
+                 MSFlexGrid1, Command_imprimir, Command_ver});
     Command_anterior->setFocus();
     resize(776, 549);
 

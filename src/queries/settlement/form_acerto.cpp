@@ -69,8 +69,7 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     const QList<QWidget *> tabOrder =
         m_selection->tabOrder() + QList<QWidget *>{MSFlexGrid1,      Command_previsualizar, Command_imprimir,
                                                    Command_exportar, Command_anterior,      Command_ver};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain(tabOrder);
     m_selection->first()->setFocus();
     // Wide enough for every column of the statement.
     resize(1140, 580);
