@@ -53,7 +53,6 @@ Form_alertas::Form_alertas(AppContext &context, QWidget *mainWindow)
     resize(1240, 520);
 
     connect(m_selection, &PeriodClientPanel::choicesWanted, this, &Form_alertas::listChoices);
-    connect(m_selection->name(), &QComboBox::currentIndexChanged, this, &Form_alertas::nameChosen);
     connect(Command_ver, &QPushButton::clicked, this, &Form_alertas::showAlerts);
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
     pressOnEscape(Command_anterior);
@@ -68,30 +67,16 @@ void Form_alertas::listChoices()
 {
     // Only the clients and devices that raised an alert: any other gives
     // an empty list.
+    std::vector<std::pair<QString, QString>> clients;
     QStringList devices;
     m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
-        m_clients = alert_list::clientsWithAlerts(dados);
+        clients = alert_list::clientsWithAlerts(dados);
         devices = alert_list::devicesWithAlerts(dados);
     });
-    QStringList names;
-    for (const auto &[nome, localidade] : m_clients) {
-        if (!names.contains(nome))
-            names << nome;
-    }
-    m_selection->name()->addItems(names);
-    m_selection->name()->setCurrentIndex(-1);
+    m_selection->listClients(std::move(clients));
     // The empty first entry chooses by client.
     deviceChoice()->addItem(QString());
     deviceChoice()->addItems(devices);
-}
-
-void Form_alertas::nameChosen()
-{
-    m_selection->locality()->clear();
-    for (const auto &[nome, localidade] : m_clients) {
-        if (nome == m_selection->name()->currentText())
-            m_selection->locality()->addItem(localidade);
-    }
 }
 
 void Form_alertas::showAlerts()

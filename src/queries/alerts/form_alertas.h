@@ -41,13 +41,11 @@ private:
     // The list of devices, the choice after the client's locality.
     QComboBox *deviceChoice() const;
     void listChoices();
-    void nameChosen();
     void list(const QDate &first, const QDate &last, const AlertSelection &selection);
 
     AppContext &m_context;
     QWidget *m_mainWindow;
     ResultTable m_result;
-    std::vector<std::pair<QString, QString>> m_clients;
     // The period, "Todos", the client's name and locality or a device, the
     // grid.
     PeriodClientPanel *m_selection = nullptr;

@@ -93,7 +93,6 @@ OverShortWindow::OverShortWindow(AppContext &context, QWidget *mainWindow)
     resize(1240, 560);
 
     connect(m_selection, &PeriodClientPanel::choicesWanted, this, &OverShortWindow::listClients);
-    connect(m_selection->name(), &QComboBox::currentIndexChanged, this, &OverShortWindow::nameChosen);
     connect(m_run, &QPushButton::clicked, this, &OverShortWindow::showCounts);
     connect(m_preview, &QPushButton::clicked, this, [this] { print(ReportDestination::Preview); });
     connect(m_print, &QPushButton::clicked, this, [this] { print(ReportDestination::Printer); });
@@ -104,32 +103,17 @@ OverShortWindow::OverShortWindow(AppContext &context, QWidget *mainWindow)
 void OverShortWindow::listClients()
 {
     // The cafés that have a count: any other gives an empty result.
-    m_clients.clear();
+    std::vector<std::pair<QString, QString>> clients;
     m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
         QSqlQuery q = dados.run(QStringLiteral("SELECT DISTINCT Nome, Localidade FROM TbContagens"));
         while (q.next())
-            m_clients.emplace_back(q.value(0).toString(), q.value(1).toString());
+            clients.emplace_back(q.value(0).toString(), q.value(1).toString());
     });
     const NameOrder order;
-    std::sort(m_clients.begin(), m_clients.end(), [&order](const auto &a, const auto &b) {
+    std::sort(clients.begin(), clients.end(), [&order](const auto &a, const auto &b) {
         return order.clientBefore(a.first, a.second, b.first, b.second);
     });
-    QStringList names;
-    for (const auto &[nome, localidade] : m_clients) {
-        if (!names.contains(nome))
-            names << nome;
-    }
-    m_selection->name()->addItems(names);
-    m_selection->name()->setCurrentIndex(-1);
-}
-
-void OverShortWindow::nameChosen()
-{
-    m_selection->locality()->clear();
-    for (const auto &[nome, localidade] : m_clients) {
-        if (nome == m_selection->name()->currentText())
-            m_selection->locality()->addItem(localidade);
-    }
+    m_selection->listClients(std::move(clients));
 }
 
 void OverShortWindow::showCounts()

@@ -40,14 +40,12 @@ protected:
 
 private:
     void listClients();
-    void nameChosen();
     void print(ReportDestination destination);
 
     AppContext &m_context;
     QWidget *m_mainWindow;
     ResultTable m_result;
     bool m_reportStored = false; // TbSobrasFaltas holds what the grid shows
-    std::vector<std::pair<QString, QString>> m_clients;
     PeriodClientPanel *m_selection = nullptr;
     QLabel *m_collectorCaption = nullptr;
     QComboBox *m_collector = nullptr;

@@ -81,6 +81,31 @@ void PeriodClientPanel::addClientChoice(const std::vector<Choice> &choices)
     connect(m_all, &QCheckBox::toggled, this, &PeriodClientPanel::allToggled);
 }
 
+void PeriodClientPanel::listClients(std::vector<std::pair<QString, QString>> clients)
+{
+    m_clients = std::move(clients);
+    if (!m_listsLocalities) {
+        connect(m_name, &QComboBox::currentIndexChanged, this, &PeriodClientPanel::listLocalitiesOfName);
+        m_listsLocalities = true;
+    }
+    QStringList names;
+    for (const auto &[nome, localidade] : m_clients) {
+        if (!names.contains(nome))
+            names << nome;
+    }
+    m_name->addItems(names);
+    m_name->setCurrentIndex(-1);
+}
+
+void PeriodClientPanel::listLocalitiesOfName()
+{
+    m_locality->clear();
+    for (const auto &[nome, localidade] : m_clients) {
+        if (nome == m_name->currentText())
+            m_locality->addItem(localidade);
+    }
+}
+
 FlexGrid *PeriodClientPanel::addGrid(const QString &accessibleName)
 {
     m_grid = named<FlexGrid>(m_window, "MSFlexGrid1");

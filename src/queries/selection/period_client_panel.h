@@ -66,6 +66,10 @@ public:
     // their lists closed while "Todos" is ticked. The window fills the lists
     // when choicesWanted() asks for them.
     void addClientChoice(const std::vector<Choice> &choices = {});
+    // Lists CLIENTS (each a name and its locality, in the order to show) in
+    // the name's list, each name once and none chosen; choosing a name then
+    // lists its localities.
+    void listClients(std::vector<std::pair<QString, QString>> clients);
     // Makes the grid of the result, named for screen readers ACCESSIBLE_NAME.
     FlexGrid *addGrid(const QString &accessibleName);
     // Makes the button that exports SOURCE's result, and "Exportar…" (Ctrl+E)
@@ -105,6 +109,7 @@ signals:
 
 private:
     void allToggled();
+    void listLocalitiesOfName();
 
     QWidget *m_window;
     Period m_period;
@@ -119,6 +124,9 @@ private:
     QLabel *m_localityCaption = nullptr;
     QComboBox *m_locality = nullptr;
     std::vector<std::pair<QLabel *, QComboBox *>> m_choices;
+    // What listClients() gave; empty for a window that lists its own.
+    std::vector<std::pair<QString, QString>> m_clients;
+    bool m_listsLocalities = false;
     FlexGrid *m_grid = nullptr;
 };
 
