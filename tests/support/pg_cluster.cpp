@@ -32,11 +32,80 @@ QString serverBinaries()
 
 PgCluster &PgCluster::shared(bool durable)
 {
-    static PgCluster cluster(durable);
+    static std::unique_ptr<PgCluster> cluster = [durable] {
+        const QString records = qEnvironmentVariable("BRISVANA_TEST_CLUSTERS");
+        if (!durable && !records.isEmpty()) {
+            // Under CTest, the test's parent is the run.
+            QFile record(recordOf(records, ::getppid()));
+            if (record.open(QIODevice::ReadOnly)) {
+                const QString folder = QString::fromUtf8(record.readAll()).trimmed();
+                if (!folder.isEmpty())
+                    return std::unique_ptr<PgCluster>(new PgCluster(folder));
+            }
+        }
+        return std::unique_ptr<PgCluster>(new PgCluster(durable));
+    }();
+    return *cluster;
+}
+
+QString PgCluster::recordOf(const QString &records, qint64 run)
+{
+    return QDir(records).filePath(QString::number(run));
+}
+
+std::unique_ptr<PgCluster> PgCluster::startForRun(const QString &records, qint64 run)
+{
+    std::unique_ptr<PgCluster> cluster(new PgCluster(false, Life::Run, run));
+    if (!cluster->m_running)
+        return cluster;
+    QFile record(recordOf(records, run));
+    if (!QDir().mkpath(records) || !record.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || record.write(cluster->m_dir.path().toUtf8() + '\n') < 0 || !record.flush()) {
+        cluster->m_error = QStringLiteral("cannot note the cluster in %1").arg(record.fileName());
+        cluster->stop(QStringLiteral("immediate"));
+        cluster->m_dir.setAutoRemove(true);
+        return cluster;
+    }
+    cluster->m_keep = true;
     return cluster;
 }
 
-PgCluster::PgCluster(bool durable)
+bool PgCluster::stopForRun(const QString &records, qint64 run, QString *error)
+{
+    QFile record(recordOf(records, run));
+    if (!record.open(QIODevice::ReadOnly))
+        return true;
+    const QString folder = QString::fromUtf8(record.readAll()).trimmed();
+    record.close();
+    bool ok = true;
+    if (!folder.isEmpty()) {
+        PgCluster cluster(folder);
+        if (cluster.isRunning() && !cluster.stop(QStringLiteral("immediate"))) {
+            *error = cluster.error();
+            ok = false;
+        }
+        cluster.m_made.clear();
+        if (ok && !QDir(folder).removeRecursively()) {
+            *error = QStringLiteral("cannot remove %1").arg(folder);
+            ok = false;
+        }
+    }
+    return QFile::remove(record.fileName()) && ok;
+}
+
+PgCluster::PgCluster(const QString &folder)
+{
+    m_bin = serverBinaries();
+    m_socket = folder;
+    m_data = QDir(folder).filePath(QStringLiteral("data"));
+    m_asPostgres = ::geteuid() == 0;
+    m_joined = true;
+    m_running = !m_bin.isEmpty() && QFile::exists(QDir(folder).filePath(QStringLiteral(".s.PGSQL.5432")));
+    if (!m_running)
+        m_error = QStringLiteral("the cluster of this run in %1 is not running").arg(folder);
+}
+
+PgCluster::PgCluster(bool durable, Life life, qint64 watched)
 {
     m_bin = serverBinaries();
     if (m_bin.isEmpty()) {
@@ -66,7 +135,10 @@ PgCluster::PgCluster(bool durable)
               QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
               QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}))
         return;
-    QString options = QStringLiteral("-k %1 -c listen_addresses='' -c max_connections=200").arg(m_socket);
+    // A run's cluster serves several programs at once.
+    QString options = QStringLiteral("-k %1 -c listen_addresses='' -c max_connections=%2")
+                          .arg(m_socket)
+                          .arg(life == Life::Run ? 400 : 200);
     if (!durable)
         options += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
     if (!run(m_bin + QStringLiteral("/pg_ctl"),
@@ -75,14 +147,26 @@ PgCluster::PgCluster(bool durable)
         return;
     m_running = true;
     // A test that crashes runs no destructor: a watcher stops the server
-    // once this process is gone, so that no server outlives its test.
-    const QString stop = (m_asPostgres ? QStringLiteral("runuser -u postgres -- ") : QString())
-                         + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(m_bin, m_data);
-    QProcess::startDetached(
-        QStringLiteral("sh"),
+    // once this process is gone, so that no server outlives its test. A
+    // run's cluster goes once the run is gone, the folder with it. The
+    // watcher holds none of this process's output, which CTest reads to its
+    // end.
+    QString stop = (m_asPostgres ? QStringLiteral("runuser -u postgres -- ") : QString())
+                   + QStringLiteral("'%1/pg_ctl' -D '%2' -m immediate stop").arg(m_bin, m_data);
+    if (life == Life::Run) {
+        m_dir.setAutoRemove(false);
+        stop += QStringLiteral("; rm -rf '%1'").arg(m_dir.path());
+    }
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments(
         {QStringLiteral("-c"), QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; %2 >/dev/null 2>&1")
-                                   .arg(::getpid())
+                                   .arg(life == Life::Run ? watched : qint64(::getpid()))
                                    .arg(stop)});
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watcher.startDetached();
 }
 
 std::unique_ptr<PgCluster> PgCluster::throwaway()
@@ -103,7 +187,21 @@ bool PgCluster::stop(const QString &mode)
 
 PgCluster::~PgCluster()
 {
-    if (m_running)
+    if (m_joined) {
+        // The databases of this program go; the server stays for the others.
+        if (m_running && !m_made.isEmpty()) {
+            QStringList arguments{QStringLiteral("-h"), m_socket,
+                                  QStringLiteral("-U"), QStringLiteral("postgres"),
+                                  QStringLiteral("-d"), QStringLiteral("postgres"),
+                                  QStringLiteral("-q")};
+            for (const QString &name : std::as_const(m_made))
+                arguments << QStringLiteral("-c")
+                          << QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name);
+            run(m_bin + QStringLiteral("/psql"), arguments);
+        }
+        return;
+    }
+    if (m_running && !m_keep)
         run(m_bin + QStringLiteral("/pg_ctl"),
             {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
              QStringLiteral("stop")});
@@ -168,7 +266,10 @@ QString PgCluster::createDatabase(const QString &templateName)
     const QString sql = templateName.isEmpty()
                             ? QStringLiteral("CREATE DATABASE %1").arg(name)
                             : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName);
-    return exec(QStringLiteral("postgres"), sql) ? name : QString();
+    if (!exec(QStringLiteral("postgres"), sql))
+        return {};
+    m_made << name;
+    return name;
 }
 
 } // namespace brisvana::test

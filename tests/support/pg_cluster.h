@@ -3,6 +3,7 @@
 #include "store/server_config.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -13,12 +14,28 @@ namespace brisvana::test {
 // temporary folder, listening only on a Unix socket in that folder, with
 // trust for local connections; stopped and removed when the test program
 // ends. Run as root, the server runs as the postgres user (it refuses root).
+//
+// Under CTest the test programs of one run share one such cluster, which the
+// run's first step starts (startForRun) and its last step stops: each
+// program then makes its own databases in it and drops them when it ends.
 class PgCluster {
 public:
     // The one cluster of this program, started at the first call. Tests run
     // it without waiting for the disk; DURABLE (benchmarks) makes every
     // commit wait for it, as a real server does. The first call decides.
+    // When BRISVANA_TEST_CLUSTERS names the folder where the CTest run that
+    // started this program left its cluster (see startForRun), that one is
+    // used, unless DURABLE.
     static PgCluster &shared(bool durable = false);
+
+    // The cluster the test programs of the CTest run RUN (its process id)
+    // share, noted in the folder RECORDS: it outlives this process, and
+    // stops and goes away by itself once RUN is gone (stopForRun stops it
+    // sooner). Check isRunning().
+    static std::unique_ptr<PgCluster> startForRun(const QString &records, qint64 run);
+    // Stops the cluster of RUN and removes it; false with ERROR set when it
+    // fails. A run that has none is no failure.
+    static bool stopForRun(const QString &records, qint64 run, QString *error);
 
     // A cluster of a test's own, to stop in the middle of the work (the
     // shared one serves every other test of the program). Check isRunning().
@@ -48,7 +65,15 @@ public:
     bool exec(const QString &name, const QString &sql);
 
 private:
-    explicit PgCluster(bool durable);
+    enum class Life {
+        Program, // stopped and removed when this program ends
+        Run,     // started for a CTest run, outlives this program
+    };
+    PgCluster(bool durable, Life life = Life::Program, qint64 watched = 0);
+    // The cluster of a run in FOLDER, started by another program.
+    explicit PgCluster(const QString &folder);
+    // Where the cluster of RUN is noted in RECORDS.
+    static QString recordOf(const QString &records, qint64 run);
     bool run(const QString &program, const QStringList &arguments, int timeoutMs = 60000);
 
     QTemporaryDir m_dir;
@@ -57,8 +82,13 @@ private:
     QString m_socket;
     bool m_asPostgres = false;
     bool m_running = false;
+    // Started by another program: this one drops its databases at its end
+    // and leaves the server running.
+    bool m_joined = false;
+    bool m_keep = false;
     QString m_error;
     int m_databases = 0;
+    QStringList m_made;
 };
 
 } // namespace brisvana::test
