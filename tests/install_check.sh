@@ -36,8 +36,15 @@ done
 "$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 | head -n 1 | grep -q '^Cliente;' \
   || fail "the installed brisvana-report does not run"
 
-# The Debian package.
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null) || fail "cpack failed"
+# The Debian package. CPack's own staging would first make the build's
+# preinstall target, which goes over the whole tree again, one job at a
+# time; the tree is built already, so the staging installs it as CPack does
+# (stripped, under the package's prefix, into the folder CPack gives in
+# DESTDIR), and nothing is built a second time.
+packaging_prefix=$(sed -n 's/^set(CPACK_PACKAGING_INSTALL_PREFIX "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+printf 'exec cmake --install %q --strip --prefix %q >/dev/null\n' "$build" "${packaging_prefix:-/usr}" >"$scratch/stage.sh"
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+  -D "CPACK_INSTALL_COMMANDS=bash $scratch/stage.sh" >/dev/null) || fail "cpack failed"
 deb=$(ls "$scratch"/brisvana_*.deb)
 listing=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/brisvana ./usr/bin/brisvana-db ./usr/bin/brisvana-report \
