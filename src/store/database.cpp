@@ -141,8 +141,13 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
             runKept(many, values);
         }
     }
-    for (; next < rows.size(); ++next)
-        runKept(head + row, rows[next]);
+    if (next == rows.size())
+        return;
+    // The rows left, in one statement too.
+    QVariantList values;
+    for (qsizetype r = next; r < rows.size(); ++r)
+        values += rows[r];
+    runKept(head + QStringList(rows.size() - next, row).join(QLatin1Char(',')), values);
 }
 
 QVariant Database::keptValue(const QString &sql, const QVariantList &values)

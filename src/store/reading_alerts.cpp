@@ -13,12 +13,29 @@ namespace brisvana::reading_alerts {
 
 namespace {
 
-QString insertSql(const QString &schema)
+// The columns of an alert, in the order of insertValues.
+const QStringList &alertColumns()
 {
+    static const QStringList columns{"sn",      "datasis", "NActualizacao", "DataHora", "dia",
+                                     "leitura", "tipo",    "esperado",      "lido"};
+    return columns;
+}
+
+QString alertTable(const QString &schema)
+{
+    return schema + QStringLiteral(".TbAlertas");
+}
+
+// The statement that adds ROWS alerts at once.
+QString insertSql(const QString &schema, qsizetype rows = 1)
+{
+    const QString row = QLatin1Char('(')
+                        + QStringList(alertColumns().size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                        + QLatin1Char(')');
     // A reading is checked once: checking it again adds nothing.
-    return QStringLiteral("INSERT INTO %1.TbAlertas (sn, datasis, NActualizacao, DataHora, dia, leitura, "
-                          "tipo, esperado, lido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")
-        .arg(schema);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT DO NOTHING")
+        .arg(alertTable(schema), alertColumns().join(QStringLiteral(", ")),
+             QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 QVariantList insertValues(const ReadingIdentity &reading, const ReadingAlert &alert)
@@ -95,8 +112,13 @@ std::optional<CheckedReading> previousReading(Database &db, const QString &schem
 
 void store(Database &db, const QString &schema, const ReadingIdentity &reading, const std::vector<ReadingAlert> &alerts)
 {
+    // All in one statement: one round trip to a server.
+    if (alerts.empty())
+        return;
+    QVariantList values;
     for (const ReadingAlert &alert : alerts)
-        db.runKept(insertSql(schema), insertValues(reading, alert));
+        values += insertValues(reading, alert);
+    db.runKept(insertSql(schema, qsizetype(alerts.size())), values);
 }
 
 namespace {

@@ -146,14 +146,17 @@ void addDailyTakings(Database &db, const RegistoRecolha &r, const QString &sn, c
     const int days = qMin<int>(r.Ndias, kMaxDailyRows - 1);
     int position = r.Ndias % kMaxDailyRows;
     const QString readingDayText = readingDay.toString(Qt::ISODate);
-    const QString sql = QStringLiteral(
-        "INSERT INTO dados.TbDiario (tipo, Cliente_Nome, Cliente_localidade, sn, data, Valor, Data_Actualizacao, "
-        "Dia, percentagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    static const QStringList columns{
+        "tipo", "Cliente_Nome", "Cliente_localidade", "sn", "data", "Valor", "Data_Actualizacao", "Dia", "percentagem"};
+    QList<QVariantList> rows;
+    rows.reserve(days + 1);
     for (int d = 0; d <= days; ++d) {
-        db.runKept(sql, {sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
-                         r.valores_diarios[position], readingDayText, d, reg.percentagem});
+        rows.append({sn.left(1), reg.nome, reg.localidade, sn, readingDay.addDays(-d).toString(Qt::ISODate),
+                     r.valores_diarios[position], readingDayText, d, reg.percentagem});
         position = (position + kMaxDailyRows - 1) % kMaxDailyRows;
     }
+    // All in one statement: one round trip to a server, not one a day.
+    db.insertRows(QStringLiteral("dados.TbDiario"), columns, rows);
 }
 
 // The text every reading of an update carries from its first stored
@@ -244,6 +247,10 @@ FileIdentity identityOf(const QString &path)
 struct Recorder::Connection {
     Database db;
     std::array<FileIdentity, 3> files;
+    // The stamp of the report rows of an update, once a device of it was
+    // recorded through this connection: the stamp of its first report row,
+    // which later devices of the update keep, needs no asking again.
+    std::optional<std::pair<qint32, QString>> reportStamp;
 
     explicit Connection(const QString &folder)
         : db(DatabaseFile::Definicoes, folder)
@@ -324,7 +331,10 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
         }
         // Every report row of the update carries one stamp: that of its
         // first row.
-        QString datasys = onFile(DatabaseFile::Reports, [&] { return storedReportStamp(db, numero); });
+        std::optional<std::pair<qint32, QString>> &reportStamp = m_connection->reportStamp;
+        QString datasys = reportStamp && reportStamp->first == numero
+                              ? reportStamp->second
+                              : onFile(DatabaseFile::Reports, [&] { return storedReportStamp(db, numero); });
         if (datasys.isEmpty())
             datasys = systemStamp(now);
         UpdateReportRow row;
@@ -363,6 +373,7 @@ RecordingResult Recorder::record(const RegistoRecolha &r, const QStringList &pag
                        {numero, result.sn, pages.join(QString()), now.toString(Qt::ISODate)});
         });
         db.commit();
+        reportStamp = {numero, datasys};
 
         // Counted only once everything is stored.
         totals.count(row);
