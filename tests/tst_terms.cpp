@@ -211,6 +211,18 @@ private slots:
         QCOMPARE(alfa.minimumAdjustment, qint64(130));
         QCOMPARE(alfa.clientPart, qint64(4333 - 997 - 1643 - 300 - 130));
 
+        // The printed statement's table sums to the same.
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            QSqlQuery q = dados.run(QStringLiteral("SELECT sum(apuro), sum(receita), sum(parte_cliente), count(*) "
+                                                   "FROM TbAcertoContas WHERE Nome = 'Café Alfa'"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), alfa.takings);
+            QCOMPARE(q.value(1).toLongLong(), alfa.operatorTotal());
+            QCOMPARE(q.value(2).toLongLong(), alfa.clientPart);
+            QCOMPARE(q.value(3).toInt(), 5); // two devices and three lines of the terms
+        }
+
         const ResultTable after = settlement_table::table(statements, true, QString());
         // Bar Beta's lines come first and are as they were.
         QCOMPARE(after.rows.mid(0, 4).size(), 4);

@@ -313,7 +313,7 @@ QStringList termsTables(const QString &schema = {})
     const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     return {
         QStringLiteral("CREATE TABLE %1 (Nome TEXT NOT NULL CHECK (Nome <> ''), Localidade TEXT NOT NULL, "
-                       "Desde TEXT NOT NULL CHECK (Desde IS date(Desde, '+0 days')), "
+                       "Desde TEXT NOT NULL CHECK (\"Desde\" IS NULL OR \"Desde\" IS date(\"Desde\", '+0 days')), "
                        "Imposto INTEGER NOT NULL CHECK (Imposto BETWEEN 0 AND 10000), "
                        "Taxa INTEGER NOT NULL CHECK (Taxa >= 0), Minimo INTEGER NOT NULL CHECK (Minimo >= 0), "
                        "Percentagem INTEGER CHECK (Percentagem BETWEEN 0 AND 100)) STRICT")

@@ -7,6 +7,7 @@
 #include "store/contract_terms.h"
 #include "store/database.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -242,6 +243,22 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
             rows.append({client.nome, client.localidade, device.sn, device.descricao, device.days,
                          device.readingTimesText(), device.takings, device.percentageText(), device.income,
                          device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        // The contract terms' lines where they are not zero, without a
+        // serial number (so at the head of the client's page): the tax off
+        // the client's part, the fees and the raise to the minimum moved from
+        // it to the operator's income, so that the page's sums are the
+        // client's takings, the operator's side and the client's part.
+        const std::pair<const char *, std::pair<qint64, qint64>> termsLines[] = {
+            {QT_TRANSLATE_NOOP("SettlementTable", "Imposto"), {0, -client.tax}},
+            {QT_TRANSLATE_NOOP("SettlementTable", "Taxa por aparelho"), {client.fee, -client.fee}},
+            {QT_TRANSLATE_NOOP("SettlementTable", "Ajuste ao mínimo garantido"),
+             {client.minimumAdjustment, -client.minimumAdjustment}}};
+        for (const auto &[label, amounts] : termsLines) {
+            if (amounts.second != 0)
+                rows.append({client.nome, client.localidade, QVariant(QMetaType(QMetaType::QString)),
+                             QCoreApplication::translate("SettlementTable", label), 0, QString(), 0, QString(),
+                             amounts.first, amounts.second, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        }
     }
     db.insertRows(QStringLiteral("TbAcertoContas"),
                   QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita "
