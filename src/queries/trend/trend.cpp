@@ -61,7 +61,9 @@ std::vector<Figures> monthsFigures(Database &db, const QDate &start, int count, 
     for (int i = 0; i < count; ++i) {
         const QDate month = start.addMonths(i);
         const daily_shares::Days days = daily_shares::between(month, month.addMonths(1).addDays(-1));
-        // between() gives the reading days' bounds, then the days' bounds.
+        // The month as its days begin ("YYYY-MM": the engine finds a day's
+        // month by it, not by trying every month), then between()'s bounds
+        // of the reading days and of the days.
         bounds << QStringLiteral("(?, ?, ?, ?, ?)");
         values << month.toString(Qt::ISODate).left(monthLength) << days.values;
     }
@@ -70,7 +72,8 @@ std::vector<Figures> monthsFigures(Database &db, const QDate &start, int count, 
     const QString sql =
         QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn || m.column1, %1, Valor "
                        "FROM TbDiario CROSS JOIN (VALUES %2) AS m "
-                       "WHERE %3 AND %4 AND Data_Actualizacao BETWEEN m.column2 AND m.column3 "
+                       "WHERE %3 AND %4 AND m.column1 = substr(data, 1, 7) "
+                       "AND Data_Actualizacao BETWEEN m.column2 AND m.column3 "
                        "AND data BETWEEN m.column4 AND m.column5 ORDER BY TbDiario.rowid")
             .arg(daily_shares::shareExpression(), bounds.join(QStringLiteral(", ")), span.condition, condition);
     std::vector<qint64> takings;
