@@ -11,6 +11,7 @@
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/query_cards.h"
 #include "queries/query_windows.h"
+#include "register/collectors_window.h"
 #include "register/form_configuracao.h"
 #include "shell/form_login.h"
 #include "shell/form_outra_porta.h"
@@ -87,7 +88,9 @@ void Form_inicio::buildMenus()
     mnu_contadores = namedAction(mnuconfiguracao, "mnu_contadores", QStringLiteral("&Contadores"));
     mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("&Password"));
     connect(mnu_contadores, &QAction::triggered, this, [this] { equipmentEditor().openFromMenu(); });
+    mnu_colectores = namedAction(mnuconfiguracao, "mnu_colectores", tr("Co&lectores"));
     connect(mnu_pwd, &QAction::triggered, this, &Form_inicio::showPasswordWindow);
+    connect(mnu_colectores, &QAction::triggered, this, &Form_inicio::showCollectorsWindow);
     menuBar()->addMenu(mnuconfiguracao);
 
     mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Co&municações"));
@@ -172,6 +175,7 @@ void Form_inicio::setCaptions()
     mnuconfiguracao->setTitle(tr("&Configuração"));
     mnu_contadores->setText(tr("&Contadores"));
     mnu_pwd->setText(QStringLiteral("&Password"));
+    mnu_colectores->setText(tr("Co&lectores"));
     mnu_opcoes_consulta->setTitle(tr("&Consulta"));
     for (const auto &[action, item] : m_queryItems)
         action->setText(queryCaption(*item));
@@ -316,6 +320,16 @@ void Form_inicio::showPasswordWindow()
     }
     m_passwordWindow->raise();
     m_passwordWindow->activateWindow();
+}
+
+void Form_inicio::showCollectorsWindow()
+{
+    if (!m_collectorsWindow || !m_collectorsWindow->isVisible()) {
+        m_collectorsWindow = new CollectorsWindow(m_context, this);
+        m_collectorsWindow->show();
+    }
+    m_collectorsWindow->raise();
+    m_collectorsWindow->activateWindow();
 }
 
 void Form_inicio::showOtherPortWindow()

@@ -18,6 +18,7 @@ class QToolButton;
 namespace brisvana {
 
 class AppContext;
+class CollectorsWindow;
 class Form_configuracao;
 class Form_maq_a_actualizar;
 struct QueryMenuItem;
@@ -72,6 +73,7 @@ private:
     void popUpQueryMenu();
     void showPasswordWindow();
     void showOtherPortWindow();
+    void showCollectorsWindow();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
@@ -84,6 +86,7 @@ private:
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
     QPointer<Form_outra_porta> m_otherPortWindow;
+    QPointer<CollectorsWindow> m_collectorsWindow;
 
     QToolButton *Command_actulizacao = nullptr;
     QToolButton *Command_consulta = nullptr;
@@ -91,6 +94,7 @@ private:
     QMenu *mnuconfiguracao = nullptr;
     QAction *mnu_contadores = nullptr;
     QAction *mnu_pwd = nullptr;
+    QAction *mnu_colectores = nullptr;
     QMenu *mnu_opcoes_consulta = nullptr;
     // The query items and the cards' items they show.
     std::vector<std::pair<QAction *, const QueryMenuItem *>> m_queryItems;
