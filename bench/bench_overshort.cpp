@@ -1,7 +1,7 @@
 // The over and short of one year of a ten-year 200-device route, with a
 // count entered for every café of every update, beside its floor: the same
-// counts joined to the same readings by the engine alone, summing each
-// café's takings of its update. The two take turns; every row of the floor
+// counts joined to the same readings by the engine alone, each café's
+// takings of its update added up as the rows come. The two take turns; every row of the floor
 // is checked against the query's.
 //
 //   bench_overshort [FOLDER] [--devices N] [--years Y] [--pairs N]
@@ -70,23 +70,24 @@ struct FloorRow {
 };
 
 // The floor: the counts of the updates whose readings fall from FIRST to
-// LAST, each with the takings of its café's readings in that update, by the
-// engine alone, keyed as the query's rows are.
+// LAST joined to their cafés' readings of that update by the engine alone,
+// in the query's order, each café's takings added as its rows come, keyed
+// as the query's rows are.
 QHash<QString, FloorRow> bareJoin(const QString &folder, const QDate &first, const QDate &last)
 {
     Database dados(DatabaseFile::Dados, folder);
     RawStatement s(dados.engine(),
-                   "SELECT c.NActualizacao, c.Nome, c.Localidade, c.Contado, sum(r.apuro) FROM TbContagens c "
+                   "SELECT c.NActualizacao, c.Nome, c.Localidade, c.Contado, r.apuro FROM TbContagens c "
                    "JOIN TbActualizacoes r ON r.NActualizacao = c.NActualizacao "
                    "AND coalesce(r.Nome, '') = c.Nome AND coalesce(r.Cliente_localidade, '') = c.Localidade "
                    "WHERE substr(r.DataHora, 7, 4) || '-' || substr(r.DataHora, 4, 2) || '-' || "
-                   "substr(r.DataHora, 1, 2) BETWEEN ?1 AND ?2 "
-                   "GROUP BY c.NActualizacao, c.Nome, c.Localidade");
+                   "substr(r.DataHora, 1, 2) BETWEEN ?1 AND ?2 ORDER BY c.NActualizacao, r.rowid");
     s.bind(1, first.toString(Qt::ISODate)).bind(2, last.toString(Qt::ISODate));
     QHash<QString, FloorRow> rows;
     while (s.next()) {
-        rows.insert(QStringLiteral("%1\n%2\n%3").arg(s.integer(0)).arg(s.text(1), s.text(2)),
-                    FloorRow{s.integer(3), s.integer(4)});
+        FloorRow &row = rows[QStringLiteral("%1\n%2\n%3").arg(s.integer(0)).arg(s.text(1), s.text(2))];
+        row.counted = s.integer(3);
+        row.expected += s.integer(4);
     }
     return rows;
 }
