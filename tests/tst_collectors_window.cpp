@@ -53,7 +53,7 @@ private slots:
         QStringList items;
         for (const QAction *item : main.findChild<QMenu *>(QStringLiteral("mnuconfiguracao"))->actions())
             items << item->objectName();
-        QCOMPARE(items, (QStringList{"mnu_contadores", "mnu_pwd", "mnu_colectores"}));
+        QCOMPARE(items, (QStringList{"mnu_contadores", "mnu_pwd", "mnu_condicoes", "mnu_colectores"}));
         main.findChild<QAction *>(QStringLiteral("mnu_colectores"))->trigger();
         auto *w = main.findChild<CollectorsWindow *>();
         QVERIFY(w && w->isVisible());

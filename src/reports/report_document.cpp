@@ -52,8 +52,14 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
     for (const QString &g : t.groupFields)
         groupFieldIndexes << reportFieldIndex(fields, g);
     const int noteOf = t.noteField.isEmpty() ? -1 : reportFieldIndex(fields, t.noteField);
-    const auto isNote = [noteOf](const QVariantList &row) {
-        return noteOf >= 0 && row.value(noteOf).toString().isEmpty();
+    const auto isNote = [&](const QVariantList &row) {
+        if (noteOf < 0 || !row.value(noteOf).toString().isEmpty())
+            return false;
+        for (int c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].sum && row.value(fieldOf[c]).toDouble() != 0)
+                return false;
+        }
+        return true;
     };
     const auto cellsOf = [&](const QVariantList &row, bool heading) {
         QStringList cells;

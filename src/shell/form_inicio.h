@@ -20,6 +20,7 @@ namespace brisvana {
 class AppContext;
 class CollectorsWindow;
 class Form_configuracao;
+class TermsWindow;
 class Form_maq_a_actualizar;
 struct QueryMenuItem;
 class SerialPort;
@@ -72,6 +73,7 @@ private:
     // The query menu, dropped down under "Consultas".
     void popUpQueryMenu();
     void showPasswordWindow();
+    void showTermsWindow();
     void showOtherPortWindow();
     void showCollectorsWindow();
     void loadPriorityVisitsWindow();
@@ -86,6 +88,7 @@ private:
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
     QPointer<Form_outra_porta> m_otherPortWindow;
+    QPointer<TermsWindow> m_termsWindow;
     QPointer<CollectorsWindow> m_collectorsWindow;
 
     QToolButton *Command_actulizacao = nullptr;
@@ -94,6 +97,7 @@ private:
     QMenu *mnuconfiguracao = nullptr;
     QAction *mnu_contadores = nullptr;
     QAction *mnu_pwd = nullptr;
+    QAction *mnu_condicoes = nullptr;
     QAction *mnu_colectores = nullptr;
     QMenu *mnu_opcoes_consulta = nullptr;
     // The query items and the cards' items they show.
