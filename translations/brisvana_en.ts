@@ -1610,6 +1610,8 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Co&amp;lectores</source>
         <translation>Co&amp;llectors</translation>
+    </message>
+    <message>
         <source>Con&amp;dições</source>
         <translation>T&amp;erms</translation>
     </message>
