@@ -2,7 +2,9 @@
 // a bad text refused naming its box, and a count shown with its over/short.
 
 #include "context/app_context.h"
+#include "context/language.h"
 #include "queries/cashcount/cash_count_window.h"
+#include "queries/overshort/overshort_window.h"
 #include "store/cash_counts.h"
 #include "store/database.h"
 #include "support/message_recorder.h"
@@ -10,7 +12,9 @@
 #include "support/recorded_route.h"
 #include "support/working_folder.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -84,6 +88,61 @@ private slots:
             QVERIFY2(messages.messages[0].text.contains(message), qPrintable(messages.messages[0].text));
             QVERIFY(!count);
         }
+    }
+
+    // The over and short window writes a percentage with the decimal mark
+    // of the program's language, as it writes money, on screen and for its
+    // printed report, and its calendars name the months in that language,
+    // whatever the machine's.
+    void overShortInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("january");
+        QTest::newRow("Portuguese") << 0 << "janeiro";
+        QTest::newRow("English") << 1 << "January";
+    }
+
+    void overShortInTheProgramsLanguage()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, january);
+        WorkingFolder folder;
+        registerRoute(folder.path());
+        recordRouteUpdate(folder.path(), 1);
+        recordRouteUpdate(folder.path(), 2);
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            Money expected;
+            for (const CafeOfUpdate &cafe : cash_counts::cafesOfUpdate(dados, 2)) {
+                if (cafe.nome == QLatin1String("Bar Beta"))
+                    expected = cafe.expected;
+            }
+            cash_counts::record(dados, {CashCount{2, "Bar Beta", "Porto", Money(expected.cents() - 7), {}}}, "ana",
+                                QDateTime::currentDateTime());
+        }
+        MessageRecorder messages;
+        PrintRecorder printing;
+        AppContext context(messages, folder.path(), printing);
+        context.setLanguage(idioma);
+        OverShortWindow w(context, nullptr);
+        const QList<QDateEdit *> pickers = w.findChildren<QDateEdit *>();
+        QCOMPARE(pickers.size(), 2);
+        for (QDateEdit *picker : pickers)
+            QCOMPARE(picker->calendarWidget()->locale().monthName(1), january);
+        pickers[0]->setDate(kRouteFirstDay);
+        pickers[1]->setDate(kRouteFirstDay.addDays(60));
+        w.findChild<QPushButton *>(QStringLiteral("runButton"))->click();
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+        const QChar mark = languages().at(size_t(idioma)).csv.decimalMark;
+        const QChar other = mark == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        const ResultTable &t = w.result();
+        QVERIFY(t.rows.size() > 1);
+        const QString percent = t.rows[0].cell(7).text;
+        QVERIFY2(percent.startsWith(QLatin1Char('-')) && percent.contains(mark) && !percent.contains(other),
+                 qPrintable(percent));
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("SELECT percentagem FROM TbSobrasFaltas")).toString(), percent);
     }
 };
 

@@ -261,6 +261,26 @@ private slots:
                  alert ? 1 : 0);
     }
 
+    // The update report's count of an update's alerts is how many its list
+    // holds: with limits set, a count beyond them is one more.
+    void alertCountOfAnUpdateIsItsList()
+    {
+        Database dados(DatabaseFile::Dados, m_folder->path());
+        AlertSelection update;
+        update.kind = AlertSelection::Kind::Update;
+        update.numero = 2;
+        const int readings = int(alert_list::alerts(dados, {}, {}, update).size());
+        QCOMPARE(alert_list::countOfUpdate(dados, 2), readings);
+        cash_counts::record(dados, {countOf("Café Norte", "Braga", takingsOf("Café Norte") - 500)}, "ana", kEntered);
+        QCOMPARE(alert_list::countOfUpdate(dados, 2), readings);
+        cash_counts::storeLimits(dados, OverShortLimits{200, {}});
+        QCOMPARE(int(alert_list::alerts(dados, {}, {}, update).size()), readings + 1);
+        QCOMPARE(alert_list::countOfUpdate(dados, 2), readings + 1);
+        QCOMPARE(
+            alert_list::countOfUpdate(dados, 1),
+            int(alert_list::alerts(dados, {}, {}, AlertSelection{AlertSelection::Kind::Update, {}, {}, {}, 1}).size()));
+    }
+
     // Entered twice, a count is one value, and the first one is kept in
     // the history with who entered it.
     void countEnteredAgainReplacesIt()
@@ -368,6 +388,62 @@ private slots:
             QCOMPARE(err.count(QLatin1Char('\n')), 1);
             QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbContagens")).toInt(), 0);
         }
+    }
+
+    // A collector's name is refused when empty or when another collector
+    // has it, in whatever letter case; a new name follows the collector
+    // onto the updates he collected.
+    void collectorNames_data()
+    {
+        QTest::addColumn<QString>("renamed"); // empty: TO is added
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("names");
+        const QStringList before{"Zé", "Ana"};
+        QTest::newRow("added") << ""
+                               << " Rui " << false << QStringList{"Zé", "Ana", "Rui"};
+        QTest::newRow("added empty") << ""
+                                     << "  " << true << before;
+        QTest::newRow("added twice") << ""
+                                     << "ana" << true << before;
+        QTest::newRow("renamed") << "Zé"
+                                 << "José" << false << QStringList{"José", "Ana"};
+        QTest::newRow("renamed in letter case") << "Zé"
+                                                << "ZÉ" << false << QStringList{"ZÉ", "Ana"};
+        QTest::newRow("renamed as another") << "Zé"
+                                            << "ANA" << true << before;
+        QTest::newRow("renamed empty") << "Zé"
+                                       << "" << true << before;
+        QTest::newRow("unknown renamed") << "Rui"
+                                         << "Ruy" << true << before;
+    }
+
+    void collectorNames()
+    {
+        QFETCH(QString, renamed);
+        QFETCH(QString, to);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, names);
+        Database dados(DatabaseFile::Dados, m_folder->path());
+        cash_counts::storeCollector(dados, Collector{"Zé", true});
+        cash_counts::storeCollector(dados, Collector{"Ana", false});
+        cash_counts::setUpdateCollector(dados, 2, "Zé");
+        bool threw = false;
+        try {
+            if (renamed.isEmpty())
+                cash_counts::addCollector(dados, to);
+            else
+                cash_counts::renameCollector(dados, renamed, to);
+        } catch (const CountError &) {
+            threw = true;
+        }
+        QCOMPARE(threw, refused);
+        QStringList found;
+        for (const Collector &c : cash_counts::collectors(dados))
+            found << c.nome;
+        QCOMPARE(found, names);
+        QCOMPARE(cash_counts::updateCollector(dados, 2), std::optional<QString>(names.first()));
+        QCOMPARE(cash_counts::collectors(dados, true).size(), size_t(names.size() - 1));
     }
 
     // The query's totals are the sums of the stored counts and of the

@@ -11,6 +11,7 @@
 #include "reports/report_document.h"
 #include "reports/report_printing.h"
 #include "shell/form_inicio.h"
+#include "store/cash_counts.h"
 #include "store/database.h"
 #include "support/exported_file.h"
 #include "support/fake_serial_port.h"
@@ -459,6 +460,55 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.contains(QStringLiteral("/Count %1\n").arg(pages.size()).toLatin1()));
+    }
+
+    // Where the cash was counted at a client's updates of the period, a line
+    // under its totals tells it beside its takings, on screen and on paper,
+    // where it sums nothing; a client without counts reads as before.
+    void countedCashBesideTheTakings_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Portuguese") << 0 << "Dinheiro contado";
+        QTest::newRow("English") << 1 << "Counted cash";
+    }
+
+    void countedCashBesideTheTakings()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, label);
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        f.fillMarch();
+        {
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            cash_counts::record(dados, {CashCount{1, "Café Alfa", "Guimarães", Money(480), {}}}, "ana",
+                                QDateTime(kLast, QTime(9, 0)));
+        }
+        f.context.setLanguage(idioma);
+        Form_acerto w(f.context, nullptr);
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(kFirst);
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_fim"))->setDate(kLast);
+        w.runStatement();
+        QVERIFY2(f.messages.messages.isEmpty(), qPrintable(f.messages.texts().join(QLatin1Char('\n'))));
+        const QStringList grid = gridTexts(w.grid());
+        const qsizetype guimaraes = grid.indexOf("Café Alfa|Guimarães||||||||");
+        QVERIFY2(guimaraes > 0, qPrintable(grid.join(QLatin1Char('\n'))));
+        QCOMPARE(grid.mid(guimaraes + 2, 2),
+                 (QStringList{"|||||Total|5,00 €||2,00 €|3,00 €", "|||||" + label + "|4,80 €|||"}));
+        QCOMPARE(grid.filter(label).size(), 1);
+
+        const std::shared_ptr<ReportDocument> report =
+            makeReport(f.folder.path(), QStringLiteral("acerto.rpt"), idioma);
+        const QStringList lines = report->lines();
+        QCOMPARE(lines.filter(label).size(), 1);
+        QCOMPARE(lines.filter(label), QStringList{"\t\t\t\t\t" + label + ": 4,80 €"});
+        QVERIFY(lines.contains("Total\t5,00 €\t\t2,00 €\t3,00 €"));
+
+        // A period without the update's readings at the client: no line.
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_fim"))->setDate(QDate(2026, 3, 14));
+        w.runStatement();
+        QVERIFY(gridTexts(w.grid()).filter(label).isEmpty());
     }
 
     // --- the window ------------------------------------------------------------

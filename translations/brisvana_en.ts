@@ -596,6 +596,13 @@ and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>SettlementCounts</name>
+    <message>
+        <source>Dinheiro contado</source>
+        <translation>Counted cash</translation>
+    </message>
+</context>
+<context>
     <name>SettlementTable</name>
     <message>
         <source>Cliente</source>
@@ -1014,6 +1021,45 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Escreva o valor contado em %1.</source>
         <translation>Type the counted cash in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::CollectorsWindow</name>
+    <message>
+        <source>Colectores</source>
+        <translation>Collectors</translation>
+    </message>
+    <message>
+        <source>&amp;Colectores (marcado = activo)</source>
+        <translation>&amp;Collectors (ticked = active)</translation>
+    </message>
+    <message>
+        <source>&amp;Nome:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Mudar o nome</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Escreva o nome do colector.</source>
+        <translation>Type the collector&apos;s name.</translation>
+    </message>
+    <message>
+        <source>Já existe um colector chamado &quot;%1&quot;.</source>
+        <translation>There is already a collector named &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Escolha na lista o colector a que quer mudar o nome.</source>
+        <translation>Choose in the list the collector to rename.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1606,10 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Co&amp;ntagem</source>
         <translation>Cas&amp;h Count</translation>
+    </message>
+    <message>
+        <source>Co&amp;lectores</source>
+        <translation>Co&amp;llectors</translation>
     </message>
     <message>
         <source>Con&amp;dições</source>

@@ -51,11 +51,23 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
     QList<int> groupFieldIndexes;
     for (const QString &g : t.groupFields)
         groupFieldIndexes << reportFieldIndex(fields, g);
+    const int noteOf = t.noteField.isEmpty() ? -1 : reportFieldIndex(fields, t.noteField);
+    const auto isNote = [&](const QVariantList &row) {
+        if (noteOf < 0 || !row.value(noteOf).toString().isEmpty())
+            return false;
+        for (int c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].sum && row.value(fieldOf[c]).toDouble() != 0)
+                return false;
+        }
+        return true;
+    };
     const auto cellsOf = [&](const QVariantList &row, bool heading) {
         QStringList cells;
-        for (int c = 0; c < t.columns.size(); ++c)
-            cells << (grouped[c] == heading ? formatReportValue(row.value(fieldOf[c]), t.columns[c].format)
-                                            : QString());
+        for (int c = 0; c < t.columns.size(); ++c) {
+            const bool shown =
+                grouped[c] == heading && (heading || !isNote(row) || t.columns[c].format.kind == FieldFormat::Text);
+            cells << (shown ? formatReportValue(row.value(fieldOf[c]), t.columns[c].format) : QString());
+        }
         return cells;
     };
     const auto sumCells = [&](const ReportSums &sums) {
@@ -117,7 +129,7 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         // Every other row is shaded, from the first row of each group.
         line.shaded = (heading >= 0 ? groupCount : r) % 2 == 1;
         m_lines << line;
-        for (int c = 0; c < t.columns.size(); ++c) {
+        for (int c = 0; c < t.columns.size() && !isNote(row); ++c) {
             if (t.columns[c].sum) {
                 totals.add(c, row);
                 if (groupSums)

@@ -366,6 +366,8 @@ QStringList ReportTemplate::fields() const
     };
     for (const ReportColumn &c : columns)
         add(c.field);
+    if (!noteField.isEmpty())
+        add(noteField);
     // The fields an income is made again from, for its sum.
     for (const ReportColumn &c : columns) {
         if (c.format.kind == FieldFormat::Income) {
@@ -446,11 +448,11 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
             continue;
         }
         static const QSet<QString> once{
-            QStringLiteral("database"),      QStringLiteral("table"),    QStringLiteral("order"),
-            QStringLiteral("page"),          QStringLiteral("margins"),  QStringLiteral("font-size"),
-            QStringLiteral("title"),         QStringLiteral("subtitle"), QStringLiteral("group"),
-            QStringLiteral("subtotal"),      QStringLiteral("total"),    QStringLiteral("empty"),
-            QStringLiteral("page-per-group")};
+            QStringLiteral("database"),       QStringLiteral("table"),    QStringLiteral("order"),
+            QStringLiteral("page"),           QStringLiteral("margins"),  QStringLiteral("font-size"),
+            QStringLiteral("title"),          QStringLiteral("subtitle"), QStringLiteral("group"),
+            QStringLiteral("subtotal"),       QStringLiteral("total"),    QStringLiteral("empty"),
+            QStringLiteral("page-per-group"), QStringLiteral("note")};
         if (once.contains(keyword)) {
             if (seen.contains(keyword))
                 malformed(QStringLiteral("%1 is given twice").arg(keyword));
@@ -517,6 +519,9 @@ ReportTemplate parseReportTemplate(const QString &text, const QString &fileName)
         } else if (keyword == QLatin1String("page-per-group")) {
             needValues(0, 0);
             t.pagePerGroup = true;
+        } else if (keyword == QLatin1String("note")) {
+            needValues(1, 1);
+            t.noteField = tokens[1].text;
         } else if (keyword == QLatin1String("signature")) {
             const std::optional<int> slot = values >= 1 ? slotNamed(tokens[1].text) : std::nullopt;
             if (!slot || *slot == 1)

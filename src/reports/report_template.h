@@ -47,6 +47,9 @@ namespace brisvana {
 //                                   columns, the group's rows leave them blank
 //   subtotal TEXT                   a group ends with this label and the sums
 //   page-per-group                  every group starts on a page of its own
+//   note FIELD                      a row whose FIELD is empty and whose
+//                                   summed columns are all zero is a note:
+//                                   it shows its text columns only
 //   signature left|right TEXT       a group ends, under its subtotal, with a
 //                                   line to sign on in the left or right half
 //                                   of the page, labelled TEXT underneath
@@ -148,6 +151,7 @@ struct ReportTemplate {
     QStringList groupFields;
     std::optional<ReportText> subtotal;
     bool pagePerGroup = false;
+    QString noteField;                    // empty: no row is a note
     std::array<ReportText, 2> signatures; // left, right; none when both are empty
     std::optional<ReportText> total;
     ReportText empty;

@@ -11,6 +11,7 @@
 #include "queries/priority/form_maq_a_actualizar.h"
 #include "queries/query_cards.h"
 #include "queries/query_windows.h"
+#include "register/collectors_window.h"
 #include "register/form_configuracao.h"
 #include "register/terms_window.h"
 #include "shell/form_login.h"
@@ -91,6 +92,8 @@ void Form_inicio::buildMenus()
     connect(mnu_pwd, &QAction::triggered, this, &Form_inicio::showPasswordWindow);
     mnu_condicoes = namedAction(mnuconfiguracao, "mnu_condicoes", tr("Con&dições"));
     connect(mnu_condicoes, &QAction::triggered, this, &Form_inicio::showTermsWindow);
+    mnu_colectores = namedAction(mnuconfiguracao, "mnu_colectores", tr("Co&lectores"));
+    connect(mnu_colectores, &QAction::triggered, this, &Form_inicio::showCollectorsWindow);
     menuBar()->addMenu(mnuconfiguracao);
 
     mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Co&municações"));
@@ -176,6 +179,7 @@ void Form_inicio::setCaptions()
     mnu_contadores->setText(tr("&Contadores"));
     mnu_pwd->setText(QStringLiteral("&Password"));
     mnu_condicoes->setText(tr("Con&dições"));
+    mnu_colectores->setText(tr("Co&lectores"));
     mnu_opcoes_consulta->setTitle(tr("&Consulta"));
     for (const auto &[action, item] : m_queryItems)
         action->setText(queryCaption(*item));
@@ -330,6 +334,16 @@ void Form_inicio::showTermsWindow()
     }
     m_termsWindow->raise();
     m_termsWindow->activateWindow();
+}
+
+void Form_inicio::showCollectorsWindow()
+{
+    if (!m_collectorsWindow || !m_collectorsWindow->isVisible()) {
+        m_collectorsWindow = new CollectorsWindow(m_context, this);
+        m_collectorsWindow->show();
+    }
+    m_collectorsWindow->raise();
+    m_collectorsWindow->activateWindow();
 }
 
 void Form_inicio::showOtherPortWindow()

@@ -18,6 +18,7 @@ class QToolButton;
 namespace brisvana {
 
 class AppContext;
+class CollectorsWindow;
 class Form_configuracao;
 class TermsWindow;
 class Form_maq_a_actualizar;
@@ -74,6 +75,7 @@ private:
     void showPasswordWindow();
     void showTermsWindow();
     void showOtherPortWindow();
+    void showCollectorsWindow();
     void loadPriorityVisitsWindow();
 
     AppContext &m_context;
@@ -87,6 +89,7 @@ private:
     QPointer<Form_palavra_passe> m_passwordWindow;
     QPointer<Form_outra_porta> m_otherPortWindow;
     QPointer<TermsWindow> m_termsWindow;
+    QPointer<CollectorsWindow> m_collectorsWindow;
 
     QToolButton *Command_actulizacao = nullptr;
     QToolButton *Command_consulta = nullptr;
@@ -95,6 +98,7 @@ private:
     QAction *mnu_contadores = nullptr;
     QAction *mnu_pwd = nullptr;
     QAction *mnu_condicoes = nullptr;
+    QAction *mnu_colectores = nullptr;
     QMenu *mnu_opcoes_consulta = nullptr;
     // The query items and the cards' items they show.
     std::vector<std::pair<QAction *, const QueryMenuItem *>> m_queryItems;

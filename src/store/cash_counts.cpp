@@ -264,6 +264,52 @@ void storeCollector(Database &dados, const Collector &collector)
               {nome, collector.active ? 1 : 0});
 }
 
+namespace {
+
+// Whether a collector other than EXCEPT is named NOME, in whatever letter case.
+bool collectorNamed(Database &dados, const QString &nome, const QString &except = {})
+{
+    for (const Collector &c : collectors(dados)) {
+        if (c.nome != except && c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void addCollector(Database &dados, const QString &nome)
+{
+    const QString name = nome.trimmed();
+    if (name.isEmpty())
+        throw CountError(QStringLiteral("a collector needs a name"));
+    if (collectorNamed(dados, name))
+        throw CountError(QStringLiteral("a collector named %1 is already registered").arg(name));
+    dados.run(QStringLiteral("INSERT INTO TbColectores (Nome, Activo) VALUES (?, 1)"), {name});
+}
+
+void renameCollector(Database &dados, const QString &nome, const QString &newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty())
+        throw CountError(QStringLiteral("a collector needs a name"));
+    if (!dados.value(QStringLiteral("SELECT 1 FROM TbColectores WHERE Nome = ?"), {nome}).isValid())
+        throw CountError(QStringLiteral("%1 is not a registered collector").arg(nome));
+    if (collectorNamed(dados, name, nome))
+        throw CountError(QStringLiteral("a collector named %1 is already registered").arg(name));
+    if (name == nome)
+        return;
+    dados.beginTransaction();
+    try {
+        dados.run(QStringLiteral("UPDATE TbColectores SET Nome = ? WHERE Nome = ?"), {name, nome});
+        dados.run(QStringLiteral("UPDATE TbColectorActualizacao SET Colector = ? WHERE Colector = ?"), {name, nome});
+        dados.commit();
+    } catch (...) {
+        dados.rollback();
+        throw;
+    }
+}
+
 std::optional<QString> updateCollector(Database &dados, qint32 numero)
 {
     const QVariant nome =

@@ -122,6 +122,15 @@ std::vector<Collector> collectors(Database &dados, bool activeOnly = false);
 // Adds a collector, or changes whether one is active. Throws CountError
 // for an empty name.
 void storeCollector(Database &dados, const Collector &collector);
+// Registers collector NOME (blanks around it dropped), active. Throws
+// CountError for an empty name or one already registered, in whatever
+// letter case.
+void addCollector(Database &dados, const QString &nome);
+// Renames collector NOME to NEWNAME (blanks around it dropped), also as the
+// collector of the updates he collected, in one transaction. Throws
+// CountError for an empty name, one another collector has (in whatever
+// letter case), or a NOME that is not registered.
+void renameCollector(Database &dados, const QString &nome, const QString &newName);
 // The collector of update NUMERO; none when none was chosen.
 std::optional<QString> updateCollector(Database &dados, qint32 numero);
 // Records that NOME collected update NUMERO; an empty NOME forgets who did.

@@ -3,6 +3,7 @@
 #include "context/app_context.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "queries/alerts/alert_list.h"
 #include "queries/alerts/form_alertas.h"
 #include "queries/cashcount/cash_count_window.h"
 #include "reports/export_action.h"
@@ -247,6 +248,12 @@ void Form_rel_act::openCashCount()
 {
     auto *w = new CashCountWindow(m_context, this);
     w->showUpdate(m_updateNumber);
+    // A count beyond the limits is one more alert of the update.
+    connect(w, &CashCountWindow::countsChanged, this, [this] {
+        m_context.withDatabase(DatabaseFile::Dados,
+                               [&](Database &dados) { m_alerts = alert_list::countOfUpdate(dados, m_updateNumber); });
+        showAlertCount();
+    });
     w->show();
 }
 

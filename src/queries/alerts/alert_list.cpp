@@ -95,7 +95,16 @@ std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate
 
 int countOfUpdate(Database &dados, qint32 numero)
 {
-    return dados.value(QStringLiteral("SELECT count(*) FROM TbAlertas WHERE NActualizacao = ?"), {numero}).toInt();
+    int count = dados.value(QStringLiteral("SELECT count(*) FROM TbAlertas WHERE NActualizacao = ?"), {numero}).toInt();
+    if (cash_counts::limits(dados) == OverShortLimits{}
+        || !dados.value(QStringLiteral("SELECT 1 FROM TbContagens WHERE NActualizacao = ? LIMIT 1"), {numero})
+                .isValid())
+        return count;
+    for (const over_short::CafeCount &cafe : over_short::cafesOfUpdate(dados, numero)) {
+        if (cafe.count && cafe.row.beyondLimits)
+            ++count;
+    }
+    return count;
 }
 
 std::optional<std::pair<QDate, QDate>> daysOfUpdate(Database &dados, qint32 numero)

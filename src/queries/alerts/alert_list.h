@@ -44,7 +44,9 @@ namespace alert_list {
 std::vector<ListedAlert> alerts(Database &dados, const QDate &first, const QDate &last,
                                 const AlertSelection &selection);
 
-// How many alerts the readings of update NUMERO raised. Throws DatabaseError.
+// How many alerts update NUMERO has, as alerts() lists them for it: those
+// its readings raised and, when limits are set, its counts of cash beyond
+// them. Throws DatabaseError.
 int countOfUpdate(Database &dados, qint32 numero);
 
 // The first and the last reading day of the alerts of update NUMERO, which

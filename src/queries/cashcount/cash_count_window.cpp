@@ -171,7 +171,9 @@ void CashCountWindow::showUpdate(qint32 numero)
             row.cells[Contado] = ResultCell::money(c.row.counted.cents(), c.row.counted.euroText());
             row.cells[Diferenca] = ResultCell::money(difference, euroText(difference));
             if (const std::optional<double> percent = over_short::percentOf(difference, c.row.expected))
-                row.cells[Percentagem] = ResultCell::number(*percent, 2, QLocale().toString(*percent, 'f', 2));
+                row.cells[Percentagem] = ResultCell::number(
+                    *percent, 2,
+                    over_short::percentText(*percent, languages().at(size_t(m_context.state.idioma)).csv.decimalMark));
             row.cells[Origem] = ResultCell::plain(over_short::causeText(c.row.cause));
             row.cells[Registado] = ResultCell::plain(c.count->user + QStringLiteral(" ") + c.count->entered);
             if (c.row.beyondLimits) {
@@ -295,6 +297,7 @@ void CashCountWindow::storeCount()
         }
     });
     showUpdate(m_numero);
+    emit countsChanged();
 }
 
 void CashCountWindow::storeLimits()
@@ -309,6 +312,7 @@ void CashCountWindow::storeLimits()
         cash_counts::storeLimits(dados, OverShortLimits{*euros, *percent});
     });
     showUpdate(m_numero);
+    emit countsChanged();
 }
 
 } // namespace brisvana

@@ -38,6 +38,10 @@ public:
 
     const ResultTable &result() const { return m_result; }
 
+signals:
+    // A count or the limits were stored: the alerts of an update may differ.
+    void countsChanged();
+
 private:
     void listUpdates();
     void updateChosen();

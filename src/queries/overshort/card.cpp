@@ -1,6 +1,7 @@
 // Over and short: the cash counted at the cafés against their devices'
 // takings.
 
+#include "context/language.h"
 #include "queries/command_checks.h"
 #include "queries/overshort/over_short.h"
 #include "queries/overshort/overshort_table.h"
@@ -40,8 +41,9 @@ CommandResult run(const ReportChoices &c)
         selection.collector = *collector;
     }
     const std::vector<OverShortRow> rows = overshort_table::ordered(over_short::rows(dados, selection));
-    overshort_table::store(dados, rows, selection);
-    return CommandResult{overshort_table::table(rows, overshort_table::title(selection)),
+    const QChar mark = languages().at(size_t(c.idioma)).csv.decimalMark;
+    overshort_table::store(dados, rows, selection, mark);
+    return CommandResult{overshort_table::table(rows, overshort_table::title(selection), mark),
                          [c] { return printed(c, overshort_table::reportTemplate()); }};
 }
 

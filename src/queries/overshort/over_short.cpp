@@ -84,6 +84,11 @@ std::optional<double> percentOf(qint64 difference, Money expected)
     return std::round(double(difference) * 10000.0 / double(expected.cents())) / 100.0;
 }
 
+QString percentText(double percent, QChar decimalMark)
+{
+    return Money(std::llround(percent * 100.0)).decimalText(decimalMark);
+}
+
 std::vector<OverShortRow> rows(Database &dados, const OverShortSelection &selection)
 {
     const QString first = selection.first.toString(Qt::ISODate);

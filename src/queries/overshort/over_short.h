@@ -65,6 +65,10 @@ bool beyondLimits(Money expected, qint64 difference, const OverShortLimits &limi
 // nothing was expected.
 std::optional<double> percentOf(qint64 difference, Money expected);
 
+// PERCENT, as percentOf() gives it, written with DECIMALMARK as money is:
+// -1.25 -> "-1,25" with a comma.
+QString percentText(double percent, QChar decimalMark);
+
 // The counted cafés of SELECTION on DADOS, by update and then in the order
 // the cafés were read. Throws DatabaseError.
 std::vector<OverShortRow> rows(Database &dados, const OverShortSelection &selection);

@@ -29,12 +29,12 @@ ResultCell money(qint64 cents)
     return ResultCell::money(cents, euroText(cents));
 }
 
-ResultCell percentCell(qint64 difference, Money expected)
+ResultCell percentCell(qint64 difference, Money expected, QChar decimalMark)
 {
     const std::optional<double> percent = over_short::percentOf(difference, expected);
     if (!percent)
         return ResultCell::plain(QString());
-    return ResultCell::number(*percent, 2, QLocale().toString(*percent, 'f', 2));
+    return ResultCell::number(*percent, 2, over_short::percentText(*percent, decimalMark));
 }
 
 QString collectorText(const QString &collector)
@@ -43,7 +43,7 @@ QString collectorText(const QString &collector)
 }
 
 ResultRow totalsRow(ResultRow::Kind kind, const QString &label, const QString &collector, qint64 expected,
-                    qint64 counted, quint32 colour)
+                    qint64 counted, quint32 colour, QChar decimalMark)
 {
     ResultRow row;
     row.kind = kind;
@@ -53,7 +53,7 @@ ResultRow totalsRow(ResultRow::Kind kind, const QString &label, const QString &c
     row.cells[Esperado] = money(expected);
     row.cells[Contado] = money(counted);
     row.cells[Diferenca] = money(counted - expected);
-    row.cells[Percentagem] = percentCell(counted - expected, Money(expected));
+    row.cells[Percentagem] = percentCell(counted - expected, Money(expected), decimalMark);
     for (ResultCell &c : row.cells)
         c.withBold().withBackground(colour);
     return row;
@@ -72,7 +72,7 @@ std::vector<OverShortRow> ordered(std::vector<OverShortRow> rows)
     return rows;
 }
 
-ResultTable table(const std::vector<OverShortRow> &rows, const QString &title)
+ResultTable table(const std::vector<OverShortRow> &rows, const QString &title, QChar decimalMark)
 {
     ResultTable t;
     t.title = title;
@@ -103,7 +103,7 @@ ResultTable table(const std::vector<OverShortRow> &rows, const QString &title)
         row.cells[Esperado] = money(r.expected.cents());
         row.cells[Contado] = money(r.counted.cents());
         row.cells[Diferenca] = money(r.difference());
-        row.cells[Percentagem] = percentCell(r.difference(), r.expected);
+        row.cells[Percentagem] = percentCell(r.difference(), r.expected, decimalMark);
         row.cells[Origem] = ResultCell::plain(over_short::causeText(r.cause));
         if (r.beyondLimits) {
             row.cells[Diferenca].withBackground(kBeyondColour);
@@ -114,7 +114,7 @@ ResultTable table(const std::vector<OverShortRow> &rows, const QString &title)
         groupCounted += r.counted.cents();
         if (i + 1 == rows.size() || rows[i + 1].collector != r.collector) {
             t.rows << totalsRow(ResultRow::Kind::Subtotal, translated(QT_TRANSLATE_NOOP("OverShortTable", "Subtotal")),
-                                collectorText(r.collector), groupExpected, groupCounted, kSubtotalColour);
+                                collectorText(r.collector), groupExpected, groupCounted, kSubtotalColour, decimalMark);
             expected += groupExpected;
             counted += groupCounted;
             groupExpected = 0;
@@ -122,7 +122,7 @@ ResultTable table(const std::vector<OverShortRow> &rows, const QString &title)
         }
     }
     t.rows << totalsRow(ResultRow::Kind::Total, translated(QT_TRANSLATE_NOOP("OverShortTable", "Total")), QString(),
-                        expected, counted, kGrandTotalColour);
+                        expected, counted, kGrandTotalColour, decimalMark);
     t.rows << ResultRow{ResultRow::Kind::Empty, {}};
     return t;
 }
@@ -141,14 +141,15 @@ QString title(const OverShortSelection &selection)
     return text;
 }
 
-void store(Database &dados, const std::vector<OverShortRow> &rows, const OverShortSelection &selection)
+void store(Database &dados, const std::vector<OverShortRow> &rows, const OverShortSelection &selection,
+           QChar decimalMark)
 {
     QList<QVariantList> lines;
     int order = 0;
     for (const OverShortRow &r : rows) {
         const std::optional<double> percent = over_short::percentOf(r.difference(), r.expected);
         lines.append({collectorText(r.collector), r.numero, r.nome, r.localidade, r.expected.cents(), r.counted.cents(),
-                      r.difference(), percent ? QLocale().toString(*percent, 'f', 2) : QString(),
+                      r.difference(), percent ? over_short::percentText(*percent, decimalMark) : QString(),
                       over_short::causeText(r.cause), ++order, selection.first.toString(Qt::ISODate),
                       selection.last.toString(Qt::ISODate)});
     }

@@ -22,8 +22,9 @@ std::vector<OverShortRow> ordered(std::vector<OverShortRow> rows);
 // expected and counted cash, the difference, its percentage of the expected
 // and its cause (a difference beyond the limits in red), a subtotal line
 // for each collector and a total line. The grid always ends with an empty
-// line. TITLE names the result.
-ResultTable table(const std::vector<OverShortRow> &rows, const QString &title);
+// line. TITLE names the result; DECIMALMARK parts a percentage's decimals,
+// as the run's language writes money.
+ResultTable table(const std::vector<OverShortRow> &rows, const QString &title, QChar decimalMark = QLatin1Char(','));
 
 // What a query of SELECTION is titled: the window's caption, the two days
 // in the short form of the default locale, the collector and the café when
@@ -31,8 +32,10 @@ ResultTable table(const std::vector<OverShortRow> &rows, const QString &title);
 QString title(const OverShortSelection &selection);
 
 // Refills the table TbSobrasFaltas of DADOS, which the printed report
-// reads, with ROWS, ordered, in one transaction. Throws DatabaseError.
-void store(Database &dados, const std::vector<OverShortRow> &rows, const OverShortSelection &selection);
+// reads, with ROWS, ordered, in one transaction; the percentages written
+// with DECIMALMARK. Throws DatabaseError.
+void store(Database &dados, const std::vector<OverShortRow> &rows, const OverShortSelection &selection,
+           QChar decimalMark = QLatin1Char(','));
 
 // The template the report is printed with.
 QString reportTemplate();

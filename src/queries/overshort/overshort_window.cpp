@@ -1,6 +1,7 @@
 #include "queries/overshort/overshort_window.h"
 
 #include "context/app_context.h"
+#include "context/language.h"
 #include "platform/flex_grid.h"
 #include "platform/keyboard_access.h"
 #include "platform/message_service.h"
@@ -137,13 +138,14 @@ void OverShortWindow::showCounts()
     if (m_collector->currentIndex() > 0)
         selection.collector = m_collector->currentText();
 
+    const QChar mark = languages().at(size_t(m_context.state.idioma)).csv.decimalMark;
     std::vector<OverShortRow> rows;
     if (!m_context.withDatabase(DatabaseFile::Dados, [&](Database &dados) {
             rows = overshort_table::ordered(over_short::rows(dados, selection));
-            overshort_table::store(dados, rows, selection);
+            overshort_table::store(dados, rows, selection, mark);
         }))
         return;
-    m_result = overshort_table::table(rows, overshort_table::title(selection));
+    m_result = overshort_table::table(rows, overshort_table::title(selection), mark);
     m_grid->showTable(m_result);
     m_reportStored = true;
     m_preview->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "queries/command_checks.h"
 #include "queries/query_card.h"
 #include "queries/settlement/settlement.h"
+#include "queries/settlement/settlement_counts.h"
 #include "queries/settlement/settlement_table.h"
 
 namespace brisvana {
@@ -25,9 +26,10 @@ CommandResult run(const ReportChoices &c)
         selection.localidade = *c.locality;
     }
     const std::vector<SettlementStatement> statements = runSettlement(c.folder, c.from, c.to, selection);
-    return CommandResult{
-        settlement_table::table(statements, selection.allClients, settlement_table::title(c.from, c.to, selection)),
-        [c] { return printed(c, settlementTemplate()); }};
+    ResultTable table =
+        settlement_table::table(statements, selection.allClients, settlement_table::title(c.from, c.to, selection));
+    settlement_counts::addCountedCash(c.folder, c.from, c.to, selection, statements, table);
+    return CommandResult{table, [c] { return printed(c, settlementTemplate()); }};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/named_widget.h"
 #include "queries/selection/period_client_panel.h"
 #include "queries/settlement/settlement.h"
+#include "queries/settlement/settlement_counts.h"
 #include "queries/settlement/settlement_table.h"
 #include "reports/export_action.h"
 #include "reports/report_document.h"
@@ -144,12 +145,16 @@ void Form_acerto::runStatement()
     }
 
     std::vector<SettlementStatement> statements;
-    if (!m_context.tellingDatabaseFailures(
-            [&] { statements = runSettlement(m_context.workingFolder, first, last, selection); }))
+    ResultTable result;
+    if (!m_context.tellingDatabaseFailures([&] {
+            statements = runSettlement(m_context.workingFolder, first, last, selection);
+            result = settlement_table::table(statements, selection.allClients,
+                                             settlement_table::title(first, last, selection));
+            settlement_counts::addCountedCash(m_context.workingFolder, first, last, selection, statements, result);
+        }))
         return;
 
-    m_result =
-        settlement_table::table(statements, selection.allClients, settlement_table::title(first, last, selection));
+    m_result = result;
     MSFlexGrid1->showTable(m_result);
     m_statementShown = true;
     Command_previsualizar->setEnabled(true);
