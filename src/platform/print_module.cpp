@@ -1,4 +1,7 @@
-#include "platform/widget_print_service.h"
+// The module that prints and shows print previews, with Qt's print support:
+// loaded at the first print or preview (widget_print_service.h).
+
+#include "platform/print_service.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -35,14 +38,22 @@ public:
     QPrinter printer;
 };
 
-} // namespace
-
+// Whether the system has a printer to print on: at least one is installed
+// and one of them is the default.
 bool printerInstalled()
 {
     return !QPrinterInfo::availablePrinters().isEmpty() && !QPrinterInfo::defaultPrinter().isNull();
 }
 
-void WidgetPrintService::print(std::shared_ptr<const PagedDocument> document)
+// Prints on the system's default printer through QPrinter and shows print
+// previews in QPrintPreviewDialog windows.
+class PrinterService final : public PrintService {
+public:
+    void print(std::shared_ptr<const PagedDocument> document) override;
+    void preview(std::shared_ptr<const PagedDocument> document, const QString &title) override;
+};
+
+void PrinterService::print(std::shared_ptr<const PagedDocument> document)
 {
     if (!printerInstalled())
         throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("no printer is installed"));
@@ -55,7 +66,7 @@ void WidgetPrintService::print(std::shared_ptr<const PagedDocument> document)
                          QStringLiteral("the printer %1 refused the document").arg(printer.printerName()));
 }
 
-void WidgetPrintService::preview(std::shared_ptr<const PagedDocument> document, const QString &title)
+void PrinterService::preview(std::shared_ptr<const PagedDocument> document, const QString &title)
 {
     auto *keeper = new PreviewKeeper(std::move(document), nullptr);
     usePageOf(keeper->printer, *keeper->document);
@@ -72,4 +83,12 @@ void WidgetPrintService::preview(std::shared_ptr<const PagedDocument> document, 
     dialog->show();
 }
 
+} // namespace
+
 } // namespace brisvana
+
+extern "C" Q_DECL_EXPORT brisvana::PrintService *brisvana_print_service()
+{
+    static brisvana::PrinterService service;
+    return &service;
+}
