@@ -112,7 +112,16 @@ inline int reportWhenShown(QWidget &window)
     getrusage(RUSAGE_SELF, &u);
     const double cpu = (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0)
                        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-    std::printf("%.1f %.1f %.1f %d\n", age, cpu, double(u.ru_maxrss) / 1024.0, sharedLibraries());
+    // The process's own peak (ru_maxrss would keep the starting program's
+    // across exec).
+    double peakKilobytes = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            peakKilobytes = line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    std::printf("%.1f %.1f %.1f %d\n", age, cpu, peakKilobytes / 1024.0, sharedLibraries());
     std::fflush(stdout);
     return 0;
 }

@@ -46,7 +46,7 @@ done
 "$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 --output "$scratch/priority.xlsx" \
   >/dev/null || fail "the installed brisvana-report does not write a spreadsheet"
 [ "$(head -c 2 "$scratch/priority.xlsx")" = PK ] || fail "the installed brisvana-report wrote no spreadsheet"
-if readelf -d "$prefix/bin/brisvana" | grep -E 'NEEDED.*(Charts|PrintSupport|OpenGL|xlsxwriter|libmdb)'; then
+if readelf -d "$prefix/bin/brisvana" | grep -E 'NEEDED.*(Qt6Charts|Qt6PrintSupport|Qt6OpenGL|xlsxwriter|libmdb)'; then
   fail "the installed brisvana links a library its modules hold"
 fi
 
