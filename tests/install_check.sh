@@ -36,6 +36,20 @@ done
 "$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 | head -n 1 | grep -q '^Cliente;' \
   || fail "the installed brisvana-report does not run"
 
+# The modules the programs load when first needed are installed where the
+# installed programs find them, and the program starts without the
+# libraries they hold.
+modules="brisvana_access brisvana_chart_widgets brisvana_print_widgets brisvana_xlsx"
+for m in $modules; do
+  [ -n "$(find "$prefix" -path "*/brisvana/lib$m.so")" ] || fail "the module $m is not installed"
+done
+"$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 --output "$scratch/priority.xlsx" \
+  >/dev/null || fail "the installed brisvana-report does not write a spreadsheet"
+[ "$(head -c 2 "$scratch/priority.xlsx")" = PK ] || fail "the installed brisvana-report wrote no spreadsheet"
+if readelf -d "$prefix/bin/brisvana" | grep -E 'NEEDED.*(Qt6Charts|Qt6PrintSupport|Qt6OpenGL|xlsxwriter|libmdb)'; then
+  fail "the installed brisvana links a library its modules hold"
+fi
+
 # The Debian package. CPack's own staging would first make the build's
 # preinstall target, which goes over the whole tree again, one job at a
 # time; the tree is built already, so the staging installs it as CPack does
@@ -52,6 +66,9 @@ for f in ./usr/bin/brisvana ./usr/bin/brisvana-db ./usr/bin/brisvana-report \
          ./usr/share/man/man1/brisvana.1.gz ./usr/share/doc/brisvana/copyright \
          ./usr/share/doc/brisvana/changelog.gz; do
   grep -q " $f\$" <<<"$listing" || fail "the package lacks $f"
+done
+for m in $modules; do
+  grep -q "/brisvana/lib$m.so\$" <<<"$listing" || fail "the package lacks the module $m"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6serialport6 libsodium23 libxlsxwriter libqt6sql6-sqlite qt6-qpa-plugins; do

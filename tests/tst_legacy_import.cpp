@@ -4,6 +4,7 @@
 // file that lacks or differs in anything refused with nothing written.
 
 #include "store/database.h"
+#include "store/folder_check.h"
 #include "store/legacy/legacy_import.h"
 #include "store/password.h"
 #include "store/reading_checks.h"
@@ -47,6 +48,40 @@ QStringList imported(LegacyFolder &old, const QString &folder)
         qWarning("%s", qPrintable(error.userText()));
     }
     return {};
+}
+
+void setValue(MemoryTable &table, int row, const QString &column, const QVariant &value)
+{
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        if (table.columns[c].name == column) {
+            table.rows[row][c] = value;
+            return;
+        }
+    }
+    qFatal("no column %s", qPrintable(column));
+}
+
+// The earlier operator's files with nothing amiss: each reading with its
+// daily takings (one row a day since the previous collection) and its
+// report row, the register's counters what the readings added up to.
+MemoryFolder consistentEarlierFolder()
+{
+    MemoryFolder old = earlierFolder();
+    const QString dados = QStringLiteral("Dados.mdb");
+    MemoryTable &readings = old.table(dados, QStringLiteral("TbActualizacoes"));
+    setValue(readings, 1, QStringLiteral("Ndias"), 0);
+    setValue(readings, 2, QStringLiteral("Ndias"), 0);
+    MemoryTable &days = old.table(dados, QStringLiteral("TbDiario"));
+    days.rows << days.rows.last();
+    setValue(days, 3, QStringLiteral("data"), day(2026, 11, 3));
+    setValue(days, 3, QStringLiteral("Data_Actualizacao"), day(2026, 11, 3));
+    setValue(days, 3, QStringLiteral("Valor"), 333);
+    setValue(old.table(QStringLiteral("Reports.mdb"), QStringLiteral("Total")), 2, QStringLiteral("Data_hora"),
+             QStringLiteral("03-11-2026 às 10:00"));
+    MemoryTable &tbdef = old.table(QStringLiteral("Definições.mdb"), QStringLiteral("Tbdef"));
+    setValue(tbdef, 0, QStringLiteral("njogos"), 3 * 419);
+    setValue(tbdef, 1, QStringLiteral("Out1"), 0);
+    return old;
 }
 
 } // namespace
@@ -116,6 +151,53 @@ private slots:
         QCOMPARE(reports.value(QStringLiteral("SELECT count(*) FROM TbListaRelatorios")).toInt(), 2);
         // Kept in single precision (the files hold it as a double).
         QCOMPARE(reports.value(QStringLiteral("SELECT receita FROM Total ORDER BY rowid DESC")).toFloat(), 1.665f);
+    }
+
+    // The earlier program kept no raw record of a reading: the check takes
+    // imported readings without one as they are, and names what the files
+    // themselves lack.
+    void theCheckPassesImportedReadingsAndNamesWhatTheFilesLack_data()
+    {
+        QTest::addColumn<bool>("consistent");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("consistent files") << true << QStringList{};
+        QTest::newRow("a reading without its daily takings")
+            << false
+            << QStringList{QStringLiteral("reading without its daily takings: A010105, 03-11-2026 às 10:00"),
+                           QStringLiteral("reading without its report row: A010105, 03-11-2026 às 10:00")};
+    }
+
+    void theCheckPassesImportedReadingsAndNamesWhatTheFilesLack()
+    {
+        QFETCH(bool, consistent);
+        QFETCH(QStringList, expected);
+        MemoryFolder old = consistent ? consistentEarlierFolder() : earlierFolder();
+        WorkingFolder folder;
+        QVERIFY(!imported(old, folder.path()).isEmpty());
+        const QStringList problems = checkWorkingFolder(folder.path());
+        QVERIFY2(problems.filter(QStringLiteral("raw record")).isEmpty(), qPrintable(problems.join('\n')));
+        for (const QString &line : expected)
+            QVERIFY2(problems.contains(line), qPrintable(problems.join('\n')));
+        if (consistent)
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // A reading the program records after the import still needs its raw
+    // record.
+    void aRecordedReadingWithoutItsRawRecordIsStillNamed()
+    {
+        MemoryFolder old = consistentEarlierFolder();
+        WorkingFolder folder;
+        QVERIFY(!imported(old, folder.path()).isEmpty());
+        {
+            Database dados(DatabaseFile::Dados, folder.path());
+            dados.run(QStringLiteral("INSERT INTO TbActualizacoes (NActualizacao, datasis, sn, DataHora, "
+                                     "Total_acumulado) VALUES (4, '04-11-2026 @18:00:00', 'A010105', "
+                                     "'04-11-2026 às 10:00', 1500)"));
+        }
+        const QStringList problems = checkWorkingFolder(folder.path());
+        QCOMPARE(problems.filter(QStringLiteral("raw record")),
+                 QStringList{QStringLiteral("reading without its raw record: A010105, 04-11-2026 às 10:00")});
     }
 
     void aFileThatLacksOrDiffersIsRefusedWithNothingWritten_data()

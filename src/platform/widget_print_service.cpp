@@ -1,75 +1,32 @@
 #include "platform/widget_print_service.h"
 
-#include <QApplication>
-#include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "base/modules.h"
 
 namespace brisvana {
 
 namespace {
 
-// Gives PRINTER the document's page; a printer that cannot take its paper
-// keeps its own, with the document's orientation and margins where it can.
-void usePageOf(QPrinter &printer, const PagedDocument &document)
+// The print module's service, loaded the first time.
+PrintService &printer()
 {
-    const QPageLayout layout = document.pageLayout();
-    printer.setDocName(document.name());
-    if (!printer.setPageLayout(layout)) {
-        printer.setPageOrientation(layout.orientation());
-        printer.setPageMargins(layout.margins(), layout.units());
-    }
+    QString missing;
+    const auto service =
+        moduleFunction<PrintService *()>(QStringLiteral("brisvana_print_widgets"), "brisvana_print_service", &missing);
+    if (!service)
+        throw PrintError(PrintError::Kind::PrintRefused, missing);
+    return *service();
 }
-
-// Keeps the preview's printer and document for as long as the window lives.
-class PreviewKeeper : public QObject {
-public:
-    PreviewKeeper(std::shared_ptr<const PagedDocument> document, QObject *parent)
-        : QObject(parent)
-        , document(std::move(document))
-        , printer(QPrinter::HighResolution)
-    {
-    }
-    std::shared_ptr<const PagedDocument> document;
-    QPrinter printer;
-};
 
 } // namespace
 
-bool printerInstalled()
-{
-    return !QPrinterInfo::availablePrinters().isEmpty() && !QPrinterInfo::defaultPrinter().isNull();
-}
-
 void WidgetPrintService::print(std::shared_ptr<const PagedDocument> document)
 {
-    if (!printerInstalled())
-        throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("no printer is installed"));
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    if (!printer.isValid())
-        throw PrintError(PrintError::Kind::NoPrinter, QStringLiteral("the default printer is not usable"));
-    usePageOf(printer, *document);
-    if (!document->paint(printer))
-        throw PrintError(PrintError::Kind::PrintRefused,
-                         QStringLiteral("the printer %1 refused the document").arg(printer.printerName()));
+    printer().print(std::move(document));
 }
 
 void WidgetPrintService::preview(std::shared_ptr<const PagedDocument> document, const QString &title)
 {
-    auto *keeper = new PreviewKeeper(std::move(document), nullptr);
-    usePageOf(keeper->printer, *keeper->document);
-    auto *dialog = new QPrintPreviewDialog(&keeper->printer, QApplication::activeWindow(), Qt::Window);
-    // Made a child last, the keeper goes after the dialog's own children,
-    // which use its printer, when the dialog is deleted.
-    keeper->setParent(dialog);
-    dialog->setObjectName(QStringLiteral("report_preview"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, keeper,
-                     [keeper](QPrinter *printer) { keeper->document->paint(*printer); });
-    dialog->setWindowState(Qt::WindowMaximized);
-    dialog->show();
+    printer().preview(std::move(document), title);
 }
 
 } // namespace brisvana

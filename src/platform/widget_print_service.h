@@ -5,7 +5,9 @@
 namespace brisvana {
 
 // Prints on the system's default printer through QPrinter and shows print
-// previews in QPrintPreviewDialog windows.
+// previews in QPrintPreviewDialog windows. Qt's print support is a module
+// of its own (print_module.cpp), loaded at the first print or preview; a
+// module that cannot be loaded is a PrintRefused failure.
 class WidgetPrintService final : public PrintService {
 public:
     void print(std::shared_ptr<const PagedDocument> document) override;
@@ -14,9 +16,5 @@ public:
     // printing to a PDF file.
     void preview(std::shared_ptr<const PagedDocument> document, const QString &title) override;
 };
-
-// Whether the system has a printer to print on: at least one is installed
-// and one of them is the default.
-bool printerInstalled();
 
 } // namespace brisvana

@@ -1,12 +1,12 @@
 #include "reports/table_export.h"
 
+#include "base/modules.h"
 #include "platform/whole_file.h"
 #include "reports/csv_export.h"
 #include "reports/export_error.h"
 #include "reports/report_document.h"
 #include "reports/report_error.h"
 #include "reports/table_report.h"
-#include "reports/xlsx_export.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +31,12 @@ void exportXlsx(const ResultTable &table, const QString &path)
     if (!scratch.isValid())
         throw ExportError(ExportError::Kind::WriteFailed, path, scratch.errorString());
     const QString workbook = scratch.filePath(QStringLiteral("export.xlsx"));
+    // The spreadsheet writer is a module of its own (xlsx_export.h).
+    QString missing;
+    const auto writeXlsx = moduleFunction<void(const ResultTable &, const QString &)>(QStringLiteral("brisvana_xlsx"),
+                                                                                      "brisvana_write_xlsx", &missing);
+    if (!writeXlsx)
+        throw ExportError(ExportError::Kind::WriteFailed, path, missing);
     try {
         writeXlsx(table, workbook);
     } catch (const ExportError &e) {

@@ -146,10 +146,13 @@ QStringList checkWorkingFolder(const QString &folder)
                                        "(SELECT sn, DataHora FROM TbActualizacoes EXCEPT "
                                        "SELECT sn, Data_hora FROM reports.Total)"),
                         QStringLiteral("reading without its report row"));
+    // The earlier program kept no raw records: a reading imported from its
+    // files has none.
     problems << linesOf(db,
                         QStringLiteral("SELECT sn, DataHora FROM TbActualizacoes WHERE (sn, NActualizacao) IN "
                                        "(SELECT sn, NActualizacao FROM TbActualizacoes EXCEPT "
-                                       "SELECT sn, NActualizacao FROM TbRegistosBrutos)"),
+                                       "SELECT sn, NActualizacao FROM TbRegistosBrutos) "
+                                       "AND rowid NOT IN (SELECT leitura FROM TbLeiturasImportadas)"),
                         QStringLiteral("reading without its raw record"));
     problems << readingsAtImpossibleTimes(db);
     problems << dailyTakingsOfTheReadings(db);

@@ -9,7 +9,8 @@ namespace brisvana {
 // English, for the command line): the engine's integrity check of each
 // file, and the program's own rules over what a recording writes:
 //  - every stored reading has its daily takings (TbDiario rows of its
-//    reading day), its report row (Total) and its raw record
+//    reading day), its report row (Total) and, unless it was imported from
+//    the earlier program's files (TbLeiturasImportadas), its raw record
 //    (TbRegistosBrutos);
 //  - every daily takings row, raw record, report row and alert (TbAlertas)
 //    has its reading;

@@ -323,6 +323,21 @@ QStringList termsTables(const QString &schema = {})
     };
 }
 
+// The readings imported from the earlier program's files, by their rowid
+// in TbActualizacoes: that program kept no raw record of a reading, so an
+// imported reading has none, while a reading the program recorded always
+// has its own.
+QStringList importedReadingsTable(const QString &schema = {})
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return {
+        QStringLiteral("CREATE TABLE %1 (leitura INTEGER NOT NULL) STRICT")
+            .arg(quotedTable(schema, "TbLeiturasImportadas")),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbLeiturasImportadas_leitura ON TbLeiturasImportadas (leitura)")
+            .arg(prefix),
+    };
+}
+
 QStringList dados()
 {
     return QStringList{
@@ -402,7 +417,7 @@ QStringList dados()
                settlementTable(),
                planTable(),
            }
-           + updateList({}, false) + alertsTables() + cashCountTables() + termsTables();
+           + updateList({}, false) + alertsTables() + cashCountTables() + termsTables() + importedReadingsTable();
 }
 
 QString reportRowsTable(const char *name)
@@ -496,6 +511,10 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
     case 8:
         if (file == DatabaseFile::Dados)
             return ifNotThere(termsTables(schema));
+        return {};
+    case 9:
+        if (file == DatabaseFile::Dados)
+            return ifNotThere(importedReadingsTable(schema));
         return {};
     }
     return {};

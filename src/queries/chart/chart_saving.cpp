@@ -3,7 +3,7 @@
 #include "context/app_context.h"
 #include "platform/file_chooser.h"
 #include "platform/message_service.h"
-#include "queries/chart/chart_drawing.h"
+#include "queries/chart/chart_view.h"
 #include "reports/export_action.h"
 #include "reports/export_error.h"
 
@@ -29,7 +29,7 @@ bool saveChartAs(AppContext &context, const ChartData &data)
     if (path.isEmpty())
         return false;
     try {
-        saveChart(data, path, context.languageLocale());
+        saveChartFile(data, path, context.languageLocale());
         return true;
     } catch (const ExportError &e) {
         context.messages.inform(errorTitle(), e.userText(), MessageIcon::Error);

@@ -3,10 +3,9 @@
 #include "context/app_context.h"
 #include "platform/keyboard_access.h"
 #include "platform/named_widget.h"
-#include "queries/chart/chart_drawing.h"
 #include "queries/chart/chart_saving.h"
+#include "queries/chart/chart_view.h"
 
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,10 +21,8 @@ Form_grafico::Form_grafico(AppContext &context, ChartData data, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Gráfico"));
 
-    // The view owns the chart it is made with.
-    Chart_grafico = new QChartView(makeChart(m_data, m_context.languageLocale()), this);
-    Chart_grafico->setObjectName(QStringLiteral("Chart_grafico"));
-    Chart_grafico->setRenderHint(QPainter::Antialiasing);
+    Chart_grafico = newChartView(QStringLiteral("Chart_grafico"), this);
+    showChart(Chart_grafico, m_data, m_context.languageLocale());
     Chart_grafico->setAccessibleName(m_data.title);
     Chart_grafico->setMinimumSize(640, 400);
     Command_guardar = named<QPushButton>(this, "Command_guardar");

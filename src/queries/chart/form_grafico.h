@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QChartView;
 class QPushButton;
 
 namespace brisvana {
@@ -23,7 +22,7 @@ public:
 private:
     AppContext &m_context;
     ChartData m_data;
-    QChartView *Chart_grafico = nullptr;
+    QWidget *Chart_grafico = nullptr; // a chart view
     QPushButton *Command_guardar = nullptr;
     QPushButton *Command_anterior = nullptr;
 };

@@ -5,8 +5,8 @@
 #include "platform/keyboard_access.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
-#include "queries/chart/chart_drawing.h"
 #include "queries/chart/chart_saving.h"
+#include "queries/chart/chart_view.h"
 #include "queries/selection/period_client_panel.h"
 #include "queries/trend/trend_chart.h"
 #include "queries/trend/trend_table.h"
@@ -14,7 +14,6 @@
 #include "reports/export_action.h"
 
 #include <QButtonGroup>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -58,9 +57,8 @@ Form_evolucao::Form_evolucao(AppContext &context, QWidget *owner)
     Command_ver = named<QPushButton>(this, "Command_ver");
     Command_ver->setText(tr("Actualizar"));
 
-    Chart_evolucao = named<QChartView>(this, "Chart_evolucao");
+    Chart_evolucao = newChartView(QStringLiteral("Chart_evolucao"), this);
     Chart_evolucao->setAccessibleName(tr("Gráfico da evolução"));
-    Chart_evolucao->setRenderHint(QPainter::Antialiasing);
     Chart_evolucao->setMinimumSize(720, 360);
     MSFlexGrid1 = m_period->addGrid(tr("Apuros por mês"));
     MSFlexGrid1->setMinimumHeight(160);
@@ -168,9 +166,7 @@ void Form_evolucao::showResult(const std::vector<trend::Month> &months, const QS
     m_result = trend_table::table(months, title, language);
     m_chart = trend_chart::chart(months, title, language);
     MSFlexGrid1->showTable(m_result);
-    QChart *old = Chart_evolucao->chart();
-    Chart_evolucao->setChart(makeChart(m_chart, language));
-    delete old;
+    showChart(Chart_evolucao, m_chart, language);
     Command_guardar->setEnabled(!months.empty());
 }
 

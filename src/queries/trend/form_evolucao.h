@@ -9,7 +9,6 @@
 
 #include <vector>
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -56,7 +55,7 @@ private:
     // The months, the grid.
     PeriodClientPanel *m_period = nullptr;
     QPushButton *Command_ver = nullptr;
-    QChartView *Chart_evolucao = nullptr;
+    QWidget *Chart_evolucao = nullptr; // a chart view
     FlexGrid *MSFlexGrid1 = nullptr;
     QPushButton *Command_guardar = nullptr;
     QPushButton *Command_exportar = nullptr;

@@ -499,10 +499,16 @@ QStringList importLegacyFolder(LegacyFolder &from, const QString &to)
         target.attach(DatabaseFile::Reports, dialect::schemaOf(DatabaseFile::Reports));
         target.beginTransaction();
         importer.write(target);
+        // The earlier program kept no raw record of a reading: each imported
+        // reading is marked as such, so that it is not taken for a recorded
+        // one that lost its record.
+        const QString dados = dialect::schemaOf(DatabaseFile::Dados);
+        target.run(QStringLiteral("INSERT INTO %1.TbLeiturasImportadas (leitura) SELECT rowid FROM %1.TbActualizacoes")
+                       .arg(dados));
         // The readings are checked once, as an upgrade checks those stored
         // before there were alerts.
         QString error;
-        if (reading_alerts::checkStoredReadings(target, dialect::schemaOf(DatabaseFile::Dados), &error) < 0)
+        if (reading_alerts::checkStoredReadings(target, dados, &error) < 0)
             throw ImportError(QStringLiteral("%1: the imported readings could not be checked: %2").arg(to, error));
         report << importer.compare(target);
         target.commit();

@@ -16,9 +16,10 @@ namespace brisvana::legacy {
 // The settings row replaces TO's, with its plain password replaced by its
 // hash. The tables the program keeps beside the readings (the lists of
 // updates and of earlier reports, the alerts) are filled from the imported
-// rows as an upgrade fills them. All in one transaction, which ends only
-// after every table's count of rows and sums of number columns, read again
-// from FROM, equal those in the store. Columns FROM has beyond those the
+// rows as an upgrade fills them, and every imported reading is marked as
+// one (TbLeiturasImportadas), having no raw record. All in one
+// transaction, which ends only after every table's count of rows and sums
+// of number columns, read again from FROM, equal those in the store. Columns FROM has beyond those the
 // program keeps are left out and named in the result, whose other lines are
 // the table of what was compared. Throws ImportError, with nothing written,
 // naming the file, table and column of the first thing that is missing,
