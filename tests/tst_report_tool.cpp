@@ -552,6 +552,7 @@ private slots:
             {"plan", {"--day", "2026-03-28"}},
             {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
             {"overshort", period},
+            {"statements", {"--client", "Bar Beta", "--locality", "Porto"}},
         };
         for (const QueryCommand *command : queryCommands()) {
             const QString name = QString::fromUtf8(command->name);
