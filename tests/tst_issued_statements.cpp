@@ -416,7 +416,11 @@ private slots:
         const QList<QStringList> shown = statement_issue::issuedTable(statement_issue::load(dados, numero)).texts();
         const QList<QStringList> check =
             statement_issue::checkTable(page, QString()).texts().mid(1); // without its headings
-        QCOMPARE(shown.mid(shown.size() - check.size() - 1, check.size()), check);
+        // The statement's grid is wider: its rows hold the second page's cells first.
+        QList<QStringList> kept = shown.mid(shown.size() - check.size() - 1, check.size());
+        for (QStringList &row : kept)
+            row = row.mid(0, check.front().size());
+        QCOMPARE(kept, check);
     }
 };
 

@@ -25,7 +25,6 @@ bool hasSubject(FailureKind kind)
     case FailureKind::WorkingFolderFailed:
     case FailureKind::RecordingRefused:
     case FailureKind::CountRefused:
-    case FailureKind::StatementRefused:
     case FailureKind::BadChoice:
     case FailureKind::UnknownChoice: return false;
     default: return true;

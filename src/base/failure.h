@@ -57,7 +57,6 @@ enum class FailureKind {
     WorkingFolderFailed, // a working folder could not be made
     RecordingRefused,    // a device's record cannot be stored
     CountRefused,        // a count of cash, or a file of counts, cannot be stored
-    StatementRefused,    // a settlement statement, or a payment, cannot be issued or recorded
     BadChoice,           // command line choices that make no report
     UnknownChoice,       // command line choices naming what is not stored
 };

@@ -67,12 +67,13 @@ struct StatementBalance {
 };
 
 // A statement or a payment that cannot be stored: told by its text, in the
-// run's language. For a period that overlaps an issued statement of the
-// same client, OVERLAPPING is that statement (without its lines).
+// run's language, as a refused count is. For a period that overlaps an
+// issued statement of the same client, OVERLAPPING is that statement
+// (without its lines).
 class StatementRefused : public Failure {
 public:
     explicit StatementRefused(QString text, std::optional<IssuedStatement> overlapping = std::nullopt)
-        : Failure(FailureKind::StatementRefused, QString(), std::move(text))
+        : Failure(FailureKind::CountRefused, QString(), std::move(text))
         , m_overlapping(std::move(overlapping))
     {
     }
