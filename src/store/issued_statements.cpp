@@ -12,11 +12,6 @@ namespace brisvana::issued_statements {
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("IssuedStatements", text);
-}
-
 QString dayText(const QDate &day)
 {
     return day.toString(Qt::ISODate);
@@ -67,9 +62,11 @@ QString whenText(const QDateTime &when)
 qint32 issue(Database &dados, const IssuedStatement &statement)
 {
     if (!statement.first.isValid() || !statement.last.isValid() || statement.first > statement.last)
-        throw StatementRefused(translated("O período do acerto não tem nenhum dia."));
+        throw StatementRefused(
+            QCoreApplication::translate("IssuedStatements", "O período do acerto não tem nenhum dia."));
     if (!fitsColumn(statement.takings) || !fitsColumn(statement.income) || !fitsColumn(statement.clientPart))
-        throw StatementRefused(translated("Os valores do acerto são grandes demais para serem guardados."));
+        throw StatementRefused(QCoreApplication::translate(
+            "IssuedStatements", "Os valores do acerto são grandes demais para serem guardados."));
     dados.beginTransaction();
     try {
         // Two workstations issuing at once: one after the other, so that
@@ -82,7 +79,9 @@ qint32 issue(Database &dados, const IssuedStatement &statement)
             const IssuedStatement &other = overlapping.front();
             const QLocale locale;
             throw StatementRefused(
-                translated("O período sobrepõe-se ao do acerto n.º %1 deste cliente, de %2 a %3, já emitido.")
+                QCoreApplication::translate(
+                    "IssuedStatements",
+                    "O período sobrepõe-se ao do acerto n.º %1 deste cliente, de %2 a %3, já emitido.")
                     .arg(other.numero)
                     .arg(locale.toString(other.first, QLocale::ShortFormat),
                          locale.toString(other.last, QLocale::ShortFormat)),
@@ -132,15 +131,17 @@ std::vector<IssuedStatement> statementsOf(Database &dados, const QString &nome, 
 void recordPayment(Database &dados, const StatementPayment &payment)
 {
     if (!payment.day.isValid())
-        throw StatementRefused(translated("O dia do pagamento não é um dia."));
+        throw StatementRefused(QCoreApplication::translate("IssuedStatements", "O dia do pagamento não é um dia."));
     if (payment.cents == 0 || !fitsColumn(payment.cents))
-        throw StatementRefused(
-            translated("O valor do pagamento tem de ser diferente de 0 e caber num valor guardado."));
+        throw StatementRefused(QCoreApplication::translate(
+            "IssuedStatements", "O valor do pagamento tem de ser diferente de 0 e caber num valor guardado."));
     dados.beginTransaction();
     try {
         if (!dados.value(QStringLiteral("SELECT 1 FROM TbAcertosEmitidos WHERE numero = ?"), {payment.numero})
                  .isValid())
-            throw StatementRefused(translated("Não há nenhum acerto emitido com o número %1.").arg(payment.numero));
+            throw StatementRefused(
+                QCoreApplication::translate("IssuedStatements", "Não há nenhum acerto emitido com o número %1.")
+                    .arg(payment.numero));
         dados.run(QStringLiteral("INSERT INTO TbAcertosPagamentos (numero, data, valor, Utilizador, Registado) "
                                  "VALUES (?, ?, ?, ?, ?)"),
                   {payment.numero, dayText(payment.day), payment.cents, payment.user, payment.entered});
@@ -167,7 +168,9 @@ StatementBalance balance(Database &dados, qint32 numero)
 {
     const std::optional<IssuedStatement> wanted = statement(dados, numero);
     if (!wanted)
-        throw StatementRefused(translated("Não há nenhum acerto emitido com o número %1.").arg(numero));
+        throw StatementRefused(
+            QCoreApplication::translate("IssuedStatements", "Não há nenhum acerto emitido com o número %1.")
+                .arg(numero));
     // The client's statements do not overlap: by period, each carries what
     // the one before it leaves.
     StatementBalance b;

@@ -60,6 +60,10 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     Command_emitir = namedButton(this, "Command_emitir", tr("&Emitir"));
     Command_emitir->setEnabled(false);
     Command_emitidos = namedButton(this, "Command_emitidos", tr("Acertos E&mitidos…"));
+    // Reached by their Alt letters, they stay out of the window's tab chain,
+    // which ends on "Actualizar" as it always did.
+    Command_emitir->setFocusPolicy(Qt::ClickFocus);
+    Command_emitidos->setFocusPolicy(Qt::ClickFocus);
     // Until a statement has been run here, TbAcertoContas may hold another one.
     Command_previsualizar->setEnabled(false);
     Command_imprimir->setEnabled(false);
@@ -79,8 +83,7 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     layout->addLayout(buttons);
     const QList<QWidget *> tabOrder =
         m_selection->tabOrder() + QList<QWidget *>{MSFlexGrid1,      Command_previsualizar, Command_imprimir,
-                                                   Command_exportar, Command_anterior,      Command_ver,
-                                                   Command_emitir,   Command_emitidos};
+                                                   Command_exportar, Command_anterior,      Command_ver};
     setTabChain(tabOrder);
     m_selection->first()->setFocus();
     // Wide enough for every column of the statement.

@@ -290,9 +290,11 @@ ResultTable checkTables(const QString &folder, const QDate &first, const QDate &
             sns << d.sn;
         const ResultTable page = checkTable(checkPage(dados, first, last, s.nome, s.localidade, sns), QString());
         if (all.columns.isEmpty())
-            all.columns = QList<ResultColumn>{ResultColumn{translated("Cliente"), 2400, Qt::AlignHCenter},
-                                              ResultColumn{translated("Localidade"), 1600, Qt::AlignHCenter}}
-                          + page.columns;
+            all.columns =
+                QList<ResultColumn>{
+                    ResultColumn{QCoreApplication::translate("StatementIssue", "Cliente"), 2400, Qt::AlignHCenter},
+                    ResultColumn{QCoreApplication::translate("StatementIssue", "Localidade"), 1600, Qt::AlignHCenter}}
+                + page.columns;
         for (ResultRow row : page.rows) {
             row.cells.prepend(ResultCell::plain(s.localidade));
             row.cells.prepend(ResultCell::plain(s.nome));
@@ -300,9 +302,11 @@ ResultTable checkTables(const QString &folder, const QDate &first, const QDate &
         }
     }
     if (all.columns.isEmpty())
-        all.columns = QList<ResultColumn>{ResultColumn{translated("Cliente"), 2400, Qt::AlignHCenter},
-                                          ResultColumn{translated("Localidade"), 1600, Qt::AlignHCenter}}
-                      + checkTable(CheckPage{}, QString()).columns;
+        all.columns =
+            QList<ResultColumn>{
+                ResultColumn{QCoreApplication::translate("StatementIssue", "Cliente"), 2400, Qt::AlignHCenter},
+                ResultColumn{QCoreApplication::translate("StatementIssue", "Localidade"), 1600, Qt::AlignHCenter}}
+            + checkTable(CheckPage{}, QString()).columns;
     return all;
 }
 
@@ -342,7 +346,8 @@ Issued load(Database &dados, qint32 numero)
 {
     std::optional<IssuedStatement> statement = issued_statements::statement(dados, numero);
     if (!statement)
-        throw StatementRefused(translated("Não há nenhum acerto emitido com o número %1.").arg(numero));
+        throw StatementRefused(
+            QCoreApplication::translate("StatementIssue", "Não há nenhum acerto emitido com o número %1.").arg(numero));
     return Issued{std::move(*statement), issued_statements::balance(dados, numero),
                   issued_statements::payments(dados, numero)};
 }
@@ -350,7 +355,8 @@ Issued load(Database &dados, qint32 numero)
 ResultTable issuedTable(const Issued &kept)
 {
     ResultTable t = tableOf(kept.statement.lines, kGrid);
-    t.title = translated("Acerto n.º %1").arg(kept.statement.numero) + QStringLiteral(" - ") + t.title;
+    t.title = QCoreApplication::translate("StatementIssue", "Acerto n.º %1").arg(kept.statement.numero)
+              + QStringLiteral(" - ") + t.title;
     const int columns = int(t.columns.size());
     // The balance, its label beside the amounts and its amount under the client's part.
     const auto line = [&](const QString &label, qint64 cents, ResultRow::Kind kind = ResultRow::Kind::Plain) {
@@ -368,12 +374,16 @@ ResultTable issuedTable(const Issued &kept)
     if (!t.rows.isEmpty() && t.rows.back().kind != ResultRow::Kind::Empty)
         t.rows << ResultRow{ResultRow::Kind::Empty, {}};
     const StatementBalance &b = kept.balance;
-    line(b.previous ? translated("Saldo do acerto n.º %1").arg(*b.previous) : translated("Saldo anterior"), b.carried);
-    line(translated("Parte do Cliente"), b.clientPart);
+    line(b.previous ? QCoreApplication::translate("StatementIssue", "Saldo do acerto n.º %1").arg(*b.previous)
+                    : QCoreApplication::translate("StatementIssue", "Saldo anterior"),
+         b.carried);
+    line(QCoreApplication::translate("StatementIssue", "Parte do Cliente"), b.clientPart);
     const QLocale locale;
     for (const StatementPayment &p : kept.payments)
-        line(translated("Pagamento de %1").arg(locale.toString(p.day, QLocale::ShortFormat)), -p.cents);
-    line(translated("Saldo"), b.left, ResultRow::Kind::Total);
+        line(QCoreApplication::translate("StatementIssue", "Pagamento de %1")
+                 .arg(locale.toString(p.day, QLocale::ShortFormat)),
+             -p.cents);
+    line(QCoreApplication::translate("StatementIssue", "Saldo"), b.left, ResultRow::Kind::Total);
     t.rows << ResultRow{ResultRow::Kind::Empty, {}};
 
     // The second page, under its own headings.
@@ -429,8 +439,8 @@ void restorePrinted(Database &dados, const IssuedStatement &statement)
 ResultTable listTable(Database &dados, const QString &nome, const QString &localidade)
 {
     ResultTable t;
-    t.title = translated("Acertos emitidos") + QStringLiteral(": ") + nome + QStringLiteral(" (") + localidade
-              + QLatin1Char(')');
+    t.title = QCoreApplication::translate("StatementIssue", "Acertos emitidos") + QStringLiteral(": ") + nome
+              + QStringLiteral(" (") + localidade + QLatin1Char(')');
     const std::pair<const char *, int> headings[] = {{QT_TRANSLATE_NOOP("StatementIssue", "N.º"), 700},
                                                      {QT_TRANSLATE_NOOP("StatementIssue", "De"), 1300},
                                                      {QT_TRANSLATE_NOOP("StatementIssue", "A"), 1300},
