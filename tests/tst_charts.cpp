@@ -121,16 +121,22 @@ struct Fixture {
                               : selection.kind == trend::Selection::Kind::Locality
                                   ? QStringLiteral("Cliente_localidade = ?")
                                   : QStringLiteral("sn = ?");
-        QVariantList values{month.toString(Qt::ISODate), month.addMonths(1).addDays(-1).toString(Qt::ISODate)};
+        // A day recorded with a reading more than 39 days after its month
+        // is none of the month's days of takings, as the revenue has it.
+        const QDate last = month.addMonths(1).addDays(-1);
+        QVariantList values{month.toString(Qt::ISODate), last.toString(Qt::ISODate),
+                            last.addDays(39).toString(Qt::ISODate)};
         if (selection.kind == trend::Selection::Kind::Client)
             values << selection.nome << selection.localidade;
         else if (selection.kind == trend::Selection::Kind::Locality)
             values << selection.localidade;
         else
             values << selection.sn;
-        QSqlQuery q = dados.run(
-            QStringLiteral("SELECT coalesce(sum(Valor), 0) FROM TbDiario WHERE data BETWEEN ? AND ? AND ") + whose,
-            values);
+        QSqlQuery q =
+            dados.run(QStringLiteral("SELECT coalesce(sum(Valor), 0) FROM TbDiario WHERE data BETWEEN ? AND ? "
+                                     "AND Data_Actualizacao <= ? AND ")
+                          + whose,
+                      values);
         q.next();
         return q.value(0).toLongLong();
     }
@@ -231,6 +237,15 @@ private slots:
     {
         QFETCH(trend::Selection, selection);
         Fixture f;
+        {
+            // Days that one pass over every month must leave to the month
+            // they belong to: one read long after its month, and so in none
+            // (the query of its month alone leaves it out), one read in the
+            // month after.
+            Database dados(DatabaseFile::Dados, f.folder.path());
+            Fixture::add(dados, kMachine, kBar, kBraga, QDate(2025, 2, 27), 777, 55, QDate(2025, 5, 20));
+            Fixture::add(dados, kMachine, kBar, kBraga, QDate(2025, 3, 30), 1111, 55, QDate(2025, 4, 2));
+        }
         const std::vector<trend::Month> months =
             trend::run(f.folder.path(), selection, QDate(2024, 7, 15), QDate(2025, 6, 2));
         QCOMPARE(months.size(), size_t(12));

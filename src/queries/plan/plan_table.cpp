@@ -53,8 +53,8 @@ ResultTable table(const std::vector<PlanLocality> &plan, const QString &title)
         {QT_TRANSLATE_NOOP("PlanTable", "Localidade"), 1600},
         {QT_TRANSLATE_NOOP("PlanTable", "Última leitura"), 2000},
         {QT_TRANSLATE_NOOP("PlanTable", "Esperado"), 1300},
-        {QT_TRANSLATE_NOOP("PlanTable", "Receita esperada"), 1700},
-        {QT_TRANSLATE_NOOP("PlanTable", "Dias até ao limite"), 1700},
+        {QT_TRANSLATE_NOOP("PlanTable", "Receita esperada"), 2000},
+        {QT_TRANSLATE_NOOP("PlanTable", "Dias até ao limite"), 2200},
         {QT_TRANSLATE_NOOP("PlanTable", "Motivo"), 2600}};
     for (const auto &[heading, width] : headings)
         t.columns << ResultColumn{translated(heading), width, Qt::AlignHCenter};

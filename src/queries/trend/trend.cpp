@@ -42,25 +42,59 @@ struct Figures {
     qint64 income = 0;
 };
 
-Figures monthFigures(Database &db, const QDate &month, const Selection &selection)
+// The months' takings and income for SELECTION, in one pass over their days.
+//
+// A month's figures are what the revenue between its first and last day
+// gives: the days of daily_shares::between(month), a device's shares added
+// in the order the days were recorded. One query reads every month's days
+// at once, each day joined to the bounds of the month it belongs to (the
+// same bounds a query of that month alone would use), and each device's
+// shares are added apart month by month: the serial number is read with
+// its month after it, so the revenue adds a device's month as it adds a
+// device. Each day is read once, however many months overlap in their
+// reading days.
+std::vector<Figures> monthsFigures(Database &db, const QDate &start, int count, const Selection &selection)
 {
-    // The days the revenue between dates covers from the month's first day
-    // to its last, and their shares added as it adds them, a device at a
-    // client and locality at a time.
-    const daily_shares::Days days = daily_shares::between(month, month.addMonths(1).addDays(-1));
-    const auto [condition, values] = whose(selection);
-    Figures f;
+    const int monthLength = 7; // "YYYY-MM"
+    QStringList bounds;
+    QVariantList values;
+    for (int i = 0; i < count; ++i) {
+        const QDate month = start.addMonths(i);
+        const daily_shares::Days days = daily_shares::between(month, month.addMonths(1).addDays(-1));
+        // The month as its days begin ("YYYY-MM": the engine finds a day's
+        // month by it, not by trying every month), then between()'s bounds
+        // of the reading days and of the days.
+        bounds << QStringLiteral("(?, ?, ?, ?, ?)");
+        values << month.toString(Qt::ISODate).left(monthLength) << days.values;
+    }
+    const daily_shares::Days span = daily_shares::between(start, start.addMonths(count).addDays(-1));
+    const auto [condition, whoseValues] = whose(selection);
+    const QString sql =
+        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn || m.column1, %1, Valor "
+                       "FROM TbDiario CROSS JOIN (VALUES %2) AS m "
+                       "WHERE %3 AND %4 AND m.column1 = substr(data, 1, 7) "
+                       "AND Data_Actualizacao BETWEEN m.column2 AND m.column3 "
+                       "AND data BETWEEN m.column4 AND m.column5 ORDER BY TbDiario.rowid")
+            .arg(daily_shares::shareExpression(), bounds.join(QStringLiteral(", ")), span.condition, condition);
+    std::vector<qint64> takings;
     const std::vector<RevenueRow> devices = daily_shares::revenuePerDevice(
-        db,
-        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1, Valor FROM TbDiario "
-                       "WHERE %2 AND %3 ORDER BY rowid")
-            .arg(daily_shares::shareExpression(), days.condition, condition),
-        days.values + values, [&f](size_t, const daily_shares::DayRow &day) { f.takings += day.integer(0); });
-    // Each device's revenue is whole cents: the clients' subtotals, and
-    // their sum, add them up exactly.
-    for (const RevenueRow &device : devices)
-        f.income += device.total;
-    return f;
+        db, sql, values + span.values + whoseValues, [&takings](size_t device, const daily_shares::DayRow &day) {
+            if (device >= takings.size())
+                takings.resize(device + 1, 0);
+            takings[device] += day.integer(0);
+        });
+    std::vector<Figures> figures(static_cast<size_t>(count));
+    for (size_t i = 0; i < devices.size(); ++i) {
+        const QDate month = QDate::fromString(devices[i].sn.right(monthLength) + QStringLiteral("-01"), Qt::ISODate);
+        const int at = monthCount(start, month) - 1;
+        if (at < 0 || at >= count)
+            continue;
+        // Each device's revenue is whole cents: the clients' subtotals, and
+        // their sum, add them up exactly.
+        figures[size_t(at)].income += devices[i].total;
+        figures[size_t(at)].takings += i < takings.size() ? takings[i] : 0;
+    }
+    return figures;
 }
 
 // The distinct texts of COLUMN of TbDiario that an index leads with, one
@@ -95,10 +129,7 @@ std::vector<Month> run(const QString &folder, const Selection &selection, const 
     const QDate start = monthOf(first);
     Database db(DatabaseFile::Dados, folder);
     // The year before the first month, then the months themselves.
-    std::vector<Figures> figures;
-    figures.reserve(size_t(count + 12));
-    for (int i = 0; i < count + 12; ++i)
-        figures.push_back(monthFigures(db, start.addMonths(i - 12), selection));
+    const std::vector<Figures> figures = monthsFigures(db, start.addMonths(-12), count + 12, selection);
     std::vector<Month> months;
     months.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
