@@ -221,7 +221,7 @@ private slots:
     // their tables: opening it adds them, as a new file has them.
     void issuedStatementTablesComeWithTheUpgrade()
     {
-        constexpr int kBeforeIssuedStatements = 8;
+        constexpr int kBeforeIssuedStatements = 9;
         WorkingFolder folder;
         const QStringList tables{"TbAcertosEmitidos", "TbAcertosEmitidosLinhas", "TbAcertosPagamentos"};
         {

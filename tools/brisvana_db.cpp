@@ -26,9 +26,16 @@
 // brisvana-db import-counts FOLDER FILE
 //   Stores the cash counted at the cafés of the updates, from a CSV file;
 //   a bad line stores nothing of the file.
+// brisvana-db terms import FOLDER FILE
+// brisvana-db terms export FOLDER FILE [--lang en]
+//   Stores the clients' contract terms from a CSV file (a bad line stores
+//   nothing of the file), or writes them to one.
 
+#include "platform/whole_file.h"
+#include "register/terms_table.h"
 #include "store/backup.h"
 #include "store/cash_counts.h"
+#include "store/contract_terms.h"
 #include "store/counts_file.h"
 #include "store/database.h"
 #include "store/database_error.h"
@@ -37,6 +44,7 @@
 #include "store/legacy/legacy_import.h"
 #include "store/reading_alerts.h"
 #include "store/server_config.h"
+#include "store/terms_file.h"
 #include "store/working_folder_setup.h"
 
 #include <QCoreApplication>
@@ -75,7 +83,14 @@ int usage(QTextStream &err)
            "  stores the cash counted at the cafés of the updates from a CSV file\n"
            "  (Actualização;Cliente;Localidade;Contado;Moedas 0,50;Moedas 1,00;Moedas 2,00\n"
            "  or Update,Client,Locality,Counted,Coins 0.50,Coins 1.00,Coins 2.00); a bad\n"
-           "  line stores nothing\n";
+           "  line stores nothing\n"
+           "       brisvana-db terms import FOLDER FILE\n"
+           "  stores the clients' contract terms from a CSV file (Cliente;Localidade;Desde;\n"
+           "  Imposto %;Taxa por aparelho/mês;Mínimo garantido/mês;Percentagem or Client,\n"
+           "  Locality,From,Tax %,Fee per device/month,Minimum per month,Percentage); a bad\n"
+           "  line stores nothing\n"
+           "       brisvana-db terms export FOLDER FILE [--lang en]\n"
+           "  writes the clients' contract terms to a CSV file, in Portuguese or English\n";
     return 2;
 }
 
@@ -161,6 +176,34 @@ int importCounts(const QStringList &args, QTextStream &out, QTextStream &err)
     return 1;
 }
 
+int terms(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QString folder = QDir(args[3]).absolutePath();
+    const QString path = args[4];
+    try {
+        if (args[2] == QLatin1String("import")) {
+            const int stored = brisvana::terms_file::import(folder, path);
+            out << "Stored " << stored << " terms in " << folder << "\n";
+            return 0;
+        }
+        const int idioma = args.size() == 7 && args[6] == QLatin1String("en") ? 1 : 0;
+        brisvana::Database dados(brisvana::DatabaseFile::Dados, folder);
+        const std::vector<brisvana::ContractTerms> all = brisvana::contract_terms::all(dados);
+        QString reason;
+        if (!brisvana::writeWholeFile(path, brisvana::terms_table::csv(all, idioma), &reason)) {
+            err << "brisvana-db: " << path << ": " << reason << "\n";
+            return 1;
+        }
+        out << "Wrote " << all.size() << " terms to " << path << "\n";
+        return 0;
+    } catch (const brisvana::TermsError &error) {
+        err << "brisvana-db: " << error.detail() << "; nothing was stored\n";
+    } catch (const brisvana::DatabaseError &error) {
+        err << "brisvana-db: " << QDir(folder).filePath(error.subject()) << ": " << error.detail() << "\n";
+    }
+    return 1;
+}
+
 int initOnServer(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QString folder = QDir(args[4]).absolutePath();
@@ -241,6 +284,11 @@ int main(int argc, char *argv[])
         return check(args, out, err);
     if (command == QLatin1String("import-counts") && args.size() == 4)
         return importCounts(args, out, err);
+    if (command == QLatin1String("terms")
+        && ((args.size() == 5 && (args[2] == QLatin1String("import") || args[2] == QLatin1String("export")))
+            || (args.size() == 7 && args[2] == QLatin1String("export") && args[5] == QLatin1String("--lang")
+                && (args[6] == QLatin1String("en") || args[6] == QLatin1String("pt")))))
+        return terms(args, out, err);
     if (args.size() != 3 || (command != QLatin1String("init") && command != QLatin1String("check-readings")))
         return usage(err);
 

@@ -380,15 +380,15 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     <name>IssuedStatements</name>
     <message>
         <source>O período do acerto não tem nenhum dia.</source>
-        <translation>The statement's period has no day.</translation>
+        <translation>The statement&apos;s period has no day.</translation>
     </message>
     <message>
         <source>Os valores do acerto são grandes demais para serem guardados.</source>
-        <translation>The statement's amounts are too large to be stored.</translation>
+        <translation>The statement&apos;s amounts are too large to be stored.</translation>
     </message>
     <message>
         <source>O período sobrepõe-se ao do acerto n.º %1 deste cliente, de %2 a %3, já emitido.</source>
-        <translation>The period overlaps that of this client's statement no. %1, from %2 to %3, already issued.</translation>
+        <translation>The period overlaps that of this client&apos;s statement no. %1, from %2 to %3, already issued.</translation>
     </message>
     <message>
         <source>O dia do pagamento não é um dia.</source>
@@ -664,6 +664,26 @@ and log in again.</translation>
         <source>Acerto de Contas</source>
         <translation>Settlement</translation>
     </message>
+    <message>
+        <source>Imposto</source>
+        <translation>Tax</translation>
+    </message>
+    <message>
+        <source>Taxa por aparelho</source>
+        <translation>Fee per device</translation>
+    </message>
+    <message>
+        <source>Ajuste ao mínimo garantido</source>
+        <translation>Raise to the minimum</translation>
+    </message>
+    <message>
+        <source>Líquido</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Receita das percentagens</source>
+        <translation>Income of the percentages</translation>
+    </message>
 </context>
 <context>
     <name>StartFolder</name>
@@ -728,7 +748,7 @@ Import them into a new data folder, %2?</translation>
     </message>
     <message>
         <source>Apuro do Dia</source>
-        <translation>Day's Takings</translation>
+        <translation>Day&apos;s Takings</translation>
     </message>
     <message>
         <source>Dinheiro Contado</source>
@@ -760,7 +780,7 @@ Import them into a new data folder, %2?</translation>
     </message>
     <message>
         <source>Parte do Cliente</source>
-        <translation>Client's Part</translation>
+        <translation>Client&apos;s Part</translation>
     </message>
     <message>
         <source>Pagamento de %1</source>
@@ -1675,6 +1695,10 @@ Import them into a new data folder, %2?</translation>
         <source>Co&amp;ntagem</source>
         <translation>Cas&amp;h Count</translation>
     </message>
+    <message>
+        <source>Con&amp;dições</source>
+        <translation>T&amp;erms</translation>
+    </message>
 </context>
 <context>
     <name>brisvana::Form_maq_a_actualizar</name>
@@ -2034,6 +2058,73 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>A data inicial deverá ser anterior à data final!</source>
         <translation>Initial date must be before final date!</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::TermsWindow</name>
+    <message>
+        <source>Condições</source>
+        <translation>Terms</translation>
+    </message>
+    <message>
+        <source>C&amp;liente:</source>
+        <translation>C&amp;lient:</translation>
+    </message>
+    <message>
+        <source>L&amp;ocalidade:</source>
+        <translation>L&amp;ocality:</translation>
+    </message>
+    <message>
+        <source>&amp;Desde:</source>
+        <translation>&amp;From:</translation>
+    </message>
+    <message>
+        <source>&amp;Imposto %:</source>
+        <translation>Ta&amp;x %:</translation>
+    </message>
+    <message>
+        <source>&amp;Taxa por aparelho/mês:</source>
+        <translation>F&amp;ee per device/month:</translation>
+    </message>
+    <message>
+        <source>&amp;Mínimo garantido/mês:</source>
+        <translation>&amp;Minimum per month:</translation>
+    </message>
+    <message>
+        <source>&amp;Percentagem:</source>
+        <translation>&amp;Percentage:</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Apagar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma quantia válida em %2 (escreva por exemplo %3).</source>
+        <translation>&quot;%1&quot; in %2 is not an amount of money (write for example %3).</translation>
+    </message>
+    <message>
+        <source>Escreva o cliente em %1.</source>
+        <translation>Write the client in %1.</translation>
+    </message>
+    <message>
+        <source>O imposto em %1 vai de 0 a 100.</source>
+        <translation>The tax in %1 goes from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma percentagem de 0 a 100 em %2.</source>
+        <translation>&quot;%1&quot; in %2 is not a percentage from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>Escolha na lista as condições a apagar.</source>
+        <translation>Choose the terms to delete in the list.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "queries/query_cards.h"
 #include "queries/query_windows.h"
 #include "register/form_configuracao.h"
+#include "register/terms_window.h"
 #include "shell/form_login.h"
 #include "shell/form_outra_porta.h"
 #include "shell/form_palavra_passe.h"
@@ -88,6 +89,8 @@ void Form_inicio::buildMenus()
     mnu_pwd = namedAction(mnuconfiguracao, "mnu_pwd", QStringLiteral("&Password"));
     connect(mnu_contadores, &QAction::triggered, this, [this] { equipmentEditor().openFromMenu(); });
     connect(mnu_pwd, &QAction::triggered, this, &Form_inicio::showPasswordWindow);
+    mnu_condicoes = namedAction(mnuconfiguracao, "mnu_condicoes", tr("Con&dições"));
+    connect(mnu_condicoes, &QAction::triggered, this, &Form_inicio::showTermsWindow);
     menuBar()->addMenu(mnuconfiguracao);
 
     mnu_comunicaos = namedMenu(this, "mnu_comunicaos", QStringLiteral("Co&municações"));
@@ -172,6 +175,7 @@ void Form_inicio::setCaptions()
     mnuconfiguracao->setTitle(tr("&Configuração"));
     mnu_contadores->setText(tr("&Contadores"));
     mnu_pwd->setText(QStringLiteral("&Password"));
+    mnu_condicoes->setText(tr("Con&dições"));
     mnu_opcoes_consulta->setTitle(tr("&Consulta"));
     for (const auto &[action, item] : m_queryItems)
         action->setText(queryCaption(*item));
@@ -316,6 +320,16 @@ void Form_inicio::showPasswordWindow()
     }
     m_passwordWindow->raise();
     m_passwordWindow->activateWindow();
+}
+
+void Form_inicio::showTermsWindow()
+{
+    if (!m_termsWindow || !m_termsWindow->isVisible()) {
+        m_termsWindow = new TermsWindow(m_context, this);
+        m_termsWindow->show();
+    }
+    m_termsWindow->raise();
+    m_termsWindow->activateWindow();
 }
 
 void Form_inicio::showOtherPortWindow()

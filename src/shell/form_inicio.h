@@ -19,6 +19,7 @@ namespace brisvana {
 
 class AppContext;
 class Form_configuracao;
+class TermsWindow;
 class Form_maq_a_actualizar;
 struct QueryMenuItem;
 class SerialPort;
@@ -71,6 +72,7 @@ private:
     // The query menu, dropped down under "Consultas".
     void popUpQueryMenu();
     void showPasswordWindow();
+    void showTermsWindow();
     void showOtherPortWindow();
     void loadPriorityVisitsWindow();
 
@@ -84,6 +86,7 @@ private:
     QPointer<form_login> m_login;
     QPointer<Form_palavra_passe> m_passwordWindow;
     QPointer<Form_outra_porta> m_otherPortWindow;
+    QPointer<TermsWindow> m_termsWindow;
 
     QToolButton *Command_actulizacao = nullptr;
     QToolButton *Command_consulta = nullptr;
@@ -91,6 +94,7 @@ private:
     QMenu *mnuconfiguracao = nullptr;
     QAction *mnu_contadores = nullptr;
     QAction *mnu_pwd = nullptr;
+    QAction *mnu_condicoes = nullptr;
     QMenu *mnu_opcoes_consulta = nullptr;
     // The query items and the cards' items they show.
     std::vector<std::pair<QAction *, const QueryMenuItem *>> m_queryItems;

@@ -1,5 +1,6 @@
 #include "store/counts_file.h"
 
+#include "store/csv_reading.h"
 #include "store/database.h"
 
 #include <QFile>
@@ -9,13 +10,9 @@ namespace brisvana::counts_file {
 
 namespace {
 
-struct Style {
-    QChar separator;
-    QChar decimalMark;
-    QStringList header;
-};
+using csv_reading::Style;
 
-const Style kStyles[] = {
+const std::vector<Style> kStyles = {
     {QLatin1Char(';'),
      QLatin1Char(','),
      {QStringLiteral("Actualização"), QStringLiteral("Cliente"), QStringLiteral("Localidade"),
@@ -29,81 +26,12 @@ const Style kStyles[] = {
 
 enum Field { Update, Client, Locality, Counted, Coins50, Coins100, Coins200, Fields };
 
-struct Record {
-    int line = 0;
-    QStringList fields;
-};
-
 CountError lineError(int line, const QString &text)
 {
     return CountError(QStringLiteral("line %1: %2").arg(line).arg(text));
 }
 
-// The records of TEXT parted by SEPARATOR, each with the line it starts on.
-std::vector<Record> records(const QString &text, QChar separator)
-{
-    std::vector<Record> list;
-    int line = 1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        Record record;
-        record.line = line;
-        QString field;
-        bool endOfRecord = false;
-        while (!endOfRecord) {
-            if (i < n && text[i] == QLatin1Char('"')) {
-                ++i;
-                for (;;) {
-                    if (i >= n)
-                        throw lineError(record.line, QStringLiteral("a quoted field is not closed"));
-                    if (text[i] == QLatin1Char('"')) {
-                        if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                            field += QLatin1Char('"');
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (text[i] == QLatin1Char('\n'))
-                        ++line;
-                    field += text[i++];
-                }
-                if (i < n && text[i] != separator && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-                    throw lineError(line, QStringLiteral("text follows a quoted field"));
-            } else {
-                while (i < n && text[i] != separator && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-                    field += text[i++];
-            }
-            record.fields << field;
-            field.clear();
-            if (i < n && text[i] == separator) {
-                ++i;
-                continue;
-            }
-            if (i < n && text[i] == QLatin1Char('\r'))
-                ++i;
-            if (i < n && text[i] == QLatin1Char('\n'))
-                ++i;
-            ++line;
-            endOfRecord = true;
-        }
-        if (!(record.fields.size() == 1 && record.fields[0].isEmpty()))
-            list.push_back(record);
-    }
-    return list;
-}
-
-// A text field as the program wrote it: the apostrophe that keeps a
-// spreadsheet from running it as a formula goes.
-QString textOf(const QString &field)
-{
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (field.size() > 1 && field[0] == QLatin1Char('\'') && formulaStarts.contains(field[1]))
-        return field.mid(1);
-    return field;
-}
+using csv_reading::textOf;
 
 std::optional<qint64> coinsOf(const QString &field, bool *given)
 {
@@ -122,32 +50,16 @@ std::optional<qint64> coinsOf(const QString &field, bool *given)
 
 std::vector<Row> read(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString text = QString::fromUtf8(data);
-    if (text.toUtf8() != data)
-        throw CountError(QStringLiteral("the file is not UTF-8 text"));
-
     const Style *style = nullptr;
-    std::vector<Record> list;
-    for (const Style &candidate : kStyles) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        const std::vector<Record> first = records(text.left(end < 0 ? text.size() : end), candidate.separator);
-        if (!first.empty() && first.front().fields == candidate.header) {
-            style = &candidate;
-            list = records(text, candidate.separator);
-            break;
-        }
+    std::vector<csv_reading::Record> list;
+    try {
+        list = csv_reading::read(bytes, kStyles, &style);
+    } catch (const csv_reading::FormatError &e) {
+        throw e.line > 0 ? lineError(e.line, e.text) : CountError(e.text);
     }
-    if (!style)
-        throw lineError(
-            1, QStringLiteral("the header must be \"%1\" or \"%2\"")
-                   .arg(kStyles[0].header.join(kStyles[0].separator), kStyles[1].header.join(kStyles[1].separator)));
 
     std::vector<Row> rows;
-    for (size_t r = 1; r < list.size(); ++r) {
-        const Record &record = list[r];
+    for (const csv_reading::Record &record : list) {
         if (record.fields.size() != Fields)
             throw lineError(record.line,
                             QStringLiteral("%1 fields where %2 are wanted").arg(record.fields.size()).arg(int(Fields)));

@@ -304,6 +304,25 @@ QStringList cashCountTables(const QString &schema = {})
     };
 }
 
+// The contract terms of the clients (a name in one locality), each from
+// the day it takes effect: the tax in hundredths of a percent taken off the
+// takings, the fee per device and month and the minimum per month in cents,
+// and the percentage that replaces the devices' own (NULL keeps theirs).
+QStringList termsTables(const QString &schema = {})
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return {
+        QStringLiteral("CREATE TABLE %1 (Nome TEXT NOT NULL CHECK (Nome <> ''), Localidade TEXT NOT NULL, "
+                       "Desde TEXT NOT NULL CHECK (\"Desde\" IS NULL OR \"Desde\" IS date(\"Desde\", '+0 days')), "
+                       "Imposto INTEGER NOT NULL CHECK (Imposto BETWEEN 0 AND 10000), "
+                       "Taxa INTEGER NOT NULL CHECK (Taxa >= 0), Minimo INTEGER NOT NULL CHECK (Minimo >= 0), "
+                       "Percentagem INTEGER CHECK (Percentagem BETWEEN 0 AND 100)) STRICT")
+            .arg(quotedTable(schema, "TbCondicoes")),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbCondicoes_cliente ON TbCondicoes (Nome, Localidade, Desde)")
+            .arg(prefix),
+    };
+}
+
 // The settlement statements issued to the clients, each under its number,
 // written once: the client (name and locality), the period, who issued it
 // and when, the totals its balance is made of (in cents), and its lines as
@@ -424,7 +443,7 @@ QStringList dados()
                settlementTable(),
                planTable(),
            }
-           + updateList({}, false) + alertsTables() + cashCountTables() + issuedStatementTables();
+           + updateList({}, false) + alertsTables() + cashCountTables() + termsTables() + issuedStatementTables();
 }
 
 QString reportRowsTable(const char *name)
@@ -516,6 +535,10 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
             return ifNotThere(alertsTables(schema));
         return {};
     case 8:
+        if (file == DatabaseFile::Dados)
+            return ifNotThere(termsTables(schema));
+        return {};
+    case 9:
         if (file == DatabaseFile::Dados)
             return ifNotThere(issuedStatementTables(schema));
         return {};

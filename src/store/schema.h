@@ -18,9 +18,10 @@ constexpr int kApplicationId = 0x42525356; // "BRSV"
 // already stored checked once. 6: the devices given to the ports by name,
 // TbPortasSerie in Definições.mdb. 7: the visit plan's table TbPlaneamento
 // in Dados.mdb. 8: the collectors, the cash counted at the cafés and the
-// limits of its differences, in Dados.mdb. 9: the issued settlement
-// statements, their lines and their payments, in Dados.mdb.
-constexpr int kCurrentVersion = 9;
+// limits of its differences, in Dados.mdb. 9: the clients' contract terms,
+// TbCondicoes in Dados.mdb. 10: the issued settlement statements, their
+// lines and their payments, in Dados.mdb.
+constexpr int kCurrentVersion = 10;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

@@ -2,9 +2,12 @@
 
 #include "platform/name_order.h"
 #include "queries/revenue/daily_shares.h"
+#include "queries/settlement/terms_arithmetic.h"
 #include "store/collection_record.h"
+#include "store/contract_terms.h"
 #include "store/database.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -21,6 +24,11 @@ namespace {
 QString deviceKey(const QString &nome, const QString &localidade, const QString &sn)
 {
     return sn + QChar(0) + nome + QChar(0) + localidade;
+}
+
+QString clientKey(const QString &nome, const QString &localidade)
+{
+    return nome + QChar(0) + localidade;
 }
 
 // The description of every serial number, from its first device of the register.
@@ -114,29 +122,43 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         values << selection.nome << selection.localidade;
     }
 
+    // The clients' contract terms, each client's by the day they take effect.
+    QHash<QString, std::vector<ContractTerms>> termsOf;
+    for (const ContractTerms &t : contract_terms::all(db))
+        termsOf[clientKey(t.nome, t.localidade)].push_back(t);
+
     // One pass over the period's days: each device's income as the revenue
     // adds it, and beside it its takings, its days and its percentages (each
-    // once, in the order of the day that first used it).
+    // once, in the order of the day that first used it); at a client with
+    // terms, its days too, for the terms' arithmetic.
     struct DeviceDays {
         qint64 takings = 0;
         std::unordered_set<std::string> days;
         QList<int> percentages;
+        bool underTerms = false;
+        std::vector<terms_arithmetic::Day> termsDays;
     };
+    const auto textOf = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
     std::vector<DeviceDays> perDevice;
     std::vector<RevenueRow> incomes = daily_shares::revenuePerDevice(
         db,
-        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1, Valor, percentagem, data FROM TbDiario "
-                       "WHERE %2 ORDER BY rowid")
+        QStringLiteral("SELECT Cliente_Nome, Cliente_localidade, sn, %1, Valor, percentagem, data, Cliente_Nome, "
+                       "Cliente_localidade FROM TbDiario WHERE %2 ORDER BY rowid")
             .arg(daily_shares::shareExpression(), where),
-        values, [&perDevice](size_t device, const daily_shares::DayRow &day) {
-            if (device >= perDevice.size())
+        values, [&](size_t device, const daily_shares::DayRow &day) {
+            if (device >= perDevice.size()) {
                 perDevice.resize(device + 1);
+                perDevice[device].underTerms = termsOf.contains(clientKey(textOf(day.text(3)), textOf(day.text(4))));
+            }
             DeviceDays &d = perDevice[device];
             d.takings += day.integer(0);
             const int percentage = int(day.integer(1));
             if (!d.percentages.contains(percentage))
                 d.percentages << percentage;
             d.days.emplace(day.text(2));
+            if (d.underTerms)
+                d.termsDays.push_back(
+                    {QDate::fromString(textOf(day.text(2)), Qt::ISODate), day.integer(0), percentage});
         });
     // The devices' days by device, before the rows are put in the revenue's order.
     QHash<QString, DeviceDays> byDevice;
@@ -161,7 +183,10 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
     for (const RevenueRow &r : incomes) {
         if (statements.empty() || statements.back().nome != r.nome || statements.back().localidade != r.localidade) {
             subtotal = 0;
-            statements.push_back({r.nome, r.localidade, {}, 0, 0, 0});
+            SettlementStatement next;
+            next.nome = r.nome;
+            next.localidade = r.localidade;
+            statements.push_back(next);
         }
         SettlementStatement &client = statements.back();
         const DeviceDays &d = byDevice[deviceKey(r.nome, r.localidade, r.sn)];
@@ -188,6 +213,28 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
         client.clientPart = client.takings - client.income;
     }
 
+    // The clients with contract terms, settled as the terms say.
+    for (SettlementStatement &client : statements) {
+        const auto terms = termsOf.constFind(clientKey(client.nome, client.localidade));
+        if (terms == termsOf.cend())
+            continue;
+        std::vector<std::vector<terms_arithmetic::Day>> days;
+        for (const SettlementDevice &device : client.devices)
+            days.push_back(byDevice[deviceKey(client.nome, client.localidade, device.sn)].termsDays);
+        const terms_arithmetic::ClientFigures figures = terms_arithmetic::settle(days, *terms, first, last);
+        for (size_t i = 0; i < client.devices.size(); ++i) {
+            SettlementDevice &device = client.devices[i];
+            device.income = figures.devices[i].income;
+            device.percentages = figures.devices[i].percentages;
+            device.clientPart = device.takings - device.income;
+        }
+        client.income = figures.income;
+        client.tax = figures.tax;
+        client.fee = figures.fee;
+        client.minimumAdjustment = figures.minimumAdjustment;
+        client.clientPart = figures.clientPart();
+    }
+
     // The table of the printed statement.
     db.run(QStringLiteral("DELETE FROM TbAcertoContas"));
     QList<QVariantList> rows;
@@ -196,6 +243,22 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
             rows.append({client.nome, client.localidade, device.sn, device.descricao, device.days,
                          device.readingTimesText(), device.takings, device.percentageText(), device.income,
                          device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        // The contract terms' lines where they are not zero, without a
+        // serial number (so at the head of the client's page): the tax off
+        // the client's part, the fees and the raise to the minimum moved from
+        // it to the operator's income, so that the page's sums are the
+        // client's takings, the operator's side and the client's part.
+        const std::pair<const char *, std::pair<qint64, qint64>> termsLines[] = {
+            {QT_TRANSLATE_NOOP("SettlementTable", "Imposto"), {0, -client.tax}},
+            {QT_TRANSLATE_NOOP("SettlementTable", "Taxa por aparelho"), {client.fee, -client.fee}},
+            {QT_TRANSLATE_NOOP("SettlementTable", "Ajuste ao mínimo garantido"),
+             {client.minimumAdjustment, -client.minimumAdjustment}}};
+        for (const auto &[label, amounts] : termsLines) {
+            if (amounts.second != 0)
+                rows.append({client.nome, client.localidade, QVariant(QMetaType(QMetaType::QString)),
+                             QCoreApplication::translate("SettlementTable", label), 0, QString(), 0, QString(),
+                             amounts.first, amounts.second, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        }
     }
     db.insertRows(QStringLiteral("TbAcertoContas"),
                   QStringLiteral("Nome Localidade sn descricao Ndias Leituras apuro percentagem receita "

@@ -41,14 +41,24 @@ struct SettlementDevice {
     QString readingTimesText() const;
 };
 
-// The statement of one client (name and locality) over a period.
+// The statement of one client (name and locality) over a period. Under
+// contract terms (terms_arithmetic.h) the tax comes off the takings and
+// the fees and the raise to the minimum go to the operator; all three are
+// zero for a client without terms.
 struct SettlementStatement {
     QString nome;
     QString localidade;
     std::vector<SettlementDevice> devices; // by serial number
     qint64 takings = 0;
-    qint64 income = 0; // the client's subtotal of the revenue between dates
-    qint64 clientPart = 0;
+    qint64 income = 0;     // the client's subtotal of the revenue between dates
+    qint64 clientPart = 0; // the café's part: takings less tax, income, fees and raise
+    qint64 tax = 0;
+    qint64 fee = 0;
+    qint64 minimumAdjustment = 0;
+
+    qint64 net() const { return takings - tax; }
+    // The operator's side: the income, the fees and the raise to the minimum.
+    qint64 operatorTotal() const { return income + fee + minimumAdjustment; }
 };
 
 // A client as the takings name it: a name in one locality.
@@ -73,7 +83,9 @@ std::vector<SettlementClient> clientsWithTakings(const QString &folder);
 // clients in the period is in both statements, each with its own days; a
 // device without takings in the period is in none. The income of each
 // device and of each client is what the revenue between dates gives for the
-// same period, to the cent. FIRST after LAST covers no day.
+// same period, to the cent, for a client without contract terms; a client
+// with terms (TbCondicoes) is settled as terms_arithmetic.h says. FIRST
+// after LAST covers no day.
 // Refills the table TbAcertoContas of Dados.mdb, which the printed statement
 // reads, in one transaction; the revenue's scratch tables stay untouched.
 // Throws DatabaseError.

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <optional>
+
 namespace brisvana::settlement_table {
 
 namespace {
@@ -40,6 +42,46 @@ ResultRow totalsRow(ResultRow::Kind kind, int labelColumn, const QString &label,
     for (ResultCell &c : row.cells)
         c.withBold().withBackground(colour);
     return row;
+}
+
+// A line of the contract terms' arithmetic under LABEL: amounts in the
+// columns of the takings, the income and the client's part, where given.
+ResultRow termsRow(const char *label, std::optional<qint64> takings, std::optional<qint64> income,
+                   std::optional<qint64> part)
+{
+    ResultRow row;
+    row.cells = QList<ResultCell>(Columns);
+    row.cells[Leituras] = ResultCell::plain(translated(label));
+    if (takings)
+        row.cells[Apuro] = money(*takings);
+    if (income)
+        row.cells[Receita] = money(*income);
+    if (part)
+        row.cells[Parte] = money(*part);
+    return row;
+}
+
+// The lines of a client's contract terms, each only where it is not zero,
+// so that a client without terms has none: the tax off the takings and the
+// net left, then the income of the percentages, the fees and the raise to
+// the minimum, which go to the operator and come off the client's part.
+QList<ResultRow> termsRows(const SettlementStatement &client)
+{
+    QList<ResultRow> rows;
+    if (client.tax != 0) {
+        rows << termsRow(QT_TRANSLATE_NOOP("SettlementTable", "Imposto"), -client.tax, std::nullopt, -client.tax);
+        rows << termsRow(QT_TRANSLATE_NOOP("SettlementTable", "Líquido"), client.net(), std::nullopt, std::nullopt);
+    }
+    if (client.fee != 0 || client.minimumAdjustment != 0)
+        rows << termsRow(QT_TRANSLATE_NOOP("SettlementTable", "Receita das percentagens"), std::nullopt, client.income,
+                         std::nullopt);
+    if (client.fee != 0)
+        rows << termsRow(QT_TRANSLATE_NOOP("SettlementTable", "Taxa por aparelho"), std::nullopt, client.fee,
+                         -client.fee);
+    if (client.minimumAdjustment != 0)
+        rows << termsRow(QT_TRANSLATE_NOOP("SettlementTable", "Ajuste ao mínimo garantido"), std::nullopt,
+                         client.minimumAdjustment, -client.minimumAdjustment);
+    return rows;
 }
 
 } // namespace
@@ -91,11 +133,12 @@ ResultTable table(const std::vector<SettlementStatement> &statements, bool grand
             row.cells[Parte] = money(d.clientPart);
             t.rows << row;
         }
-        t.rows << totalsRow(ResultRow::Kind::Subtotal, Leituras, QStringLiteral("Total"), client.takings, client.income,
-                            client.clientPart, kSubtotalColour);
+        t.rows << termsRows(client);
+        t.rows << totalsRow(ResultRow::Kind::Subtotal, Leituras, QStringLiteral("Total"), client.takings,
+                            client.operatorTotal(), client.clientPart, kSubtotalColour);
         t.rows << ResultRow{ResultRow::Kind::Empty, {}};
         takings += client.takings;
-        income += client.income;
+        income += client.operatorTotal();
         part += client.clientPart;
     }
     if (grandTotal && !statements.empty()) {

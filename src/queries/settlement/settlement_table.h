@@ -12,8 +12,11 @@ namespace brisvana::settlement_table {
 
 // The statements as the settlement window's grid shows them, under
 // headings in the run's language: for each client a heading line (name and
-// locality), a line a device, and a "Total" line with the client's
-// takings, income and part; an empty line after each client. With
+// locality), a line a device, the lines of its contract terms' arithmetic
+// where they are not zero (none for a client without terms), and a "Total"
+// line with the client's takings, the operator's side (the income, with the
+// fees and the raise to the minimum of terms) and the client's part; an
+// empty line after each client. With
 // GRANDTOTAL, the totals of all clients follow. The grid always ends with
 // an empty line. TITLE names the result.
 ResultTable table(const std::vector<SettlementStatement> &statements, bool grandTotal, const QString &title);
