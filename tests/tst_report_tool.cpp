@@ -16,6 +16,7 @@
 #include "queries/revenue/revenue_query.h"
 #include "queries/settlement/settlement.h"
 #include "queries/settlement/settlement_table.h"
+#include "queries/settlement/statement_issue.h"
 #include "queries/update/route_table.h"
 #include "queries/update/update_query.h"
 #include "reports/csv_export.h"
@@ -200,6 +201,9 @@ private slots:
         registerRoute(folderPath);
         firstUpdateRows = recordRouteUpdate(folderPath, 1);
         recordRouteUpdate(folderPath, 2);
+        // Statement 1, issued to Bar Beta.
+        statement_issue::issue(folderPath, kFirst, kLast, QStringLiteral("Bar Beta"), QStringLiteral("Porto"),
+                               QStringLiteral("ana"), QDateTime(kLast, QTime(18, 0)));
     }
 
     void sameRowsAsTheWindows_data()
@@ -267,6 +271,19 @@ private slots:
         QTest::newRow("settlement, one client")
             << QStringList{"settlement", "--client", central, "--locality", "Braga"} + period
             << settlement(SettlementSelection{false, central, QStringLiteral("Braga")});
+        QTest::newRow("settlement, second pages")
+            << QStringList{"settlement", "--all", "--second-page"} + period << Expected([] {
+                   return statement_issue::checkTables(folderPath, kFirst, kLast, SettlementSelection{true, {}, {}});
+               });
+        QTest::newRow("settlement, an issued statement") << QStringList{"settlement", "--issued", "1"} << Expected([] {
+            Database dados(DatabaseFile::Dados, folderPath);
+            return statement_issue::issuedTable(statement_issue::load(dados, 1));
+        });
+        QTest::newRow("statements of a client")
+            << QStringList{"statements", "--client", "Bar Beta", "--locality", "Porto"} << Expected([] {
+                   Database dados(DatabaseFile::Dados, folderPath);
+                   return statement_issue::listTable(dados, QStringLiteral("Bar Beta"), QStringLiteral("Porto"));
+               });
 
         QTest::newRow("update report") << QStringList{"update", "1"} << Expected([] {
             // The rows the first transfer recorded, as it recorded them.
@@ -389,6 +406,9 @@ private slots:
             << QStringList{"client", "--client", "Bar Beta",   "--locality", "Porto",
                            "--all",  "--from",   "2016-03-01", "--to",       "2026-03-01"}
             << "ten years";
+        QTest::newRow("issued statement with a period")
+            << QStringList{"settlement", "--issued", "1", "--from", "2026-03-01", "--to", "2026-03-02"} << "--issued";
+        QTest::newRow("issued statement without a number") << QStringList{"settlement", "--issued", "x"} << "--issued";
         QTest::newRow("settlement without a town")
             << QStringList{"settlement", "--client", "x", "--from", "2026-03-01", "--to", "2026-03-02"} << "--locality";
         QTest::newRow("alerts of a town without a client")
@@ -443,6 +463,9 @@ private slots:
         QTest::newRow("device alone unknown") << QStringList{"client", "--sn", "A019999"} + period << "A019999";
         QTest::newRow("revenue of nobody") << QStringList{"revenue", "--client", "Ninguém"} + period << "Ninguém";
         QTest::newRow("revenue of no town") << QStringList{"revenue", "--locality", "Nenhures"} + period << "Nenhures";
+        QTest::newRow("issued statement never issued") << QStringList{"settlement", "--issued", "99"} << "99";
+        QTest::newRow("statements of nobody")
+            << QStringList{"statements", "--client", "Ninguém", "--locality", "Braga"} << "Ninguém";
         QTest::newRow("settlement of nobody")
             << QStringList{"settlement", "--client", "Ninguém", "--locality", "Braga"} + period << "Ninguém";
         QTest::newRow("alerts of no device") << QStringList{"alerts", "--sn", "A019999"} + period << "A019999";
@@ -552,6 +575,7 @@ private slots:
             {"plan", {"--day", "2026-03-28"}},
             {"chart", QStringList{"--sn", "A051203", "--output", "CHART"} + period},
             {"overshort", period},
+            {"statements", {"--client", "Bar Beta", "--locality", "Porto"}},
         };
         for (const QueryCommand *command : queryCommands()) {
             const QString name = QString::fromUtf8(command->name);

@@ -6,6 +6,7 @@
 #include "queries/revenue/revenue_grid.h"
 #include "queries/revenue/revenue_query.h"
 #include "queries/settlement/form_acerto.h"
+#include "queries/settlement/issued_window.h"
 #include "queries/settlement/settlement.h"
 #include "queries/settlement/settlement_table.h"
 #include "reports/report_document.h"
@@ -753,6 +754,46 @@ private slots:
         const QStringList lines = static_cast<const ReportDocument &>(*f.printing.jobs[0].document).lines();
         QVERIFY2(lines.contains(QStringLiteral("Total\t12,50 €\t\t5,00 €\t7,50 €")), qPrintable(lines.join('\n')));
         QVERIFY(lines.contains(QStringLiteral("O Cliente\tO Operador")));
+    }
+
+    // "Emitir" issues the statement shown of one client and lists it among
+    // the client's issued statements; the same period again is refused,
+    // naming the statement; printed again after the takings changed, the
+    // statement is as issued.
+    void issuedFromTheWindow()
+    {
+        Fixture f;
+        copyReportTemplates(f.folder.path());
+        f.printing.printerInstalled = true;
+        f.fillMarch();
+        Form_acerto w(f.context, nullptr);
+        w.show();
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_inicio"))->setDate(kFirst);
+        w.findChild<QDateEdit *>(QStringLiteral("DTPicker_fim"))->setDate(kLast);
+        QTest::mouseClick(w.findChild<QCheckBox *>(QStringLiteral("Check_todos")), Qt::LeftButton, {}, QPoint(5, 5));
+        w.findChild<QComboBox *>(QStringLiteral("Combo_nome"))->setCurrentIndex(0); // Bar Beta, Porto
+        auto *issue = w.findChild<QPushButton *>(QStringLiteral("Command_emitir"));
+        QVERIFY(!issue->isEnabled());
+        w.runStatement();
+        QTest::mouseClick(issue, Qt::LeftButton);
+        QCOMPARE(f.messages.texts(), QStringList{"Emitido o acerto n.º 1."});
+        auto *issued = w.findChild<IssuedStatementsWindow *>();
+        QVERIFY(issued && issued->isVisible());
+        QCOMPARE(issued->list().texts().size(), 2);
+
+        QTest::mouseClick(issue, Qt::LeftButton);
+        QCOMPARE(f.messages.messages.size(), 2);
+        const QString refusal = f.messages.messages[1].text;
+        QVERIFY2(refusal.contains(QStringLiteral("n.º 1"))
+                     && refusal.contains(QLocale().toString(kFirst, QLocale::ShortFormat))
+                     && refusal.contains(QLocale().toString(kLast, QLocale::ShortFormat)),
+                 qPrintable(refusal));
+
+        f.day("A000003", "Bar Beta", "Porto", QDate(2026, 3, 4), 5000, 50);
+        QTest::mouseClick(issued->findChild<QPushButton *>(QStringLiteral("Command_previsualizar")), Qt::LeftButton);
+        QCOMPARE(f.printing.jobs.size(), 1);
+        const QStringList lines = static_cast<const ReportDocument &>(*f.printing.jobs[0].document).lines();
+        QVERIFY2(lines.contains(QStringLiteral("Total\t20,00 €\t\t10,00 €\t10,00 €")), qPrintable(lines.join('\n')));
     }
 };
 

@@ -217,6 +217,33 @@ private slots:
         QCOMPARE(dados.value(QStringLiteral("SELECT count(*) FROM TbActualizacoes")).toInt(), 1);
     }
 
+    // Dados.mdb of the version before the issued statements has none of
+    // their tables: opening it adds them, as a new file has them.
+    void issuedStatementTablesComeWithTheUpgrade()
+    {
+        constexpr int kBeforeIssuedStatements = 10;
+        WorkingFolder folder;
+        const QStringList tables{"TbAcertosEmitidos", "TbAcertosEmitidosLinhas", "TbAcertosPagamentos"};
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(folder.file(databaseFileName(DatabaseFile::Dados)));
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            for (const QString &table : tables)
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kBeforeIssuedStatements)));
+            q = QSqlQuery();
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        }
+        Database dados(DatabaseFile::Dados, folder.path());
+        QCOMPARE(dados.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kCurrentVersion);
+        for (const QString &table : tables)
+            QCOMPARE(dados.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString(),
+                     schema::createTableStatement(DatabaseFile::Dados, table));
+    }
+
     void readingsStoredBeforeTheirChecksAreCheckedOnce()
     {
         // Dados.mdb of version 4 holds readings and no alerts: opening it

@@ -377,6 +377,33 @@ Choose a name ending in .pdf, .csv or .xlsx.</translation>
     </message>
 </context>
 <context>
+    <name>IssuedStatements</name>
+    <message>
+        <source>O período do acerto não tem nenhum dia.</source>
+        <translation>The statement&apos;s period has no day.</translation>
+    </message>
+    <message>
+        <source>Os valores do acerto são grandes demais para serem guardados.</source>
+        <translation>The statement&apos;s amounts are too large to be stored.</translation>
+    </message>
+    <message>
+        <source>O período sobrepõe-se ao do acerto n.º %1 deste cliente, de %2 a %3, já emitido.</source>
+        <translation>The period overlaps that of this client&apos;s statement no. %1, from %2 to %3, already issued.</translation>
+    </message>
+    <message>
+        <source>O dia do pagamento não é um dia.</source>
+        <translation>The day of the payment is no day.</translation>
+    </message>
+    <message>
+        <source>O valor do pagamento tem de ser diferente de 0 e caber num valor guardado.</source>
+        <translation>The amount of the payment must be other than 0 and fit a stored amount.</translation>
+    </message>
+    <message>
+        <source>Não há nenhum acerto emitido com o número %1.</source>
+        <translation>No statement was issued with number %1.</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Erro</source>
@@ -710,6 +737,93 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>As bases de dados do programa anterior foram importadas para %1, onde o programa passa a trabalhar.</source>
         <translation>The databases of the earlier program were imported into %1, where the program works from now on.</translation>
+    </message>
+</context>
+<context>
+    <name>StatementIssue</name>
+    <message>
+        <source>Aparelho / Dia</source>
+        <translation>Device / Day</translation>
+    </message>
+    <message>
+        <source>Contador no Início</source>
+        <translation>Counter at the Start</translation>
+    </message>
+    <message>
+        <source>Contador no Fim</source>
+        <translation>Counter at the End</translation>
+    </message>
+    <message>
+        <source>Apuro do Dia</source>
+        <translation>Day&apos;s Takings</translation>
+    </message>
+    <message>
+        <source>Dinheiro Contado</source>
+        <translation>Counted Cash</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Não há nenhum acerto emitido com o número %1.</source>
+        <translation>No statement was issued with number %1.</translation>
+    </message>
+    <message>
+        <source>Acerto n.º %1</source>
+        <translation>Statement no. %1</translation>
+    </message>
+    <message>
+        <source>Saldo do acerto n.º %1</source>
+        <translation>Balance of statement no. %1</translation>
+    </message>
+    <message>
+        <source>Saldo anterior</source>
+        <translation>Balance carried</translation>
+    </message>
+    <message>
+        <source>Parte do Cliente</source>
+        <translation>Client&apos;s Part</translation>
+    </message>
+    <message>
+        <source>Pagamento de %1</source>
+        <translation>Payment of %1</translation>
+    </message>
+    <message>
+        <source>Saldo</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>Acertos emitidos</source>
+        <translation>Issued statements</translation>
+    </message>
+    <message>
+        <source>N.º</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>De</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Emitido</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Saldo Anterior</source>
+        <translation>Balance Carried</translation>
+    </message>
+    <message>
+        <source>Pago</source>
+        <translation>Paid</translation>
     </message>
 </context>
 <context>
@@ -1087,6 +1201,26 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Escolha um cliente e a sua localidade, ou marque &quot;Todos&quot;.</source>
         <translation>Choose a client and its location, or tick &quot;All&quot;.</translation>
+    </message>
+    <message>
+        <source>&amp;Emitir</source>
+        <translation>&amp;Issue</translation>
+    </message>
+    <message>
+        <source>Acertos E&amp;mitidos…</source>
+        <translation>Issued S&amp;tatements…</translation>
+    </message>
+    <message>
+        <source>Um acerto é emitido para um cliente: escolha o cliente e a sua localidade e carregue em &quot;Actualizar&quot;.</source>
+        <translation>A statement is issued to one client: choose the client and its location and press &quot;Update&quot;.</translation>
+    </message>
+    <message>
+        <source>Emitido o acerto n.º %1.</source>
+        <translation>Statement no. %1 issued.</translation>
+    </message>
+    <message>
+        <source>Escolha um cliente e a sua localidade.</source>
+        <translation>Choose a client and its location.</translation>
     </message>
 </context>
 <context>
@@ -1853,6 +1987,57 @@ Import them into a new data folder, %2?</translation>
     <message>
         <source>Data da Actualização</source>
         <translation>Update Date</translation>
+    </message>
+</context>
+<context>
+    <name>brisvana::IssuedStatementsWindow</name>
+    <message>
+        <source>Acertos Emitidos</source>
+        <translation>Issued Statements</translation>
+    </message>
+    <message>
+        <source>Acertos emitidos</source>
+        <translation>Issued statements</translation>
+    </message>
+    <message>
+        <source>Acerto &amp;n.º</source>
+        <translation>Statement &amp;no.</translation>
+    </message>
+    <message>
+        <source>&amp;Mostrar</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>Acerto emitido</source>
+        <translation>Issued statement</translation>
+    </message>
+    <message>
+        <source>&amp;Dia do pagamento</source>
+        <translation>&amp;Day of payment</translation>
+    </message>
+    <message>
+        <source>&amp;Valor pago</source>
+        <translation>&amp;Amount paid</translation>
+    </message>
+    <message>
+        <source>&amp;Registar Pagamento</source>
+        <translation>&amp;Record Payment</translation>
+    </message>
+    <message>
+        <source>Pré-visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma quantia válida (escreva por exemplo %2).</source>
+        <translation>&quot;%1&quot; is not a valid amount (write for example %2).</translation>
     </message>
 </context>
 <context>

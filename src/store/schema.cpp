@@ -338,6 +338,47 @@ QStringList importedReadingsTable(const QString &schema = {})
     };
 }
 
+// The settlement statements issued to the clients, each under its number,
+// written once: the client (name and locality), the period, who issued it
+// and when, the totals its balance is made of (in cents), and its lines as
+// shown and printed, each part of the statement in order, as the query
+// wrote them (TbAcertosEmitidosLinhas); and the payments made against each
+// one, a day and an amount in cents.
+QStringList issuedStatementTables(const QString &schema = {})
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return {
+        tableSql("TbAcertosEmitidos",
+                 {{"numero", Kind::Long},
+                  {"Nome", Kind::Text},
+                  {"Localidade", Kind::Text},
+                  {"data_inicial", Kind::Date},
+                  {"data_final", Kind::Date},
+                  {"apuro", Kind::Long},
+                  {"receita", Kind::Long},
+                  {"parte_cliente", Kind::Long},
+                  {"Utilizador", Kind::Text},
+                  {"Emitido", Kind::Text}},
+                 schema),
+        QStringLiteral("CREATE UNIQUE INDEX %1TbAcertosEmitidos_numero ON TbAcertosEmitidos (numero)").arg(prefix),
+        QStringLiteral("CREATE INDEX %1TbAcertosEmitidos_cliente ON TbAcertosEmitidos (Nome, Localidade, data_inicial)")
+            .arg(prefix),
+        tableSql("TbAcertosEmitidosLinhas",
+                 {{"numero", Kind::Long}, {"parte", Kind::Text}, {"ordem", Kind::Long}, {"conteudo", Kind::Text}},
+                 schema),
+        QStringLiteral("CREATE INDEX %1TbAcertosEmitidosLinhas_numero ON TbAcertosEmitidosLinhas (numero, ordem)")
+            .arg(prefix),
+        tableSql("TbAcertosPagamentos",
+                 {{"numero", Kind::Long},
+                  {"data", Kind::Date},
+                  {"valor", Kind::Long},
+                  {"Utilizador", Kind::Text},
+                  {"Registado", Kind::Text}},
+                 schema),
+        QStringLiteral("CREATE INDEX %1TbAcertosPagamentos_numero ON TbAcertosPagamentos (numero)").arg(prefix),
+    };
+}
+
 QStringList dados()
 {
     return QStringList{
@@ -417,7 +458,8 @@ QStringList dados()
                settlementTable(),
                planTable(),
            }
-           + updateList({}, false) + alertsTables() + cashCountTables() + termsTables() + importedReadingsTable();
+           + updateList({}, false) + alertsTables() + cashCountTables() + termsTables() + importedReadingsTable()
+           + issuedStatementTables();
 }
 
 QString reportRowsTable(const char *name)
@@ -515,6 +557,10 @@ QStringList upgradeStep(DatabaseFile file, int from, const QString &schema)
     case 9:
         if (file == DatabaseFile::Dados)
             return ifNotThere(importedReadingsTable(schema));
+        return {};
+    case 10:
+        if (file == DatabaseFile::Dados)
+            return ifNotThere(issuedStatementTables(schema));
         return {};
     }
     return {};

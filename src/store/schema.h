@@ -20,8 +20,9 @@ constexpr int kApplicationId = 0x42525356; // "BRSV"
 // in Dados.mdb. 8: the collectors, the cash counted at the cafés and the
 // limits of its differences, in Dados.mdb. 9: the clients' contract terms,
 // TbCondicoes in Dados.mdb. 10: the marks of the readings imported from the
-// earlier program's files, TbLeiturasImportadas in Dados.mdb.
-constexpr int kCurrentVersion = 10;
+// earlier program's files, TbLeiturasImportadas in Dados.mdb. 11: the issued
+// settlement statements, their lines and their payments, in Dados.mdb.
+constexpr int kCurrentVersion = 11;
 
 // The statements that create every table and index of FILE at the current version.
 QStringList createStatements(DatabaseFile file);

@@ -7,13 +7,17 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "queries/selection/period_client_panel.h"
+#include "queries/settlement/issued_window.h"
 #include "queries/settlement/settlement.h"
 #include "queries/settlement/settlement_counts.h"
 #include "queries/settlement/settlement_table.h"
+#include "queries/settlement/statement_issue.h"
 #include "reports/export_action.h"
 #include "reports/report_document.h"
+#include "store/cash_counts.h"
 #include "store/database.h"
 #include "store/device_register.h"
+#include "store/issued_statements.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +56,15 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
                                 }});
     Command_anterior = namedButton(this, "Command_anterior", tr("Voltar"));
     Command_ver = namedButton(this, "Command_ver", tr("Actualizar"));
+    // Issuing keeps the statement shown of one client as it is, under a
+    // number; the statements issued are listed and printed again from there.
+    Command_emitir = namedButton(this, "Command_emitir", tr("&Emitir"));
+    Command_emitir->setEnabled(false);
+    Command_emitidos = namedButton(this, "Command_emitidos", tr("Acertos E&mitidos…"));
+    // Reached by their Alt letters, they stay out of the window's tab chain,
+    // which ends on "Actualizar" as it always did.
+    Command_emitir->setFocusPolicy(Qt::ClickFocus);
+    Command_emitidos->setFocusPolicy(Qt::ClickFocus);
     // Until a statement has been run here, TbAcertoContas may hold another one.
     Command_previsualizar->setEnabled(false);
     Command_imprimir->setEnabled(false);
@@ -63,6 +76,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     buttons->addWidget(Command_exportar);
     buttons->addWidget(Command_anterior);
     buttons->addWidget(Command_ver);
+    buttons->addWidget(Command_emitir);
+    buttons->addWidget(Command_emitidos);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_selection->makeLayout());
     layout->addWidget(MSFlexGrid1, 1);
@@ -81,6 +96,8 @@ Form_acerto::Form_acerto(AppContext &context, QWidget *mainWindow)
     connect(Command_previsualizar, &QPushButton::clicked, this, [this] { print(ReportDestination::Preview); });
     connect(Command_imprimir, &QPushButton::clicked, this, [this] { print(ReportDestination::Printer); });
     connect(Command_anterior, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command_emitir, &QPushButton::clicked, this, &Form_acerto::issueStatement);
+    connect(Command_emitidos, &QPushButton::clicked, this, [this] { showIssued(); });
     pressOnEscape(Command_anterior);
 }
 
@@ -157,8 +174,54 @@ void Form_acerto::runStatement()
     m_result = result;
     MSFlexGrid1->showTable(m_result);
     m_statementShown = true;
+    m_shownFirst = first;
+    m_shownLast = last;
+    m_shownSelection = selection;
     Command_previsualizar->setEnabled(true);
     Command_imprimir->setEnabled(true);
+    Command_emitir->setEnabled(true);
+}
+
+void Form_acerto::issueStatement()
+{
+    if (!m_statementShown)
+        return;
+    if (m_shownSelection.allClients) {
+        m_context.messages.inform(errorTitle(), tr("Um acerto é emitido para um cliente: escolha o cliente e a sua "
+                                                   "localidade e carregue em \"Actualizar\"."));
+        return;
+    }
+    qint32 numero = 0;
+    try {
+        if (!m_context.tellingDatabaseFailures([&] {
+                numero = statement_issue::issue(m_context.workingFolder, m_shownFirst, m_shownLast,
+                                                m_shownSelection.nome, m_shownSelection.localidade,
+                                                cash_counts::currentUser(), QDateTime::currentDateTime());
+            }))
+            return;
+    } catch (const StatementRefused &e) {
+        m_context.messages.inform(errorTitle(), e.userText(), MessageIcon::Warning);
+        return;
+    }
+    m_context.messages.inform(windowTitle(), tr("Emitido o acerto n.º %1.").arg(numero), MessageIcon::Information);
+    showIssued(numero);
+}
+
+void Form_acerto::showIssued(std::optional<qint32> numero)
+{
+    QString nome = m_selection->name()->currentText();
+    QString localidade = m_selection->locality()->currentText();
+    if (numero) {
+        nome = m_shownSelection.nome;
+        localidade = m_shownSelection.localidade;
+    }
+    if (nome.isEmpty() || localidade.isEmpty()) {
+        m_context.messages.inform(errorTitle(), tr("Escolha um cliente e a sua localidade."));
+        return;
+    }
+    auto *window = new IssuedStatementsWindow(m_context, this, nome, localidade);
+    window->show();
+    window->refresh(numero);
 }
 
 void Form_acerto::print(ReportDestination destination)

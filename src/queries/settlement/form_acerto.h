@@ -4,7 +4,10 @@
 #include "queries/settlement/settlement.h"
 #include "reports/report_printing.h"
 
+#include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class QPushButton;
 
@@ -36,11 +39,19 @@ private:
     void listClients();
     void nameChosen();
     void print(ReportDestination destination);
+    // Issues the statement shown, of one client ("Emitir").
+    void issueStatement();
+    // The statements issued to the client chosen.
+    void showIssued(std::optional<qint32> numero = std::nullopt);
 
     AppContext &m_context;
     QWidget *m_mainWindow;
     ResultTable m_result;          // what the grid shows, and what TbAcertoContas holds
     bool m_statementShown = false; // TbAcertoContas holds what the grid shows
+    // The period and client of the statement the grid shows, which "Emitir" issues.
+    QDate m_shownFirst;
+    QDate m_shownLast;
+    SettlementSelection m_shownSelection;
     std::vector<SettlementClient> m_clientsWithTakings;
     // The period, "Todos", the client's name and locality, the grid.
     PeriodClientPanel *m_selection = nullptr;
@@ -50,6 +61,8 @@ private:
     QPushButton *Command_exportar = nullptr;
     QPushButton *Command_anterior = nullptr;
     QPushButton *Command_ver = nullptr;
+    QPushButton *Command_emitir = nullptr;
+    QPushButton *Command_emitidos = nullptr;
 };
 
 } // namespace brisvana
