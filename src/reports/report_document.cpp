@@ -61,11 +61,18 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, const QList<QVaria
         }
         return true;
     };
+    // A row without the note field (a line of a client's own, not of a
+    // device) shows its texts and only the numbers it has: a zero there is
+    // no figure of it.
+    const auto withoutNoteField = [&](const QVariantList &row) {
+        return noteOf >= 0 && row.value(noteOf).toString().isEmpty();
+    };
     const auto cellsOf = [&](const QVariantList &row, bool heading) {
         QStringList cells;
         for (int c = 0; c < t.columns.size(); ++c) {
-            const bool shown =
-                grouped[c] == heading && (heading || !isNote(row) || t.columns[c].format.kind == FieldFormat::Text);
+            const bool text = t.columns[c].format.kind == FieldFormat::Text;
+            const bool shown = grouped[c] == heading
+                               && (heading || text || !withoutNoteField(row) || row.value(fieldOf[c]).toDouble() != 0);
             cells << (shown ? formatReportValue(row.value(fieldOf[c]), t.columns[c].format) : QString());
         }
         return cells;

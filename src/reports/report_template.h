@@ -47,9 +47,9 @@ namespace brisvana {
 //                                   columns, the group's rows leave them blank
 //   subtotal TEXT                   a group ends with this label and the sums
 //   page-per-group                  every group starts on a page of its own
-//   note FIELD                      a row whose FIELD is empty and whose
-//                                   summed columns are all zero is a note:
-//                                   it shows its text columns only
+//   note FIELD                      a row whose FIELD is empty shows its
+//                                   text columns and only the numbers that
+//                                   are not zero (a note, when all are)
 //   signature left|right TEXT       a group ends, under its subtotal, with a
 //                                   line to sign on in the left or right half
 //                                   of the page, labelled TEXT underneath

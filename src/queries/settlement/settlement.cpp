@@ -244,7 +244,7 @@ std::vector<SettlementStatement> runSettlement(const QString &folder, const QDat
                          device.readingTimesText(), device.takings, device.percentageText(), device.income,
                          device.clientPart, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
         // The contract terms' lines where they are not zero, without a
-        // serial number (so at the head of the client's page): the tax off
+        // serial number, after the client's devices: the tax off
         // the client's part, the fees and the raise to the minimum moved from
         // it to the operator's income, so that the page's sums are the
         // client's takings, the operator's side and the client's part.
