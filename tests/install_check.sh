@@ -41,7 +41,7 @@ done
 # libraries they hold.
 modules="brisvana_access brisvana_chart_widgets brisvana_print_widgets brisvana_xlsx"
 for m in $modules; do
-  [ -n "$(find "$prefix" -path "*/brisvana/lib$m.so")" ] || fail "the module $m is not installed"
+  [ -n "$(find "$prefix" -path "*/brisvana/modules/lib$m.so")" ] || fail "the module $m is not installed"
 done
 "$prefix/bin/brisvana-report" --folder "$scratch/work" priority --days 30 --output "$scratch/priority.xlsx" \
   >/dev/null || fail "the installed brisvana-report does not write a spreadsheet"
@@ -68,7 +68,7 @@ for f in ./usr/bin/brisvana ./usr/bin/brisvana-db ./usr/bin/brisvana-report \
   grep -q " $f\$" <<<"$listing" || fail "the package lacks $f"
 done
 for m in $modules; do
-  grep -q "/brisvana/lib$m.so\$" <<<"$listing" || fail "the package lacks the module $m"
+  grep -q "/brisvana/modules/lib$m.so\$" <<<"$listing" || fail "the package lacks the module $m"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6serialport6 libsodium23 libxlsxwriter libqt6sql6-sqlite qt6-qpa-plugins; do

@@ -11,7 +11,7 @@ namespace brisvana {
 // is needed: the program starts without those libraries.
 //
 // A module is looked for in the program's module folder as installed
-// beside the program (lib/brisvana next to bin), then in the build's
+// beside the program (lib/brisvana/modules next to bin), then in the build's
 // module folder, and once loaded it stays loaded for the rest of the run.
 
 // The function SYMBOL of module NAME (the file libNAME.so), loaded at its
