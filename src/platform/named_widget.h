@@ -26,6 +26,12 @@ inline QLabel *namedBuddyLabel(QWidget *parent, const char *name, const QString 
     return label;
 }
 
+// A caption as a message names its box: without its mnemonic mark and colon.
+inline QString plainCaption(const QLabel *caption)
+{
+    return caption->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+}
+
 inline QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *button = named<QPushButton>(parent, name);

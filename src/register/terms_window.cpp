@@ -20,15 +20,6 @@
 
 namespace brisvana {
 
-namespace {
-
-QString plainCaption(const QLabel *caption)
-{
-    return caption->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
-}
-
-} // namespace
-
 TermsWindow::TermsWindow(AppContext &context, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)

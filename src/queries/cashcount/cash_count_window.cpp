@@ -25,11 +25,6 @@ namespace {
 
 enum Column { Nome, Localidade, Esperado, Contado, Diferenca, Percentagem, Origem, Registado, Columns };
 
-QString plainCaption(const QLabel *caption)
-{
-    return caption->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
-}
-
 } // namespace
 
 CashCountWindow::CashCountWindow(AppContext &context, QWidget *owner)
